@@ -1,0 +1,140 @@
+#pragma once
+// An element of the scene tree: a name, a tag, an active flag, ordered children
+// (sibling order is draw order), components, and a RectTransform. A node owns
+// its children and components. Destroy() is deferred to the end of the frame,
+// so a sequence may destroy its own node safely.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Sequence.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/RectTransform.h"
+
+namespace torvane {
+
+class World;
+
+class Node {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    // "Parent/Child" path from the root, for logs.
+    std::string Path() const;
+
+    // --- tree ---
+    Node* Parent() const { return parent_; }
+    World* GetWorld() const { return world_; }
+    Node& AddChild(std::unique_ptr<Node> child);
+    Node& CreateChild(std::string name);
+    // Moves this node under `newParent` (null: detach and return ownership).
+    // With keepWorldPosition the pivot stays where it is on screen.
+    std::unique_ptr<Node> SetParent(Node* newParent, bool keepWorldPosition = false);
+    std::size_t ChildCount() const { return children_.size(); }
+    Node* Child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    bool IsDescendantOf(const Node& other) const;
+
+    // Finds by a relative path "A/B/C" of child names; null when any step is missing.
+    Node* Find(std::string_view path) const;
+    // First node named `name` in this subtree (depth first, this node included).
+    Node* FindDescendant(std::string_view name, bool includeInactive = true) const;
+    std::vector<Node*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
+
+    // --- activity ---
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // --- components ---
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto p = dynamic_cast<T*>(c.get())) return p;
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto p = GetComponent<T>()) return p;
+        for (auto& ch : children_)
+            if (auto p = ch->GetComponentInChildren<T>(includeInactive)) return p;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto p = n->GetComponent<T>()) return p;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    void RemoveComponent(Component& c);
+
+    RectTransform& Rect() { return rect_; }
+    const RectTransform& Rect() const { return rect_; }
+
+    // Sequences owned by the node itself (not by one of its components).
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopAllSequences();
+
+    // Marks the node for deletion at the end of the frame (at once outside a world).
+    void Destroy();
+    bool PendingDestroy() const { return pendingDestroy_; }
+
+private:
+    friend class World;
+    friend class Component;
+    friend class RectTransform;
+    void Attach(std::unique_ptr<Component> c);
+    void SetWorld(World* w);
+    void NotifyActivation(bool nowActive);
+    void ComponentActivated(Component& c);
+    void ComponentDeactivated(Component& c);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (auto& c : components_)
+            if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_;
+    Node* parent_ = nullptr;
+    World* world_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    RectTransform rect_;
+    bool activeSelf_ = true;
+    bool pendingDestroy_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace torvane

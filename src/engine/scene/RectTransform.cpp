@@ -1,0 +1,153 @@
+#include "engine/scene/RectTransform.h"
+
+#include <cmath>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace torvane {
+
+Affine Affine::Inverse() const {
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, -tx, -ty};
+    const float inv = 1.0f / det;
+    Affine r{d * inv, -b * inv, -c * inv, a * inv, 0, 0};
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    return r;
+}
+
+void RectTransform::Changed() {
+    if (World* w = node_->GetWorld()) w->MarkDirty();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) { anchorMin_ = v; Changed(); }
+void RectTransform::SetAnchorMax(Vec2 v) { anchorMax_ = v; Changed(); }
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; Changed(); }
+void RectTransform::SetPivot(Vec2 v) { pivot_ = v; Changed(); }
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    if (anchoredPosition_ == v) return;
+    anchoredPosition_ = v;
+    Changed();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (sizeDelta_ == v) return;
+    sizeDelta_ = v;
+    Changed();
+}
+void RectTransform::SetLocalScale(Vec3 v) {
+    if (localScale_ == v) return;
+    localScale_ = v;
+    Changed();
+}
+void RectTransform::SetLocalRotation(float degrees) {
+    if (rotation_ == degrees) return;
+    rotation_ = degrees;
+    Changed();
+}
+void RectTransform::SetLocalZ(float z) { z_ = z; }
+
+void RectTransform::Place(Vec2 where, Vec2 size, Vec2 anchoredPosition) {
+    anchorMin_ = anchorMax_ = pivot_ = where;
+    sizeDelta_ = size;
+    anchoredPosition_ = anchoredPosition;
+    Changed();
+}
+
+void RectTransform::Stretch(Vec2 offsetMin, Vec2 offsetMax) {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    pivot_ = {0.5f, 0.5f};
+    sizeDelta_ = offsetMax - offsetMin;
+    anchoredPosition_ = (offsetMin + offsetMax) * 0.5f;
+    Changed();
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    const Vec2 offset = v - OffsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += offset.Scale(Vec2{1, 1} - pivot_);
+    Changed();
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    const Vec2 offset = v - OffsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += offset.Scale(pivot_);
+    Changed();
+}
+
+void RectTransform::SetRootRect(Rect r) {
+    hasRootRect_ = true;
+    rootRect_ = r;
+    Changed();
+}
+
+Rect RectTransform::ParentRect() const {
+    if (Node* p = node_->Parent()) return p->Rect().LocalRect();
+    if (hasRootRect_) return rootRect_;
+    if (World* w = node_->GetWorld()) return {0, 0, w->ScreenSize().x, w->ScreenSize().y};
+    return {};
+}
+
+Rect RectTransform::LocalRect() const {
+    const Rect pr = ParentRect();
+    const Vec2 amin = pr.Min() + pr.Size().Scale(anchorMin_);
+    const Vec2 amax = pr.Min() + pr.Size().Scale(anchorMax_);
+    const Vec2 size = (amax - amin) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::LocalPosition() const {
+    const Rect pr = ParentRect();
+    const Vec2 amin = pr.Min() + pr.Size().Scale(anchorMin_);
+    const Vec2 amax = pr.Min() + pr.Size().Scale(anchorMax_);
+    return amin + (amax - amin).Scale(pivot_) + anchoredPosition_;
+}
+
+Affine RectTransform::LocalToWorld() const {
+    const Vec2 p = LocalPosition();
+    const float rad = rotation_ * kPi / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const Affine local{cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y, p.x, p.y};
+    if (Node* parent = node_->Parent()) return parent->Rect().LocalToWorld() * local;
+    return local;
+}
+
+Vec3 RectTransform::Position() const {
+    float z = z_;
+    for (Node* p = node_->Parent(); p; p = p->Parent()) z += p->Rect().z_;
+    return Vec3(LocalToWorld().Apply({0, 0}), z);
+}
+
+void RectTransform::SetPosition(Vec3 world) {
+    Vec2 local = world.xy();
+    float parentZ = 0;
+    if (Node* parent = node_->Parent()) {
+        local = parent->Rect().WorldToLocal().Apply(world.xy());
+        parentZ = parent->Rect().Position().z;
+    }
+    anchoredPosition_ += local - LocalPosition();
+    z_ = world.z - parentZ;
+    Changed();
+}
+
+std::array<Vec2, 4> RectTransform::WorldCorners() const {
+    const Rect r = LocalRect();
+    const Affine m = LocalToWorld();
+    return {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h}),
+            m.Apply({r.x + r.w, r.y})};
+}
+
+Vec2 RectTransform::LossyScale() const {
+    Vec2 s{localScale_.x, localScale_.y};
+    for (Node* p = node_->Parent(); p; p = p->Parent()) s = s.Scale({p->Rect().localScale_.x, p->Rect().localScale_.y});
+    return s;
+}
+
+bool RectTransform::ContainsWorldPoint(Vec2 p) const {
+    const Vec2 local = WorldToLocal().Apply(p);
+    return LocalRect().Contains(local);
+}
+
+}  // namespace torvane

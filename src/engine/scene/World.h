@@ -1,0 +1,118 @@
+#pragma once
+// Everything one running game shares: the clock, the scheduler, the random
+// source, the scene tree (a scene root that scene loads replace and a
+// persistent root for the long-lived singletons), the screen size, and
+// non-owning pointers to the services. The backend drives it once per frame:
+//   Advance(dt) -> Dispatch(input)... -> Update() -> Draw(list) -> EndFrame().
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Signal.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Node.h"
+
+namespace torvane {
+
+class Localization;
+class SettingsStore;
+class AudioDevice;
+class Files;
+class Analytics;
+class Links;
+class ScreenCapture;
+class TextMeasurer;
+class SceneManager;
+
+// Services the game reaches through its world. Any may be null: callers check.
+struct Services {
+    Localization* localization = nullptr;
+    SettingsStore* settings = nullptr;
+    AudioDevice* audio = nullptr;
+    Files* files = nullptr;
+    Analytics* analytics = nullptr;
+    Links* links = nullptr;
+    ScreenCapture* capture = nullptr;
+    TextMeasurer* text = nullptr;
+    SceneManager* scenes = nullptr;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Clock& GetClock() { return clock_; }
+    Scheduler& GetScheduler() { return scheduler_; }
+    Random& GetRandom() { return random_; }
+    Services& GetServices() { return services_; }
+    const Services& GetServices() const { return services_; }
+
+    // The current scene's tree; replaced whole by scene loads.
+    Node& SceneRoot() { return *sceneRoot_; }
+    // Survives scene loads; holds the long-lived singletons and overlays.
+    Node& PersistentRoot() { return *persistentRoot_; }
+    // Installs a new scene tree; the old one is destroyed at the end of the frame.
+    void ReplaceSceneRoot(std::unique_ptr<Node> root);
+
+    Vec2 ScreenSize() const { return screen_; }
+    void SetScreenSize(Vec2 size);
+    Signal<Vec2> ScreenResized;
+
+    // --- the frame ---
+    void Advance(float realSeconds) { clock_.Advance(realSeconds); }
+    void Dispatch(const InputEvent& e);
+    void Update();
+    void Draw(DrawList& out) const;
+    void EndFrame();
+    // Advance + Update + EndFrame: a whole frame without drawing (tests, tools).
+    void Step(float realSeconds);
+
+    // Input routing: the event system installs itself here; the back key is
+    // also raised as a signal for screens that listen for it.
+    std::function<void(const InputEvent&)> InputHandler;
+    Signal<> BackPressed;
+
+    // Real seconds until a frame is needed: 0 = at once, nullopt = only on input.
+    std::optional<double> SecondsUntilWake() const;
+    // Grows whenever something visible changed; the renderer redraws when it moves.
+    std::uint64_t Revision() const { return revision_; }
+    void MarkDirty() { ++revision_; }
+
+    // Every node in the world, sorted by nothing: for tests and debugging.
+    Node* FindAnywhere(std::string_view name) const;
+
+private:
+    friend class Node;
+    friend class Component;
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void SetUpdating(Component& c, bool wants, bool late);
+    void QueueDestroy(Node& n);
+    void QueueStart(Component& c);
+    void DrawNode(const Node& n, DrawList& out) const;
+
+    Clock clock_;
+    Scheduler scheduler_{clock_};
+    Random random_;
+    Services services_;
+    std::unique_ptr<Node> sceneRoot_;
+    std::unique_ptr<Node> persistentRoot_;
+    std::vector<std::unique_ptr<Node>> retired_;
+    std::vector<Node*> destroyQueue_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    Vec2 screen_{1280, 720};
+    std::uint64_t revision_ = 1;
+    bool inUpdate_ = false;
+};
+
+}  // namespace torvane
