@@ -1,0 +1,70 @@
+#pragma once
+// The run's choices and progress flags: the mode, the boost options, the
+// tutorial and tip flags, the Dungeon run, the save slot and the menu's page
+// numbers. One for the whole application (first scene that holds one makes it;
+// it lives on the persistent root). The save fills its saved flags on load.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Singleton.h"
+
+namespace torvane {
+
+class GameControl : public Singleton<GameControl> {
+public:
+    enum class GameMode : std::int32_t { Boost = 0, Hardcore = 1, JumboDeck = 2, Zen = 3, Dungeon = 4 };
+
+    bool Tutorial = false;
+    bool TutorialCompleted = false;
+    int SaveSlotIndex = 0;
+    bool MenuGameOver = false;
+    bool MenuPrize = false;
+    bool GameLoadFailed = false;
+    GameMode Mode = GameMode::Hardcore;
+    bool simulateMobile = false;
+    bool QuickEnd = false;
+    std::array<bool, 5> TipsCompleted{};
+    std::string HowToPlayTextString;
+    std::string CreditsTextString;
+    bool ForceReturnToPrizeMachine = false;
+    int HowToPlayPageNumber = 0;
+    int HowToPlayMaxPageIndex = 5;
+    int CreditsPageNumber = 0;
+    int CreditsMaxPageIndex = 2;
+    int StoryViewPageNumber = 0;
+    int StoryViewMaxPageIndex = 15;
+    bool boostOption1Active = true;
+    bool boostOption2Active = true;
+    bool boostOption3Active = true;
+    bool PlatformActivated = false;
+    int ReaderModeSubPage = 0;
+    bool PileBonusTipCompleted = false;
+    int PointsRunningTotal = 0;
+    int DungeonLevel = 1;
+    std::vector<int> DungeonDeckAndHandRemaining;
+    int DungeonDeckRemainingHandSize = 0;
+    bool DungeonRunIntroTipCompleted = false;
+    bool ZenModeIntroTipCompleted = false;
+
+    // Makes the ad manager when the first GameControl wakes; set by the app
+    // (the platform layer provides it). Unset: no ad manager.
+    static inline std::function<void(GameControl&)> CreateAdManager;
+    // Fills the how-to-play and credits texts; set by the menu layer.
+    static inline std::function<void(GameControl&)> PreparePageTexts;
+
+    // True in a development run with simulateMobile set, else whether the
+    // active platform is a phone one (the platform layer sets PlatformIsMobile).
+    static bool IsMobile();
+    static inline bool DevelopmentBuild = true;
+    static inline std::function<bool()> PlatformIsMobile;
+
+    static const char* ModeName(GameMode mode);
+
+protected:
+    void AwakeSingleton() override;
+};
+
+}  // namespace torvane
