@@ -9,13 +9,18 @@ root=$(pwd)
 bash scripts/install-deps.sh
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+display_file=$(mktemp)
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$display_file"
+}
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  exec 3< <(Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp 4>&1 2>/dev/null)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
   xvfb_pid=$!
-  read -r -t 20 display_number <&3 || { echo "test.sh: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$display_number"
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  [ -s "$display_file" ] || { echo "test.sh: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$display_file")"
 fi
 # No sound card here or in CI: SDL's dummy driver keeps the audio code honest.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
