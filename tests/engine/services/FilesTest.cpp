@@ -70,11 +70,11 @@ TEST(FilesResolve, ReadsTheRealEnvironment) {
 TEST(FilesResolve, DataDirOverridePutsBothFoldersThere) {
     auto env = FakeEnv({{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}});
     std::string error;
-    auto files = Files::Resolve(fs::path("/tmp/x/../game"), error, env);
+    auto files = Files::Resolve(fs::path("/games/x/../torvane-data"), error, env);
     ASSERT_TRUE(files);
-    EXPECT_EQ(files->DataDir(), fs::path("/tmp/game"));
-    EXPECT_EQ(files->ConfigDir(), fs::path("/tmp/game"));
-    EXPECT_EQ(files->DataPath("SavedGame0.obsave"), fs::path("/tmp/game/SavedGame0.obsave"));
+    EXPECT_EQ(files->DataDir(), fs::path("/games/torvane-data"));
+    EXPECT_EQ(files->ConfigDir(), fs::path("/games/torvane-data"));
+    EXPECT_EQ(files->DataPath("SavedGame0.obsave"), fs::path("/games/torvane-data/SavedGame0.obsave"));
 
     auto relative = Files::Resolve(fs::path("here"), error, env);
     ASSERT_TRUE(relative);
