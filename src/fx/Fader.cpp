@@ -1,0 +1,184 @@
+#include "fx/Fader.h"
+
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "fx/Easing.h"
+
+#if __has_include("engine/scene/Camera.h")
+#include "engine/scene/Camera.h"
+#define TORVANE_FADER_CAMERAS 1
+#endif
+
+namespace torvane {
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kMagenta{1, 0, 1, 1};
+constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kCyan{0, 1, 1, 1};
+constexpr Color kRainbow[] = {kMagenta, kYellow, kGreen, kCyan};
+
+// The element itself counts even when it is inactive (it is being faded in);
+// below it, only children that are active themselves, as when the element is shown.
+template <typename Visit>
+void ForActiveBranch(Node& node, Visit&& visit) {
+    visit(node);
+    for (auto& child : node.Children())
+        if (child->ActiveSelf()) ForActiveBranch(*child, visit);
+}
+
+}  // namespace
+
+void Fader::Awake() {
+    Node& self = GetNode();
+    ForActiveBranch(self, [&](Node& n) {
+        for (std::size_t i = 0; i < n.Components().size(); ++i) {
+            Component* c = n.Components()[i].get();
+            if (auto* g = dynamic_cast<Graphic*>(c)) _childGraphics.emplace_back(*g, self);
+#ifdef TORVANE_FADER_CAMERAS
+            if (auto* cam = dynamic_cast<Camera*>(c)) _childCameras.emplace_back(*cam, self);
+#endif
+        }
+    });
+}
+
+void Fader::StopFadeAndTint() {
+    _fadeHandle.Stop();
+    _fadeHandle.Reset();
+    _colorHandle.Stop();
+    _colorHandle.Reset();
+}
+
+SequenceHandle Fader::Fade(FadeDirection fadeDirection, float duration) {
+    StopFadeAndTint();
+    if (fadeDirection == FadeDirection::In) GetNode().SetActive(true);
+    if (!GetNode().ActiveInHierarchy()) return _fadeHandle;
+    _fadeHandle = StartSequence(FadeRoutine(fadeDirection, duration));
+    return _fadeHandle;
+}
+
+Sequence Fader::FadeRoutine(FadeDirection direction, float duration) {
+    const bool in = direction == FadeDirection::In;
+    const float start = in ? 0.0f : MaxEndAlpha;
+    const float end = in ? MaxEndAlpha : 0.0f;
+    float current = start;
+    const double startTime = GetWorld()->GetClock().Time();
+    while (current != end) {
+        const float along = Easing::Progress(GetWorld()->GetClock().Time() - startTime, duration);
+        current = Easing::Reach(start, end, along);
+        SetAlpha(current);
+        co_await NextFrame();
+    }
+}
+
+void Fader::SetAlpha(float alpha) {
+    for (auto& ref : _childGraphics)
+        if (Graphic* g = ref.Get()) g->SetColor(g->GetColor().WithAlpha(alpha));
+#ifdef TORVANE_FADER_CAMERAS
+    for (auto& ref : _childCameras)
+        if (Camera* cam = ref.Get()) cam->SetBackgroundColor(cam->BackgroundColor().WithAlpha(alpha));
+#endif
+}
+
+void Fader::Paint(Color c) {
+    for (auto& ref : _childGraphics)
+        if (Graphic* g = ref.Get()) g->SetColor(c);
+#ifdef TORVANE_FADER_CAMERAS
+    for (auto& ref : _childCameras)
+        if (Camera* cam = ref.Get()) cam->SetBackgroundColor(c);
+#endif
+}
+
+bool Fader::PrepareTint() {
+    LoopColorLerp = true;
+    StopFadeAndTint();
+    GetNode().SetActive(true);
+    return GetNode().ActiveInHierarchy();
+}
+
+void Fader::PulseColor(float duration, Color startColor, Color endColor, float pAlpha) {
+    if (PrepareTint()) _colorHandle = StartSequence(PulseRoutine(duration, startColor, endColor, pAlpha));
+}
+
+void Fader::BounceColor(float duration, Color startColor, Color endColor, float pAlpha) {
+    if (PrepareTint()) _colorHandle = StartSequence(BounceRoutine(duration, startColor, endColor, pAlpha));
+}
+
+void Fader::BounceColorRainbow(float duration, float pAlpha) {
+    if (PrepareTint()) _colorHandle = StartSequence(RainbowRoutine(duration, pAlpha));
+}
+
+void Fader::BounceColorRandom(float duration, float pAlpha) {
+    if (PrepareTint()) _colorHandle = StartSequence(RandomRoutine(duration, pAlpha));
+}
+
+Sequence Fader::DoColorLerp(float duration, Color startColor, Color endColor, float pAlpha) {
+    Color current = startColor;
+    if (pAlpha >= 0) {
+        startColor.a = pAlpha;
+        endColor.a = pAlpha;
+        current.a = pAlpha;
+    }
+    const double startTime = GetWorld()->GetClock().Time();
+    while (current != endColor) {
+        const float along = Easing::Progress(GetWorld()->GetClock().Time() - startTime, duration);
+        current = Easing::Reach(startColor, endColor, along);
+        Paint(current);
+        co_await NextFrame();
+    }
+}
+
+Sequence Fader::PulseRoutine(float duration, Color startColor, Color endColor, float pAlpha) {
+    co_await DoColorLerp(duration, startColor, endColor, pAlpha);
+    co_await DoColorLerp(duration, endColor, startColor, pAlpha);
+}
+
+Sequence Fader::BounceRoutine(float duration, Color startColor, Color endColor, float pAlpha) {
+    LoopColorLerp = true;
+    while (LoopColorLerp) {
+        co_await DoColorLerp(duration, startColor, endColor, pAlpha);
+        co_await DoColorLerp(duration, endColor, startColor, pAlpha);
+    }
+}
+
+Sequence Fader::RainbowRoutine(float duration, float pAlpha) {
+    LoopColorLerp = true;
+    while (LoopColorLerp) {
+        for (const Color c : kRainbow) {
+            co_await DoColorLerp(duration, kWhite, c, pAlpha);
+            co_await DoColorLerp(duration, c, kWhite, pAlpha);
+        }
+    }
+}
+
+Sequence Fader::RandomRoutine(float duration, float pAlpha) {
+    LoopColorLerp = true;
+    Color last = RandomColor();
+    while (LoopColorLerp) {
+        const Color c1 = RandomColor();
+        const Color c2 = RandomColor();
+        co_await DoColorLerp(duration, last, c1, pAlpha);
+        co_await DoColorLerp(duration, c1, c2, pAlpha);
+        last = c2;
+    }
+}
+
+Color Fader::RandomColor() {
+    Random& random = GetWorld()->GetRandom();
+    const float r = random.Range(1.0f, 255.0f) / 255.0f;
+    const float g = random.Range(1.0f, 255.0f) / 255.0f;
+    const float b = random.Range(1.0f, 255.0f) / 255.0f;
+    return {r, g, b, 1};
+}
+
+void Fader::StopColorLerp() {
+    LoopColorLerp = false;
+    if (!_colorHandle.Held()) return;
+    _colorHandle.Reset();
+    Paint(kWhite);
+}
+
+}  // namespace torvane

@@ -1,0 +1,33 @@
+#pragma once
+// A plain full-screen image faded to a colour for scene and screen changes
+// (to white before the game loads, back to transparent after). Sits on the
+// full-screen element of the menu and of the game screen; their controllers
+// call FadeTo. Holds at most one fade, run in scaled game time.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace torvane {
+
+class Graphic;
+
+class ScreenFader : public Component {
+public:
+    // The image's colour (transparent black when the element has no image).
+    torvane::Color Color() const;
+    void SetColor(torvane::Color c);
+
+    // Stops the running fade and fades from the current colour to
+    // targetColor over `duration` seconds. The first frame keeps the colour.
+    SequenceHandle FadeTo(torvane::Color targetColor, float duration);
+
+protected:
+    void Awake() override;
+
+private:
+    Sequence FadeRoutine(torvane::Color targetColor, float duration);
+
+    Graphic* _image = nullptr;
+    SequenceHandle _fadeHandle;
+};
+
+}  // namespace torvane
