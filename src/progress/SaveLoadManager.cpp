@@ -1,0 +1,218 @@
+#include "progress/SaveLoadManager.h"
+
+#include <chrono>
+#include <cxxabi.h>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/services/BinaryReader.h"
+#include "engine/services/BinaryWriter.h"
+#include "engine/services/Files.h"
+
+namespace torvane {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& DataFolder() {
+    static fs::path folder;
+    return folder;
+}
+
+std::vector<std::string>& Buffer() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// "type: message"; C++ keeps no stack trace, so the type stands in for it.
+std::string ExceptionText(const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return fmt::format("{}: {}", status == 0 && name ? name.get() : mangled, e.what());
+}
+
+void LogException(const std::exception& e) {
+    const std::string context = SaveLoadManager::GameScreenContext ? SaveLoadManager::GameScreenContext() : "";
+    Log::Error(context.empty() ? ExceptionText(e) : context + ": " + ExceptionText(e));
+}
+
+std::string DefaultRandomFileName() {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // Not the world's Random: a crash report's name must not shift the seeded
+    // game that follows, and must not repeat from one run to the next.
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
+    std::string name;
+    for (int i = 0; i < 12; ++i) name += i == 8 ? '.' : kChars[pick(device)];
+    return name;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+void SaveLoadManager::SetDataDirectory(fs::path folder) { DataFolder() = std::move(folder); }
+
+const fs::path& SaveLoadManager::DataDirectory() { return DataFolder(); }
+
+std::string SaveLoadManager::SaveSlotPath(int index) {
+    return fmt::format("{}/SavedGame{}.obsave", DataFolder().string(), index);
+}
+
+std::string SaveLoadManager::DataPath() { return fmt::format("{}/Data.obdata", DataFolder().string()); }
+
+bool SaveLoadManager::SaveFileExists(int slotIndex) {
+    return !DataFolder().empty() && Files::Exists(SaveSlotPath(slotIndex));
+}
+
+// --- bytes ---
+
+void SaveLoadManager::SaveGameSaveInfo(BinaryWriter& writer) {
+    GameSaveInfo info;
+    info.SetValues();
+    info.Save(writer);
+}
+
+GameSaveInfo SaveLoadManager::LoadGameSaveInfo(BinaryReader& reader, int saveFileVersion) {
+    GameSaveInfo info;
+    info.Load(reader, saveFileVersion);
+    return info;
+}
+
+std::string SaveLoadManager::WriteSaveBytes(const GameSaveInfo& info) {
+    BinaryWriter writer;
+    writer.WriteInt16(SAVE_FILE_VERSION);
+    info.Save(writer);
+    return writer.TakeBytes();
+}
+
+GameSaveInfo SaveLoadManager::ReadSaveBytes(std::string_view bytes, int& saveFileVersion, std::string* dateText) {
+    BinaryReader reader(bytes);
+    saveFileVersion = reader.ReadInt16();
+    GameSaveInfo info;
+    info.Load(reader, saveFileVersion, dateText);
+    return info;
+}
+
+std::string SaveLoadManager::GetFileStream(int slotIndex) {
+    const std::string path = SaveSlotPath(slotIndex);
+    Log::Info("Loading Save Data Path: " + path);
+    Files::ReadResult read = Files::ReadFile(path, MaxSaveFileBytes);
+    if (!read.Ok()) throw std::system_error(read.Error, "cannot read " + path);
+    return std::move(read.Bytes);
+}
+
+GameSaveInfo SaveLoadManager::LoadGameSaveInfo(int slotIndex, int* saveFileVersion) {
+    const std::string bytes = GetFileStream(slotIndex);
+    int version = 0;
+    GameSaveInfo info = ReadSaveBytes(bytes, version);
+    if (saveFileVersion) *saveFileVersion = version;
+    return info;
+}
+
+// --- the file ---
+
+bool SaveLoadManager::Save(int slotIndex) {
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    try {
+        if (DataFolder().empty()) throw std::runtime_error("no data folder has been set");
+        const std::string path = SaveSlotPath(slotIndex);
+        Log::Info("Saving Path: " + path);
+        BinaryWriter writer;
+        writer.WriteInt16(SAVE_FILE_VERSION);
+        SaveGameSaveInfo(writer);
+        // A first start may find no data folder yet.
+        if (auto ec = Files::CreateDirs(DataFolder())) throw std::system_error(ec, "cannot create the data folder");
+        // All or nothing: the previous save stays whole if this fails.
+        if (auto ec = Files::WriteFileAtomic(path, writer.Bytes())) throw std::system_error(ec, "cannot write " + path);
+    } catch (const std::exception& e) {
+        Log::Error("Save Game Failed");
+        LogException(e);
+        ok = false;
+    }
+    Log::Info(fmt::format("Save complete in {:.2f}ms.", SecondsSince(start) * 1000.0));
+    return ok;
+}
+
+bool SaveLoadManager::Load(int slotIndex) {
+    const auto start = std::chrono::steady_clock::now();
+    Buffer().clear();
+    bool ok = false;
+    if (SaveFileExists(slotIndex)) {
+        try {
+            int version = 0;
+            // Read whole before anything is applied: a damaged file changes nothing.
+            const GameSaveInfo info = LoadGameSaveInfo(slotIndex, &version);
+            info.CopyValuesBack(version);
+            ok = true;
+        } catch (const std::exception& e) {
+            Log::Error("Load Game Failed");
+            LogException(e);
+            SaveCrashReport(e);
+        }
+    }
+    Log::Info(fmt::format("Load complete in {:.3f}s.", SecondsSince(start)));
+    return ok;
+}
+
+void SaveLoadManager::DeleteSaveFile(int slotIndex) {
+    if (!SaveFileExists(slotIndex)) return;
+    if (auto ec = Files::Delete(SaveSlotPath(slotIndex))) {
+        Log::Error("Delete Game file Failed");
+        LogException(std::system_error(ec, "cannot delete " + SaveSlotPath(slotIndex)));
+    }
+}
+
+// --- crash report and log buffer ---
+
+void SaveLoadManager::Log(std::string message) { Buffer().push_back(std::move(message)); }
+
+const std::vector<std::string>& SaveLoadManager::LogBuffer() { return Buffer(); }
+
+void SaveLoadManager::SaveCrashReport(const std::exception& error) {
+    // Runs inside a failure: it reports its own trouble and never throws.
+    try {
+        if (DataFolder().empty()) throw std::runtime_error("no data folder has been set");
+        std::string text = FormatDate(ProgressClock::Now()) + "\n" + ExceptionText(error) + "\n";
+        for (const std::string& line : Buffer()) text += line + "\n";
+
+        fs::path path;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const std::string name = RandomFileName ? RandomFileName() : DefaultRandomFileName();
+            path = fmt::format("{}/Crash Report {}.txt", DataFolder().string(), name);
+            if (!Files::Exists(path)) break;
+        }
+        if (auto ec = Files::CreateDirs(DataFolder())) throw std::system_error(ec, "cannot create the data folder");
+        if (auto ec = Files::WriteFileAtomic(path, text)) throw std::system_error(ec, "cannot write " + path.string());
+    } catch (const std::exception& e) {
+        Log::Error("Crash report not written: " + ExceptionText(e));
+    }
+}
+
+// --- colours ---
+
+void SaveLoadManager::Write(BinaryWriter& writer, Color32 color, bool includeAlpha) {
+    writer.WriteByte(color.R);
+    writer.WriteByte(color.G);
+    writer.WriteByte(color.B);
+    if (includeAlpha) writer.WriteByte(color.A);
+}
+
+SaveLoadManager::Color32 SaveLoadManager::ReadColor32(BinaryReader& reader, bool includeAlpha) {
+    Color32 c;
+    c.R = reader.ReadByte();
+    c.G = reader.ReadByte();
+    c.B = reader.ReadByte();
+    c.A = includeAlpha ? reader.ReadByte() : 255;
+    return c;
+}
+
+}  // namespace torvane

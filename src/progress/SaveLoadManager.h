@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "progress/GameSaveInfo.h"
+
+namespace torvane {
+
+class BinaryReader;
+class BinaryWriter;
+
+// Owns the save file on disk: where each slot lives, writing it whole,
+// reading it back into the live managers, and the crash report a failed load
+// leaves. A static service with no instances: anything that changed the
+// player's progress calls Save(GameControl.SaveSlotIndex) and it completes
+// before returning. The app sets the data folder once at start-up.
+//
+// A save is built in memory, then written to a temp file beside the slot,
+// flushed and renamed over it: a failed or interrupted save keeps the previous
+// complete file and never leaves a partial one. A load reads the whole file
+// into a fresh record first and applies it only once every byte made sense,
+// so a failed load leaves every manager as it was.
+class SaveLoadManager {
+public:
+    static constexpr std::int16_t SAVE_FILE_VERSION = GameSaveInfo::CurrentVersion;
+    // Larger files are refused unread; a real save is about two kilobytes.
+    static constexpr std::size_t MaxSaveFileBytes = 1u << 20;
+
+    // The persistent data folder ("{0}" in the paths). Until it is set no save
+    // can be made and no slot exists.
+    static void SetDataDirectory(std::filesystem::path folder);
+    static const std::filesystem::path& DataDirectory();
+
+    // "{0}/SavedGame{1}.obsave"
+    static std::string SaveSlotPath(int index);
+    static bool SaveFileExists(int slotIndex);
+    // True on success. Logs "Saving Path: ", on failure "Save Game Failed" and
+    // the exception, and always "Save complete in N.NNms.".
+    static bool Save(int slotIndex);
+    // False for a missing slot (nothing but the timing line is logged) and for
+    // a file that cannot be read whole ("Load Game Failed", the exception, a
+    // crash report). Always logs "Load complete in N.NNNs.".
+    static bool Load(int slotIndex);
+    // Logs "Delete Game file Failed" and the exception when it cannot.
+    static void DeleteSaveFile(int slotIndex);
+
+    // Logs "Loading Save Data Path: " and the path, then returns the whole
+    // file's bytes. Throws when it is missing, unreadable or too large.
+    static std::string GetFileStream(int slotIndex);
+    // A record filled from the live managers, written to `writer`.
+    static void SaveGameSaveInfo(BinaryWriter& writer);
+    static GameSaveInfo LoadGameSaveInfo(BinaryReader& reader, int saveFileVersion);
+    // The slot's record as stored; applies nothing and lets exceptions through.
+    static GameSaveInfo LoadGameSaveInfo(int slotIndex, int* saveFileVersion = nullptr);
+
+    // A whole file's bytes: the 16-bit version, then the record.
+    static std::string WriteSaveBytes(const GameSaveInfo& info);
+    // Reads a whole file's bytes; throws BinaryReadError on damage. Bytes after
+    // the record are ignored.
+    static GameSaveInfo ReadSaveBytes(std::string_view bytes, int& saveFileVersion,
+                                      std::string* dateText = nullptr);
+
+    // "{0}/Data.obdata": only the path is offered; nothing writes it.
+    static std::string DataPath();
+    // Writes "{0}/Crash Report {1}.txt" ({1} a fresh random name): the date and
+    // time, the exception's text, then the log buffer, one item per line.
+    static void SaveCrashReport(const std::exception& error);
+    // Appends a line to the buffer the crash report copies; a load clears it.
+    static void Log(std::string message);
+    static const std::vector<std::string>& LogBuffer();
+
+    struct Color32 {
+        std::uint8_t R = 0, G = 0, B = 0, A = 255;
+        bool operator==(const Color32&) const = default;
+    };
+    // Red, green, blue, then alpha when asked. Not used by the current record.
+    static void Write(BinaryWriter& writer, Color32 color, bool includeAlpha);
+    // Alpha is 255 when not read.
+    static Color32 ReadColor32(BinaryReader& reader, bool includeAlpha);
+
+    // The game screen's name for failure lines, set by the game screen while it
+    // is open; empty or unset when it is not.
+    static inline std::function<std::string()> GameScreenContext;
+    // Eight letters or digits, a dot and three more. Replaceable for tests.
+    static inline std::function<std::string()> RandomFileName;
+};
+
+}  // namespace torvane
