@@ -1,0 +1,53 @@
+#include "fx/ScreenFader.h"
+
+#include <gtest/gtest.h>
+
+#include "FxWorld.h"
+
+namespace torvane {
+namespace {
+
+using testing::FxWorld;
+using testing::Swatch;
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kClear{1, 1, 1, 0};
+
+struct ScreenFaderTest : FxWorld {
+    Node& cover = Element("ScreenFader");
+    Swatch& image = cover.AddComponent<Swatch>();
+    ScreenFader& fader = cover.AddComponent<ScreenFader>();
+};
+
+TEST_F(ScreenFaderTest, FadeKeepsTheFirstFrameThenReachesTheTarget) {
+    fader.SetColor(kClear);
+    SequenceHandle h = fader.FadeTo(kWhite, 0.25f);
+    EXPECT_EQ(image.GetColor(), kClear);
+    Frames(1);
+    EXPECT_FLOAT_EQ(fader.Color().a, 0.25f);
+    Frames(3);
+    EXPECT_EQ(fader.Color(), kWhite);
+    EXPECT_FALSE(h.Running());
+}
+
+TEST_F(ScreenFaderTest, NewFadeReplacesTheRunningOne) {
+    fader.SetColor(kClear);
+    SequenceHandle toWhite = fader.FadeTo(kWhite, 0.25f);
+    Frames(2);
+    SequenceHandle toBlack = fader.FadeTo(Color{0, 0, 0, 1}, 0.25f);
+    EXPECT_FALSE(toWhite.Running());
+    Run(0.5f);
+    EXPECT_EQ(fader.Color(), (Color{0, 0, 0, 1}));
+    EXPECT_FALSE(toBlack.Running());
+}
+
+TEST_F(ScreenFaderTest, WithoutAnImageFadingDoesNothing) {
+    Node& bare = Element("Bare");
+    ScreenFader& f = bare.AddComponent<ScreenFader>();
+    SequenceHandle h = f.FadeTo(kWhite, 0.25f);
+    EXPECT_FALSE(h.Running());
+    EXPECT_EQ(f.Color(), Color::Clear());
+}
+
+}  // namespace
+}  // namespace torvane
