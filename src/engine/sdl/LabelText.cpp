@@ -1,0 +1,7 @@
+#include "engine/sdl/SdlRenderer.h"
+
+namespace torvane {
+
+bool DescribeText(const DrawItem&, TextStyle&) { return false; }
+
+}  // namespace torvane

@@ -1,0 +1,198 @@
+#include "engine/sdl/PictureCache.h"
+
+#include <charconv>
+#include <cmath>
+#include <regex>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/services/Files.h"
+
+namespace torvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+std::optional<float> Number(std::string_view s) {
+    // Accepts "140", "140.5", "140px"; other units are not worth guessing.
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    float v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc()) return std::nullopt;
+    std::string_view rest(end, static_cast<std::size_t>(s.data() + s.size() - end));
+    if (!rest.empty() && rest != "px") return std::nullopt;
+    return v;
+}
+
+std::optional<std::string> Attribute(const std::string& tag, const char* name) {
+    const std::regex re(std::string("[\\s]") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+    std::smatch m;
+    if (std::regex_search(tag, m, re)) return m[1].str();
+    return std::nullopt;
+}
+
+}  // namespace
+
+PictureCache::PictureCache(fs::path pictureDir, std::size_t byteBudget)
+    : dir_(std::move(pictureDir)), budget_(byteBudget) {}
+
+PictureCache::~PictureCache() { Clear(); }
+
+void PictureCache::SetRenderer(SDL_Renderer* renderer) {
+    if (renderer == renderer_) return;
+    Clear();
+    renderer_ = renderer;
+}
+
+void PictureCache::Clear() {
+    for (auto& e : lru_)
+        if (e.Tex.Handle) SDL_DestroyTexture(e.Tex.Handle);
+    lru_.clear();
+    textures_.clear();
+    bytes_ = 0;
+}
+
+std::optional<Vec2> PictureCache::SvgDesignSize(std::string_view svg) {
+    const auto start = svg.find("<svg");
+    if (start == std::string_view::npos) return std::nullopt;
+    const auto end = svg.find('>', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string tag(svg.substr(start, end - start));
+    auto w = Attribute(tag, "width");
+    auto h = Attribute(tag, "height");
+    if (w && h) {
+        auto fw = Number(*w), fh = Number(*h);
+        if (fw && fh && *fw > 0 && *fh > 0) return Vec2{*fw, *fh};
+    }
+    if (auto vb = Attribute(tag, "viewBox")) {
+        float v[4];
+        std::string_view s(*vb);
+        for (float& f : v) {
+            while (!s.empty() && (s.front() == ' ' || s.front() == ',')) s.remove_prefix(1);
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+            if (ec != std::errc()) return std::nullopt;
+            s.remove_prefix(static_cast<std::size_t>(p - s.data()));
+        }
+        if (v[2] > 0 && v[3] > 0) return Vec2{v[2], v[3]};
+    }
+    return std::nullopt;
+}
+
+PictureCache::Source* PictureCache::FindSource(const std::string& path) {
+    auto [it, inserted] = sources_.try_emplace(path);
+    Source& src = it->second;
+    if (!inserted) return src.Loaded ? &src : nullptr;
+
+    const fs::path base = dir_ / path;
+    const bool hasExtension = base.has_extension() && (base.extension() == ".svg" || base.extension() == ".png");
+    const fs::path svg = hasExtension ? base : fs::path(base.string() + ".svg");
+    const fs::path png = hasExtension ? base : fs::path(base.string() + ".png");
+
+    if (svg.extension() == ".svg" && Files::Exists(svg)) {
+        auto read = Files::ReadFile(svg, 16u << 20);
+        if (!read.Ok()) {
+            Log::Errorf("Picture \"{}\" cannot be read: {}", path, read.Error.message());
+            return nullptr;
+        }
+        auto size = SvgDesignSize(read.Bytes);
+        if (!size) {
+            Log::Errorf("Picture \"{}\" states no size (width/height or viewBox)", path);
+            return nullptr;
+        }
+        src.Svg = true;
+        src.Data = std::move(read.Bytes);
+        src.Size = *size;
+        src.Loaded = true;
+        return &src;
+    }
+    if (png.extension() == ".png" && Files::Exists(png)) {
+        SDL_Surface* s = IMG_Load(png.string().c_str());
+        if (!s) {
+            Log::Errorf("Picture \"{}\" cannot be loaded: {}", path, IMG_GetError());
+            return nullptr;
+        }
+        src.Size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+        SDL_FreeSurface(s);
+        src.Loaded = true;
+        return &src;
+    }
+    Log::Errorf("Missing picture \"{}\" (no {}.svg or .png under {})", path, path, dir_.string());
+    return nullptr;
+}
+
+std::optional<Vec2> PictureCache::DesignSize(const std::string& path) {
+    if (Source* s = FindSource(path)) return s->Size;
+    return std::nullopt;
+}
+
+const PictureCache::Texture* PictureCache::Get(const std::string& path, int width, int height) {
+    if (!renderer_) return nullptr;
+    Source* src = FindSource(path);
+    if (!src) return nullptr;
+
+    int rw = static_cast<int>(src->Size.x), rh = static_cast<int>(src->Size.y);
+    if (src->Svg) {
+        const float scale = std::max(std::max(width, 1) / src->Size.x, std::max(height, 1) / src->Size.y);
+        rw = std::clamp(static_cast<int>(std::ceil(src->Size.x * scale - 0.01f)), 1, kMaxSide);
+        rh = std::clamp(static_cast<int>(std::ceil(src->Size.y * scale - 0.01f)), 1, kMaxSide);
+    }
+    std::string key = path;
+    key += '#';
+    key += std::to_string(rw);
+    key += 'x';
+    key += std::to_string(rh);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return &it->second->Tex;
+    }
+
+    SDL_Surface* surface = nullptr;
+    if (src->Svg) {
+        SDL_RWops* rw_ops = SDL_RWFromConstMem(src->Data.data(), static_cast<int>(src->Data.size()));
+        // Both sides given: the picture keeps its proportions inside them.
+        surface = IMG_LoadSizedSVG_RW(rw_ops, rw, rh);
+        SDL_RWclose(rw_ops);
+    } else {
+        const fs::path base = dir_ / path;
+        surface = IMG_Load((base.has_extension() ? base : fs::path(base.string() + ".png")).string().c_str());
+    }
+    ++loads_;
+    if (!surface) {
+        Log::Errorf("Picture \"{}\" cannot be drawn: {}", path, IMG_GetError());
+        src->Loaded = false;
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int tw = surface->w, th = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        Log::Errorf("Picture \"{}\" cannot become a texture: {}", path, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    Entry e{key, Texture{tex, tw, th}, static_cast<std::size_t>(tw) * th * 4};
+    bytes_ += e.Bytes;
+    lru_.push_front(std::move(e));
+    textures_[key] = lru_.begin();
+    Evict();
+    return &lru_.front().Tex;
+}
+
+void PictureCache::Evict() {
+    // The newest entry always stays: it is the one being drawn.
+    while (bytes_ > budget_ && lru_.size() > 1) {
+        Entry& last = lru_.back();
+        bytes_ -= last.Bytes;
+        SDL_DestroyTexture(last.Tex.Handle);
+        textures_.erase(last.Key);
+        lru_.pop_back();
+    }
+}
+
+}  // namespace torvane

@@ -1,0 +1,150 @@
+#include "engine/sdl/SdlLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlVideo.h"
+
+namespace torvane {
+
+SdlLoop::SdlLoop(SdlVideo& video, FontLibrary& fonts, std::filesystem::path pictureDir)
+    : video_(video), renderer_(fonts, pictureDir), capture_(fonts, pictureDir) {}
+
+void SdlLoop::Resized(World& world) {
+    video_.Refresh();
+    const Vec2 pixels = video_.PixelSize();
+    renderer_.SetTarget(video_.Renderer(), pixels);
+    input_.SetSizes(video_.WindowSize(), pixels);
+    world.SetScreenSize(pixels);
+    forceDraw_ = true;
+}
+
+bool SdlLoop::HandleWindowEvent(const SDL_Event& e, World& world) {
+    if (e.type == SDL_QUIT) {
+        quit_ = true;
+        return true;
+    }
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(world); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The surface still holds the frame; the display only lost its copy.
+            presentAll_ = true;
+            break;
+        default: break;
+    }
+    return true;
+}
+
+bool SdlLoop::Draw(World& world) {
+    if (!video_.Ok()) return false;
+    world.Draw(list_);
+    const auto& rects = renderer_.Render(list_);
+    if (presentAll_)
+        video_.Present({});
+    else if (!rects.empty())
+        video_.Present(rects);
+    presentAll_ = false;
+    drawnRevision_ = world.Revision();
+    forceDraw_ = false;
+    const Vec2 px = video_.PixelSize();
+    double area = 0;
+    for (const auto& r : rects) area += static_cast<double>(r.w) * r.h;
+    lastDamageShare_ = px.x > 0 && px.y > 0 ? area / (static_cast<double>(px.x) * px.y) : 1;
+    ++stats_.Drawn;
+    return true;
+}
+
+int SdlLoop::Run(World& world, const Options& options) {
+    quit_ = false;
+    Resized(world);
+    const bool scripted = options.Frames > 0;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    double last = now();
+    bool first = true;
+    long scriptedFrames = 0;
+    std::vector<SDL_Event> events;
+
+    while (!quit_) {
+        events.clear();
+        SDL_Event e;
+        bool indefinite = false;
+        double planned = 0;
+        if (!scripted) {
+            const auto wake = world.SecondsUntilWake();
+            const bool dirty = forceDraw_ || presentAll_ || world.Revision() != drawnRevision_;
+            if (!wake && !dirty) {
+                indefinite = true;
+            } else {
+                const bool ambient = now() - lastInput_ > options.InputGraceSeconds &&
+                                     lastDamageShare_ <= options.AmbientShare;
+                const double gap = 1.0 / std::max(1.0, ambient ? options.AmbientFps : options.MaxFps);
+                planned = std::max(gap, dirty ? 0.0 : wake.value_or(0.0));
+            }
+            if (indefinite) {
+                // Nothing moves: sleep until the player or the system does something.
+                ++stats_.Waits;
+                if (SDL_WaitEvent(&e)) events.push_back(e);
+            } else {
+                const double deadline = last + planned;
+                for (;;) {
+                    const double remain = deadline - now();
+                    if (remain <= 0) break;
+                    if (!SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(remain * 1000.0))))) break;
+                    events.push_back(e);
+                    // A press or a key is answered at once; pointer motion waits for the frame.
+                    if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION) break;
+                }
+            }
+        }
+        while (SDL_PollEvent(&e)) events.push_back(e);
+
+        const double t = now();
+        float dt = options.FixedDelta;
+        if (!scripted) {
+            dt = static_cast<float>(t - last);
+            // A stall (a dragged window, a slow disk) must not fling animations:
+            // past what the loop meant to wait, at most a quarter second counts.
+            if (!indefinite) dt = std::min(dt, static_cast<float>(planned + 0.25));
+        }
+        last = t;
+
+        world.Advance(dt);
+        for (const SDL_Event& ev : events) {
+            if (HandleWindowEvent(ev, world)) continue;
+            if (auto in = input_.Translate(ev)) {
+                lastInput_ = t;
+                world.Dispatch(*in);
+            }
+        }
+        world.Update();
+        if (forceDraw_ || presentAll_ || world.Revision() != drawnRevision_) Draw(world);
+        if (capture_.Pending()) capture_.Deliver(video_, renderer_, list_);
+        world.EndFrame();
+        ++stats_.Frames;
+
+        if (first) {
+            first = false;
+            if (AfterFirstFrame) AfterFirstFrame();
+        }
+        if (scripted && ++scriptedFrames >= options.Frames) break;
+    }
+
+    if (scripted && options.Screenshot) {
+        std::string error;
+        if (!SdlScreenCapture::SaveWindow(video_, *options.Screenshot, error)) {
+            Log::Errorf("Screenshot {} could not be written: {}", options.Screenshot->string(), error);
+            return 1;
+        }
+        Log::Infof("Screenshot written to {}", options.Screenshot->string());
+    }
+    return 0;
+}
+
+}  // namespace torvane

@@ -1,0 +1,94 @@
+#include "engine/sdl/SdlVideo.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+
+namespace torvane {
+
+std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& error) {
+    // Without this SDL backs the window with an OpenGL texture, which on a
+    // machine without a GPU means a software GL stack: slower and far larger.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // We read fingers ourselves; synthesised mouse events would double every tap.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A card game waits on the player: let the screen saver run.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    std::unique_ptr<SdlVideo> video(new SdlVideo());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = fmt::format("cannot start the video system: {}", SDL_GetError());
+        return nullptr;
+    }
+    video->ownsVideo_ = true;
+
+    if (options.Width <= 0 || options.Height <= 0) {
+        error = fmt::format("invalid window size {}x{}", options.Width, options.Height);
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    video->window_ = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.Width, options.Height, flags);
+    if (!video->window_) {
+        error = fmt::format("cannot open the window: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(video->window_, 320, 240);
+    if (!video->MakeRenderer()) {
+        error = fmt::format("cannot draw into the window: {}", SDL_GetError());
+        return nullptr;
+    }
+    return video;
+}
+
+SdlVideo::~SdlVideo() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlVideo::MakeRenderer() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    if (renderer_ && surface == surface_ && surface->w == width_ && surface->h == height_) return false;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    surface_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) return false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++generation_;
+    return true;
+}
+
+bool SdlVideo::Refresh() {
+    if (!window_) return false;
+    const bool changed = MakeRenderer();
+    if (!renderer_) Log::Errorf("The window can no longer be drawn: {}", SDL_GetError());
+    return changed;
+}
+
+Vec2 SdlVideo::PixelSize() const {
+    if (!surface_) return {};
+    return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+}
+
+Vec2 SdlVideo::WindowSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlVideo::Present(std::span<const SDL_Rect> rects) {
+    if (!window_ || !surface_) return;
+    if (rects.empty())
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+}  // namespace torvane

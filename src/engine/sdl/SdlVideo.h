@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Rect;
+
+namespace torvane {
+
+// The game's window and the software renderer that draws straight into the
+// window's own pixels. There is no GPU on the machines we target, so nothing
+// goes through OpenGL: frames are drawn on the CPU and only the changed
+// rectangles are pushed to the display. Made once by main() and lent to the
+// frame loop, the renderer and the screen capture.
+class SdlVideo {
+public:
+    struct Options {
+        std::string Title = "Torvane";
+        int Width = 1280;
+        int Height = 720;
+        bool Fullscreen = false;
+        // For tests: the window exists but is never shown.
+        bool Hidden = false;
+    };
+
+    // Starts SDL's video and opens the window; null with `error` filled when
+    // there is no display or the window cannot be made.
+    static std::unique_ptr<SdlVideo> Open(const Options& options, std::string& error);
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    SDL_Window* Window() const { return window_; }
+    // Valid until the next Refresh that reports a new renderer.
+    SDL_Renderer* Renderer() const { return renderer_; }
+    // Size of the drawable surface in pixels (the world's screen size).
+    Vec2 PixelSize() const;
+    // Size of the window in window coordinates (mouse positions use these).
+    Vec2 WindowSize() const;
+
+    // Call after the window changed size: takes the new surface and, when it
+    // changed, makes a new renderer. Returns true when the renderer changed,
+    // so every texture made with the old one is gone. False on failure too,
+    // with Ok() false.
+    bool Refresh();
+    bool Ok() const { return renderer_ != nullptr; }
+    // Grows each time the renderer is replaced; caches compare it.
+    std::uint64_t Generation() const { return generation_; }
+
+    // Pushes the given rectangles of the surface (pixels, top-left origin) to
+    // the screen; an empty list pushes all of it.
+    void Present(std::span<const SDL_Rect> rects);
+
+private:
+    SdlVideo() = default;
+    bool MakeRenderer();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint64_t generation_ = 0;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace torvane
