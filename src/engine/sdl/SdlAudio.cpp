@@ -1,0 +1,218 @@
+#include "engine/sdl/SdlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/core/Log.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int kEffectGroup = 1;
+constexpr int kDeviceRate = 44100;
+// About 23 ms of latency: short enough for a click to feel attached to the
+// tap, long enough not to stutter on a busy machine.
+constexpr int kDeviceBuffer = 1024;
+
+float ClampVolume(float v) { return v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+int MixerVolume(float v) { return static_cast<int>(std::lround(ClampVolume(v) * MIX_MAX_VOLUME)); }
+
+std::int16_t ToPcm(float s) {
+    if (!(s == s)) return 0;
+    const float scaled = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<std::int16_t>(std::lround(scaled));
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    PutU16(out, v & 0xFFFF);
+    PutU16(out, v >> 16);
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio() = default;
+
+SdlAudio::~SdlAudio() {
+    if (state_ == State::Open) {
+        Mix_HaltChannel(-1);
+        for (Clip& clip : clips_) FreeChunks(clip);
+        Mix_CloseAudio();
+    }
+    if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::Open() {
+    if (state_ != State::Closed) return state_ == State::Open;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warningf("Sound is off: no audio device ({})", SDL_GetError());
+        state_ = State::Silent;
+        return false;
+    }
+    audioSubsystem_ = true;
+    // Mono: every sound of the game is mono, and a mono chunk is half the size.
+    if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, 1, kDeviceBuffer) != 0) {
+        Log::Warningf("Sound is off: the audio device did not open ({})", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioSubsystem_ = false;
+        state_ = State::Silent;
+        return false;
+    }
+    Mix_AllocateChannels(kMusicVoices + kEffectChannels);
+    // Music voices are the first channels; effects never take them.
+    Mix_ReserveChannels(kMusicVoices);
+    Mix_GroupChannels(kMusicVoices, kMusicVoices + kEffectChannels - 1, kEffectGroup);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    Log::Infof("Audio opened: {} Hz, {} channel(s)", rate, channels);
+    state_ = State::Open;
+    return true;
+}
+
+ClipId SdlAudio::Load(const AudioClip& clip) {
+    Clip c;
+    c.Name = clip.Name;
+    c.SampleRate = clip.SampleRate > 0 ? clip.SampleRate : kDeviceRate;
+    c.Samples.resize(clip.Samples.size());
+    std::transform(clip.Samples.begin(), clip.Samples.end(), c.Samples.begin(), ToPcm);
+    clips_.push_back(std::move(c));
+    return static_cast<ClipId>(clips_.size() - 1);
+}
+
+SdlAudio::Clip* SdlAudio::Find(ClipId id) {
+    if (id < 0 || static_cast<std::size_t>(id) >= clips_.size()) return nullptr;
+    return &clips_[static_cast<std::size_t>(id)];
+}
+
+void SdlAudio::FreeChunks(Clip& clip) {
+    // Freeing a chunk halts any channel still playing it.
+    for (auto& [key, chunk] : clip.Chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    clip.Chunks.clear();
+}
+
+Mix_Chunk* SdlAudio::ChunkFor(Clip& clip, int pitchKey) {
+    if (auto it = clip.Chunks.find(pitchKey); it != clip.Chunks.end()) return it->second;
+    if (static_cast<int>(clip.Chunks.size()) >= kPitchesPerClip) FreeChunks(clip);
+    const std::vector<std::uint8_t> wav =
+        WavBytes(pitchKey == 100 ? clip.Samples : Resample(clip.Samples, static_cast<float>(pitchKey) / 100.0f),
+                 clip.SampleRate);
+    // The mixer converts the WAV to the device's own rate and format.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!chunk) Log::Warningf("Sound \"{}\" could not be prepared: {}", clip.Name, Mix_GetError());
+    // A failure is kept too, so it is reported once and not retried every play.
+    clip.Chunks[pitchKey] = chunk;
+    return chunk;
+}
+
+int SdlAudio::FreeEffectChannel() {
+    for (int ch = kMusicVoices; ch < kMusicVoices + kEffectChannels; ++ch)
+        if (!Mix_Playing(ch)) return ch;
+    int oldest = Mix_GroupOldest(kEffectGroup);
+    if (oldest < kMusicVoices) oldest = kMusicVoices;
+    Mix_HaltChannel(oldest);
+    return oldest;
+}
+
+void SdlAudio::PlayEffect(ClipId id, float volume, float pitch) {
+    Clip* clip = Find(id);
+    if (!clip || clip->Samples.empty() || !(pitch > 0)) return;
+    const int mixVolume = MixerVolume(volume);
+    if (mixVolume == 0 || !Open()) return;
+    // Pitches in hundredths, within what resampling can sensibly do.
+    const int key = std::clamp(static_cast<int>(std::lround(pitch * 100.0f)), 10, 400);
+    Mix_Chunk* chunk = ChunkFor(*clip, key);
+    if (!chunk) return;
+    const int ch = FreeEffectChannel();
+    Mix_Volume(ch, mixVolume);
+    Mix_PlayChannel(ch, chunk, 0);
+}
+
+VoiceId SdlAudio::PlayMusic(ClipId id, float volume) {
+    Clip* clip = Find(id);
+    if (!clip || clip->Samples.empty()) return kNoVoice;
+    VoiceId voice = kNoVoice;
+    for (int v = 0; v < kMusicVoices; ++v)
+        if (!voices_[v].Playing) {
+            voice = v;
+            break;
+        }
+    if (voice == kNoVoice) {
+        Log::Warningf("No free music voice for \"{}\"", clip->Name);
+        return kNoVoice;
+    }
+    voices_[voice] = {id, ClampVolume(volume), true};
+    if (Open()) {
+        if (Mix_Chunk* chunk = ChunkFor(*clip, 100)) {
+            Mix_Volume(voice, MixerVolume(volume));
+            Mix_PlayChannel(voice, chunk, -1);
+        }
+    }
+    return voice;
+}
+
+void SdlAudio::SetMusicVolume(VoiceId voice, float volume) {
+    if (voice < 0 || voice >= kMusicVoices || !voices_[voice].Playing) return;
+    voices_[voice].Volume = ClampVolume(volume);
+    if (state_ == State::Open) Mix_Volume(voice, MixerVolume(volume));
+}
+
+void SdlAudio::StopMusic(VoiceId voice) {
+    if (voice < 0 || voice >= kMusicVoices || !voices_[voice].Playing) return;
+    voices_[voice].Playing = false;
+    if (state_ == State::Open) Mix_HaltChannel(voice);
+}
+
+bool SdlAudio::MusicPlaying(VoiceId voice) const {
+    return voice >= 0 && voice < kMusicVoices && voices_[voice].Playing;
+}
+
+std::vector<std::int16_t> SdlAudio::Resample(const std::vector<std::int16_t>& samples, float pitch) {
+    if (samples.empty() || !(pitch > 0) || pitch == 1.0f) return samples;
+    const std::size_t n = samples.size();
+    const auto outCount = static_cast<std::size_t>(static_cast<double>(n - 1) / pitch) + 1;
+    std::vector<std::int16_t> out(outCount);
+    for (std::size_t i = 0; i < outCount; ++i) {
+        const double at = static_cast<double>(i) * pitch;
+        const auto k = std::min(static_cast<std::size_t>(at), n - 1);
+        const double f = at - static_cast<double>(k);
+        const double a = samples[k];
+        const double b = k + 1 < n ? samples[k + 1] : samples[k];
+        out[i] = static_cast<std::int16_t>(std::lround(a + (b - a) * f));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> SdlAudio::WavBytes(const std::vector<std::int16_t>& samples, int sampleRate) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + dataBytes);
+    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF");
+    PutU32(out, 36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    PutU32(out, 16);
+    PutU16(out, 1);  // PCM
+    PutU16(out, 1);  // mono
+    PutU32(out, static_cast<std::uint32_t>(sampleRate));
+    PutU32(out, static_cast<std::uint32_t>(sampleRate) * 2);
+    PutU16(out, 2);   // bytes per frame
+    PutU16(out, 16);  // bits per sample
+    tag("data");
+    PutU32(out, dataBytes);
+    for (std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
+    return out;
+}
+
+}  // namespace torvane
