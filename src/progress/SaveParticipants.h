@@ -35,19 +35,19 @@ struct GameSaveInfo;
 
 struct SaveParticipant {
     // Used in messages ("CurrencyManager is missing").
-    std::string Name;
+    std::string Name = {};
     int FillOrder = 0;
     int ApplyOrder = 0;
     // Null means always present. An absent participant is skipped both ways.
-    std::function<bool()> Present;
+    std::function<bool()> Present = nullptr;
     // A save cannot be made without it (only the coin manager).
     bool RequiredForSave = false;
-    std::function<void(GameSaveInfo&)> Fill;
+    std::function<void(GameSaveInfo&)> Fill = nullptr;
     // Runs for every present participant before any Apply; throwing refuses
     // the whole load with nothing applied.
-    std::function<void()> CheckApply;
+    std::function<void()> CheckApply = nullptr;
     // `fileVersion` is the version the record was read from.
-    std::function<void(const GameSaveInfo&, int fileVersion)> Apply;
+    std::function<void(const GameSaveInfo&, int fileVersion)> Apply = nullptr;
 };
 
 class SaveParticipants {

@@ -6,7 +6,7 @@
 #include "engine/services/BinaryReader.h"
 #include "engine/services/BinaryWriter.h"
 #include "progress/SaveLoadManager.h"
-#include "support/SaveFixtures.h"
+#include "progress/support/SaveFixtures.h"
 
 namespace torvane {
 namespace {
