@@ -256,16 +256,26 @@ void AddTone(AudioClip& out, float start, const Tone& tone, bool wrap) {
     const EnvelopeReader env(tone.Env, tone.Hold);
     float phase = 0.0f;
     int i = 0;
-    float nextLevel = env(0.0f) * tone.Gain;
+    int levelAt = -1, nextAt = -1;
+    float startLevel = 0.0f, nextLevel = 0.0f;
     auto render = [&](float* dst, int count) {
         const int end = i + count;
         while (i < end) {
-            const int len = std::min(kBlock, end - i);
-            const float t0 = static_cast<float>(i) * invRate;
-            const float t1 = static_cast<float>(i + len) * invRate;
-            float level = nextLevel;
-            nextLevel = env(t1) * tone.Gain;
-            const float levelStep = (nextLevel - level) / static_cast<float>(len);
+            // Blocks keep to a fixed grid from the note's start, so where a
+            // wrapped note is cut makes no difference to how it sounds.
+            const int gridStart = i / kBlock * kBlock;
+            const int gridEnd = std::min(n, gridStart + kBlock);
+            const int len = std::min(end, gridEnd) - i;
+            const float t0 = static_cast<float>(gridStart) * invRate;
+            const float t1 = static_cast<float>(gridEnd) * invRate;
+            if (gridStart != levelAt) {
+                startLevel = gridStart == nextAt ? nextLevel : env(t0) * tone.Gain;
+                levelAt = gridStart;
+                nextLevel = env(t1) * tone.Gain;
+                nextAt = gridEnd;
+            }
+            const float levelStep = (nextLevel - startLevel) / static_cast<float>(gridEnd - gridStart);
+            float level = startLevel + levelStep * static_cast<float>(i - gridStart);
 
             float hz = tone.Hz;
             if (sweeps) hz *= std::pow(tone.EndHz / tone.Hz, std::min(1.0f, (t0 + t1) * 0.5f / sweepTime));
@@ -274,9 +284,11 @@ void AddTone(AudioClip& out, float start, const Tone& tone, bool wrap) {
             const float dt = std::min(0.5f, hz * invRate);
 
             if (!dst) {  // only keep the oscillator's phase and the noise in step
-                if (tone.Shape == Wave::Noise)
-                    for (int j = 0; j < len; ++j) noise.Next();
-                phase = std::fmod(phase + dt * static_cast<float>(len), 1.0f);
+                for (int j = 0; j < len; ++j) {
+                    if (tone.Shape == Wave::Noise) noise.Next();
+                    phase += dt;
+                    if (phase >= 1.0f) phase -= 1.0f;
+                }
                 i += len;
                 continue;
             }

@@ -60,7 +60,7 @@ struct Tone {
     float SweepSeconds = 0.0f;
     // Seconds before the release starts; the note lasts Hold + Env.Release.
     float Hold = 0.2f;
-    Envelope Env;
+    Envelope Env{};
     float Gain = 0.5f;
     // Vibrato in semitones of depth at VibratoHz.
     float VibratoHz = 0.0f;
