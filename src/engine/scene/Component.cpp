@@ -5,6 +5,15 @@
 
 namespace torvane {
 
+Component::~Component() {
+    if (life_) *life_ = nullptr;
+}
+
+const std::shared_ptr<Component*>& Component::LifeSlot() const {
+    if (!life_) life_ = std::make_shared<Component*>(const_cast<Component*>(this));
+    return life_;
+}
+
 World* Component::GetWorld() const { return node_ ? node_->GetWorld() : nullptr; }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && node_ && node_->ActiveInHierarchy(); }
@@ -12,10 +21,10 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && node_ && node_->
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!node_ || !node_->ActiveInHierarchy()) return;
-    if (enabled)
+    if (!node_ || !awake_) return;
+    if (enabled && !enabledCalled_ && node_->LiveInHierarchy())
         node_->ComponentActivated(*this);
-    else
+    else if (!enabled && enabledCalled_)
         node_->ComponentDeactivated(*this);
     MarkDirty();
 }

@@ -1,14 +1,20 @@
 #pragma once
 // Base of everything that lives on a node: images, labels, buttons, effects and
 // the game's controllers. The World calls the hooks on the game thread:
-//   Awake     once, when the component is added;
-//   OnEnable  each time it becomes active and enabled (also right after Awake);
+//   Awake     once, when the component is in a world: at once when added to a
+//             node that already is, else when its node enters one (a scene
+//             builder's tree wakes when the scene is installed; every Awake of
+//             that tree runs before any of its OnEnable);
+//   OnEnable  each time it becomes active and enabled in a world;
 //   Start     once, at the start of the first frame in which it is active;
 //   Update    every frame while active, if it asked for updates;
 //   LateUpdate after the sequences ran, before layout and drawing;
 //   OnDisable when it stops being active (its sequences are stopped first);
-//   OnDestroy once, before it is deleted.
+//   OnDestroy once, before it is deleted (only if it woke).
+// A node marked for destruction is not switched on again, and its components
+// get no Start or Update in the frame that remains.
 // Draw only reads state: drawing never changes the game.
+#include <memory>
 #include <string>
 
 #include "engine/core/Sequence.h"
@@ -21,7 +27,7 @@ class DrawList;
 
 class Component {
 public:
-    virtual ~Component() = default;
+    virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -41,6 +47,9 @@ public:
 
     virtual void Draw(DrawList&) const {}
 
+    // The slot a ComponentRef reads; it turns null when this component is deleted.
+    const std::shared_ptr<Component*>& LifeSlot() const;
+
 protected:
     Component() = default;
     virtual void Awake() {}
@@ -50,10 +59,18 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // A child of this node was added, removed, reordered, shown, hidden or
+    // resized. Layout groups listen; called only on awake components.
+    virtual void OnChildrenChanged() {}
+    // Called after the node's children drew, for components that asked with
+    // SetDrawsAfterChildren (a canvas closes the view it opened).
+    virtual void DrawAfterChildren(DrawList&) const {}
+
     // Asks for Update/LateUpdate calls. Cheap to toggle; the loop idles when
     // nothing wants updates and no sequence runs.
     void SetWantsUpdate(bool wants);
     void SetWantsLateUpdate(bool wants);
+    void SetDrawsAfterChildren(bool draws) { drawsAfterChildren_ = draws; }
     // Tells the renderer something visible changed.
     void MarkDirty() const;
 
@@ -61,12 +78,36 @@ private:
     friend class Node;
     friend class World;
     Node* node_ = nullptr;
+    mutable std::shared_ptr<Component*> life_;
     bool enabled_ = true;
     bool started_ = false;
     bool awake_ = false;
+    // OnEnable ran and OnDisable has not: the component is live in a world.
     bool enabledCalled_ = false;
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
+    bool drawsAfterChildren_ = false;
+};
+
+// A non-owning reference to a component that reads null once the component is
+// deleted: for event systems, buttons' targets and anything that outlives what
+// it points at.
+template <typename T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(T* component) {  // NOLINT: converting on purpose
+        if (component) slot_ = component->LifeSlot();
+    }
+    T* Get() const { return slot_ && *slot_ ? static_cast<T*>(*slot_) : nullptr; }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const ComponentRef& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+    void Reset() { slot_.reset(); }
+
+private:
+    std::shared_ptr<Component*> slot_;
 };
 
 }  // namespace torvane

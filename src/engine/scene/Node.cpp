@@ -11,22 +11,32 @@ Node::Node(std::string name) : name_(std::move(name)), rect_(*this) {}
 
 Node::~Node() {
     destroying_ = true;
-    const bool active = ActiveInHierarchy();
-    for (auto& c : components_) {
-        if (c->enabledCalled_) ComponentDeactivated(*c);
-        else if (world_) world_->GetScheduler().StopOwner(c.get());
+    // Everything goes dark first, while the world can still stop sequences.
+    if (world_) Sync(false);
+    // Children go before this node's components, so theirs still see a live
+    // parent; moved out first so nobody walks a vector being cleared.
+    {
+        auto children = std::move(children_);
+        children_.clear();
+        while (!children.empty()) children.pop_back();
     }
-    (void)active;
-    for (auto& c : components_) c->OnDestroy();
-    if (world_) world_->GetScheduler().StopOwner(this);
-    // Children go first so their components still see a live parent.
-    children_.clear();
+    for (auto& c : components_)
+        if (c->awake_) c->OnDestroy();
     if (world_) {
+        world_->GetScheduler().StopOwner(this);
         for (auto& c : components_) world_->Unregister(*c);
         std::erase(world_->destroyQueue_, this);
         world_->MarkDirty();
     }
+    auto components = std::move(components_);
     components_.clear();
+    components.clear();
+    if (life_) *life_ = nullptr;
+}
+
+const std::shared_ptr<Node*>& Node::LifeSlot() const {
+    if (!life_) life_ = std::make_shared<Node*>(const_cast<Node*>(this));
+    return life_;
 }
 
 std::string Node::Path() const {
@@ -36,12 +46,17 @@ std::string Node::Path() const {
 
 Node& Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
-    const bool wasActive = raw->ActiveInHierarchy();
+    if (raw->parent_) {
+        // A unique_ptr with a parent would be owned twice; refuse loudly.
+        Log::Errorf("AddChild: {} already has a parent", raw->name_);
+        child.release();
+        return *raw;
+    }
     raw->parent_ = this;
     children_.push_back(std::move(child));
     if (raw->world_ != world_) raw->SetWorld(world_);
-    const bool nowActive = raw->ActiveInHierarchy();
-    if (wasActive != nowActive) raw->NotifyActivation(nowActive);
+    if (world_) raw->Sync(raw->LiveInHierarchy());
+    ChildrenChanged();
     if (world_) world_->MarkDirty();
     return *raw;
 }
@@ -54,31 +69,45 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
         Log::Errorf("Cannot move {} under its own descendant {}", name_, newParent->name_);
         return nullptr;
     }
-    const Vec3 worldPos = rect_.Position();
-    std::unique_ptr<Node> self;
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
-        self = std::move(*it);
-        siblings.erase(it);
-        if (parent_->world_) parent_->world_->MarkDirty();
-    } else {
+    if (!parent_) {
         Log::Errorf("SetParent on {}: a parentless node is owned elsewhere", name_);
         return nullptr;
     }
-    const bool wasActive = ActiveInHierarchy();
-    parent_ = nullptr;
+    const Vec3 worldPos = rect_.Position();
+    const float worldRotation = rect_.WorldRotation();
+    const Vec2 worldScale = rect_.LossyScale();
+    const bool wasLive = LiveInHierarchy();
+
+    Node* oldParent = parent_;
+    auto& siblings = oldParent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    World* oldWorld = world_;
+    parent_ = newParent;
+
     if (!newParent) {
-        if (wasActive) NotifyActivation(false);
         SetWorld(nullptr);
+        oldParent->ChildrenChanged();
+        if (oldWorld) oldWorld->MarkDirty();
         return self;
     }
-    parent_ = newParent;
     newParent->children_.push_back(std::move(self));
-    if (world_ != newParent->world_) SetWorld(newParent->world_);
-    const bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive) NotifyActivation(nowActive);
-    if (keepWorldPosition) rect_.SetPosition(worldPos);
+    const bool worldChanged = world_ != newParent->world_;
+    if (worldChanged) SetWorld(newParent->world_);
+    if (worldChanged || wasLive != LiveInHierarchy()) Sync(LiveInHierarchy());
+    if (keepWorldPosition) {
+        const float parentRotation = newParent->rect_.WorldRotation();
+        const Vec2 parentScale = newParent->rect_.LossyScale();
+        auto ratio = [](float a, float b) { return b == 0 ? a : a / b; };
+        const Vec3 local = rect_.LocalScale();
+        rect_.SetLocalRotation(worldRotation - parentRotation);
+        rect_.SetLocalScale({ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y), local.z});
+        rect_.SetPosition(worldPos);
+    }
+    oldParent->ChildrenChanged();
+    newParent->ChildrenChanged();
+    if (oldWorld && oldWorld != world_) oldWorld->MarkDirty();
     if (world_) world_->MarkDirty();
     return nullptr;
 }
@@ -100,6 +129,7 @@ void Node::SetSiblingIndex(int index) {
     auto owned = std::move(s[from]);
     s.erase(s.begin() + from);
     s.insert(s.begin() + index, std::move(owned));
+    parent_->ChildrenChanged();
     if (world_) world_->MarkDirty();
 }
 
@@ -157,26 +187,44 @@ bool Node::ActiveInHierarchy() const {
     return true;
 }
 
+bool Node::LiveInHierarchy() const {
+    if (!world_) return false;
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->activeSelf_ || n->pendingDestroy_) return false;
+    return true;
+}
+
 void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool was = ActiveInHierarchy();
+    const bool was = LiveInHierarchy();
     activeSelf_ = active;
-    const bool now = ActiveInHierarchy();
-    if (was != now) NotifyActivation(now);
+    const bool now = LiveInHierarchy();
+    if (was != now) Sync(now);
+    if (parent_) parent_->ChildrenChanged();
     if (world_) world_->MarkDirty();
 }
 
-void Node::NotifyActivation(bool nowActive) {
-    if (!nowActive && world_) world_->GetScheduler().StopOwner(this);
+void Node::Sync(bool live) {
+    if (!live && world_) world_->GetScheduler().StopOwner(this);
     // Index loops: a hook may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
-        if (!c.enabled_) continue;
-        if (nowActive && !c.enabledCalled_) ComponentActivated(c);
-        else if (!nowActive && c.enabledCalled_) ComponentDeactivated(c);
+        const bool want = live && c.enabled_ && c.awake_;
+        if (want && !c.enabledCalled_)
+            ComponentActivated(c);
+        else if (!want && c.enabledCalled_)
+            ComponentDeactivated(c);
     }
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i]->activeSelf_) children_[i]->NotifyActivation(nowActive);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Node& ch = *children_[i];
+        ch.Sync(live && ch.activeSelf_ && !ch.pendingDestroy_);
+    }
+}
+
+void Node::ChildrenChanged() {
+    if (destroying_) return;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->awake_) components_[i]->OnChildrenChanged();
 }
 
 void Node::ComponentActivated(Component& c) {
@@ -195,10 +243,11 @@ void Node::Attach(std::unique_ptr<Component> owned) {
     Component& c = *owned;
     c.node_ = this;
     components_.push_back(std::move(owned));
-    if (world_) world_->Register(c);
+    if (!world_) return;  // wakes when the node enters a world
+    world_->Register(c);
     c.awake_ = true;
     c.Awake();
-    if (c.enabled_ && ActiveInHierarchy() && !c.enabledCalled_) ComponentActivated(c);
+    if (c.enabled_ && !c.enabledCalled_ && LiveInHierarchy()) ComponentActivated(c);
     if (world_) world_->MarkDirty();
 }
 
@@ -206,28 +255,48 @@ void Node::RemoveComponent(Component& c) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &c; });
     if (it == components_.end()) return;
     if (c.enabledCalled_) ComponentDeactivated(c);
-    c.OnDestroy();
+    if (c.awake_) c.OnDestroy();
     if (world_) world_->Unregister(c);
-    components_.erase(it);
+    // Erase by identity again: OnDestroy may have added components.
+    auto again = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &c; });
+    components_.erase(again);
+    if (world_) world_->MarkDirty();
 }
 
 void Node::SetWorld(World* w) {
     if (world_ == w) return;
+    if (world_) Sync(false);
+    std::vector<Component*> toWake;
+    CollectWorld(w, toWake);
+    // Every Awake of the arriving tree runs before any of its OnEnable, so
+    // singletons are registered before anybody looks for them. Awake may move
+    // nodes (a singleton goes to the persistent root) but must not delete
+    // components; node deletion is deferred, so that is safe.
+    for (Component* c : toWake) {
+        c->awake_ = true;
+        c->Awake();
+    }
+    for (Component* c : toWake)
+        if (c->enabled_ && !c->enabledCalled_ && c->node_->LiveInHierarchy()) c->node_->ComponentActivated(*c);
+}
+
+void Node::CollectWorld(World* w, std::vector<Component*>& toWake) {
     if (world_) {
         world_->GetScheduler().StopOwner(this);
-        for (auto& c : components_) {
-            world_->GetScheduler().StopOwner(c.get());
-            world_->Unregister(*c);
-        }
+        for (auto& c : components_) world_->Unregister(*c);
+        std::erase(world_->destroyQueue_, this);
+        world_->MarkDirty();
     }
     world_ = w;
     if (world_) {
         for (auto& c : components_) {
             world_->Register(*c);
-            if (c->enabledCalled_ && !c->started_) world_->QueueStart(*c);
+            if (!c->awake_) toWake.push_back(c.get());
+            else if (c->enabledCalled_ && !c->started_) world_->QueueStart(*c);
         }
+        if (pendingDestroy_ && parent_) world_->QueueDestroy(*this);
     }
-    for (auto& ch : children_) ch->SetWorld(w);
+    for (auto& ch : children_) ch->CollectWorld(w, toWake);
 }
 
 SequenceHandle Node::StartSequence(Sequence sequence) {
@@ -242,14 +311,7 @@ void Node::StopAllSequences() {
 void Node::Destroy() {
     if (pendingDestroy_ || destroying_) return;
     pendingDestroy_ = true;
-    if (world_ && parent_) {
-        world_->QueueDestroy(*this);
-        return;
-    }
-    if (parent_) {
-        auto owned = SetParent(nullptr);
-        owned.reset();
-    }
+    if (world_ && parent_) world_->QueueDestroy(*this);
 }
 
 }  // namespace torvane

@@ -1,8 +1,9 @@
 #pragma once
 // An element of the scene tree: a name, a tag, an active flag, ordered children
 // (sibling order is draw order), components, and a RectTransform. A node owns
-// its children and components. Destroy() is deferred to the end of the frame,
-// so a sequence may destroy its own node safely.
+// its children and components. Scene builders make whole trees outside any
+// world; their components wake when the tree is put into one. Destroy() is
+// deferred to the end of the frame, so a sequence may destroy its own node.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ public:
     Node& AddChild(std::unique_ptr<Node> child);
     Node& CreateChild(std::string name);
     // Moves this node under `newParent` (null: detach and return ownership).
-    // With keepWorldPosition the pivot stays where it is on screen.
+    // With keepWorldPosition the pivot stays where it is on screen, and the
+    // world rotation and scale are kept too. Moving a node under itself or a
+    // descendant, or a root, is refused with an error line.
     std::unique_ptr<Node> SetParent(Node* newParent, bool keepWorldPosition = false);
     std::size_t ChildCount() const { return children_.size(); }
     Node* Child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
@@ -57,6 +60,9 @@ public:
     // --- activity ---
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const;
+    // Active in hierarchy, in a world and not marked for destruction: what its
+    // components need to be switched on.
+    bool LiveInHierarchy() const;
     void SetActive(bool active);
 
     // --- components ---
@@ -104,17 +110,28 @@ public:
     SequenceHandle StartSequence(Sequence sequence);
     void StopAllSequences();
 
-    // Marks the node for deletion at the end of the frame (at once outside a world).
+    // Marks the node for deletion at the end of the frame. Outside a world the
+    // mark waits: the node goes at the end of the frame it enters one, or with
+    // whatever owns it. A root is never deleted this way.
     void Destroy();
     bool PendingDestroy() const { return pendingDestroy_; }
+
+    // The slot a NodeRef reads; it turns null when this node is deleted.
+    const std::shared_ptr<Node*>& LifeSlot() const;
 
 private:
     friend class World;
     friend class Component;
     friend class RectTransform;
     void Attach(std::unique_ptr<Component> c);
+    // Moves the subtree to another world (or none): switches it off in the old
+    // one, registers it in the new one and wakes what has not woken yet.
     void SetWorld(World* w);
-    void NotifyActivation(bool nowActive);
+    void CollectWorld(World* w, std::vector<Component*>& toWake);
+    // Calls OnEnable/OnDisable across the subtree so that each component's
+    // state matches `live` (this node's) and its own enabled flag.
+    void Sync(bool live);
+    void ChildrenChanged();
     void ComponentActivated(Component& c);
     void ComponentDeactivated(Component& c);
     template <typename T>
@@ -132,9 +149,26 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform rect_;
+    mutable std::shared_ptr<Node*> life_;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     bool destroying_ = false;
+};
+
+// A non-owning reference to a node that reads null once the node is deleted.
+class NodeRef {
+public:
+    NodeRef() = default;
+    NodeRef(Node* node) {  // NOLINT: converting on purpose
+        if (node) slot_ = node->LifeSlot();
+    }
+    Node* Get() const { return slot_ ? *slot_ : nullptr; }
+    Node* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    void Reset() { slot_.reset(); }
+
+private:
+    std::shared_ptr<Node*> slot_;
 };
 
 }  // namespace torvane

@@ -19,12 +19,35 @@ Affine Affine::Inverse() const {
 
 void RectTransform::Changed() {
     if (World* w = node_->GetWorld()) w->MarkDirty();
+    cache_.revision = 0;
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { anchorMin_ = v; Changed(); }
-void RectTransform::SetAnchorMax(Vec2 v) { anchorMax_ = v; Changed(); }
-void RectTransform::SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; Changed(); }
-void RectTransform::SetPivot(Vec2 v) { pivot_ = v; Changed(); }
+void RectTransform::Resized() {
+    Changed();
+    if (Node* p = node_->Parent()) p->ChildrenChanged();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    if (anchorMin_ == v) return;
+    anchorMin_ = v;
+    Resized();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    if (anchorMax_ == v) return;
+    anchorMax_ = v;
+    Resized();
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (anchorMin_ == min && anchorMax_ == max) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Resized();
+}
+void RectTransform::SetPivot(Vec2 v) {
+    if (pivot_ == v) return;
+    pivot_ = v;
+    Changed();
+}
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     if (anchoredPosition_ == v) return;
     anchoredPosition_ = v;
@@ -33,7 +56,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 void RectTransform::SetSizeDelta(Vec2 v) {
     if (sizeDelta_ == v) return;
     sizeDelta_ = v;
-    Changed();
+    Resized();
 }
 void RectTransform::SetLocalScale(Vec3 v) {
     if (localScale_ == v) return;
@@ -51,68 +74,69 @@ void RectTransform::Place(Vec2 where, Vec2 size, Vec2 anchoredPosition) {
     anchorMin_ = anchorMax_ = pivot_ = where;
     sizeDelta_ = size;
     anchoredPosition_ = anchoredPosition;
-    Changed();
+    Resized();
 }
 
 void RectTransform::Stretch(Vec2 offsetMin, Vec2 offsetMax) {
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
-    pivot_ = {0.5f, 0.5f};
+    // With full-stretch anchors the offsets fix the rectangle whatever the pivot.
     sizeDelta_ = offsetMax - offsetMin;
-    anchoredPosition_ = (offsetMin + offsetMax) * 0.5f;
-    Changed();
+    anchoredPosition_ = offsetMin + sizeDelta_.Scale(pivot_);
+    Resized();
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 offset = v - OffsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += offset.Scale(Vec2{1, 1} - pivot_);
-    Changed();
+    Resized();
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     const Vec2 offset = v - OffsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += offset.Scale(pivot_);
-    Changed();
+    Resized();
 }
 
 void RectTransform::SetRootRect(Rect r) {
+    if (hasRootRect_ && rootRect_ == r) return;
     hasRootRect_ = true;
     rootRect_ = r;
-    Changed();
+    Resized();
 }
 
 Rect RectTransform::ParentRect() const {
-    if (Node* p = node_->Parent()) return p->Rect().LocalRect();
+    if (Node* p = node_->Parent()) return p->Rect().Cached().rect;
     if (hasRootRect_) return rootRect_;
     if (World* w = node_->GetWorld()) return {0, 0, w->ScreenSize().x, w->ScreenSize().y};
     return {};
 }
 
-Rect RectTransform::LocalRect() const {
+const RectTransform::Cache& RectTransform::Cached() const {
+    World* w = node_->GetWorld();
+    if (w && cache_.revision == w->Revision()) return cache_;
     const Rect pr = ParentRect();
     const Vec2 amin = pr.Min() + pr.Size().Scale(anchorMin_);
     const Vec2 amax = pr.Min() + pr.Size().Scale(anchorMax_);
     const Vec2 size = (amax - amin) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-}
-
-Vec2 RectTransform::LocalPosition() const {
-    const Rect pr = ParentRect();
-    const Vec2 amin = pr.Min() + pr.Size().Scale(anchorMin_);
-    const Vec2 amax = pr.Min() + pr.Size().Scale(anchorMax_);
-    return amin + (amax - amin).Scale(pivot_) + anchoredPosition_;
-}
-
-Affine RectTransform::LocalToWorld() const {
-    const Vec2 p = LocalPosition();
+    cache_.rect = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cache_.localPosition = amin + (amax - amin).Scale(pivot_) + anchoredPosition_;
+    const Vec2 p = cache_.localPosition;
     const float rad = rotation_ * kPi / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const Affine local{cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y, p.x, p.y};
-    if (Node* parent = node_->Parent()) return parent->Rect().LocalToWorld() * local;
-    return local;
+    cache_.toWorld = node_->Parent() ? node_->Parent()->Rect().Cached().toWorld * local : local;
+    cache_.revision = w ? w->Revision() : 0;
+    return cache_;
 }
+
+Rect RectTransform::LocalRect() const { return Cached().rect; }
+
+Vec2 RectTransform::LocalPosition() const { return Cached().localPosition; }
+
+Affine RectTransform::LocalToWorld() const { return Cached().toWorld; }
 
 Vec3 RectTransform::Position() const {
     float z = z_;
@@ -127,14 +151,15 @@ void RectTransform::SetPosition(Vec3 world) {
         local = parent->Rect().WorldToLocal().Apply(world.xy());
         parentZ = parent->Rect().Position().z;
     }
-    anchoredPosition_ += local - LocalPosition();
+    const Vec2 moved = anchoredPosition_ + (local - LocalPosition());
     z_ = world.z - parentZ;
-    Changed();
+    SetAnchoredPosition(moved);
 }
 
 std::array<Vec2, 4> RectTransform::WorldCorners() const {
-    const Rect r = LocalRect();
-    const Affine m = LocalToWorld();
+    const Cache& c = Cached();
+    const Rect r = c.rect;
+    const Affine& m = c.toWorld;
     return {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h}),
             m.Apply({r.x + r.w, r.y})};
 }
@@ -145,9 +170,18 @@ Vec2 RectTransform::LossyScale() const {
     return s;
 }
 
+float RectTransform::WorldRotation() const {
+    float r = rotation_;
+    for (Node* p = node_->Parent(); p; p = p->Parent()) r += p->Rect().rotation_;
+    return r;
+}
+
 bool RectTransform::ContainsWorldPoint(Vec2 p) const {
-    const Vec2 local = WorldToLocal().Apply(p);
-    return LocalRect().Contains(local);
+    const Cache& c = Cached();
+    const Affine& m = c.toWorld;
+    // A node scaled to nothing covers no point.
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
+    return c.rect.Contains(m.Inverse().Apply(p));
 }
 
 }  // namespace torvane

@@ -2,8 +2,12 @@
 // The rectangle every node has, with Unity-like semantics: anchors in the
 // parent's rectangle, a pivot, an anchored position and a size delta. World
 // space is screen pixels with the origin at the lower-left, y up. Setters mark
-// the tree changed so the renderer knows to draw again.
+// the tree changed so the renderer knows to draw again; a node's rectangle and
+// world transform are cached until the next change anywhere in its world, so
+// drawing a still tree costs one computation per node. A parentless node lays
+// out in its root rectangle if set, else in the screen.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 
@@ -47,7 +51,9 @@ public:
     void SetLocalZ(float z);
     // Anchors and pivot at `where`, a fixed size: the common case.
     void Place(Vec2 where, Vec2 size, Vec2 anchoredPosition = {});
-    // Anchors spread to the parent's corners with the given insets.
+    // Anchors spread to the parent's corners, with Unity's offsets: offsetMin
+    // moves the lower-left corner, offsetMax the upper-right (negative = inset).
+    // The pivot is kept.
     void Stretch(Vec2 offsetMin = {}, Vec2 offsetMax = {});
 
     Vec2 OffsetMin() const { return anchoredPosition_ - sizeDelta_.Scale(pivot_); }
@@ -71,6 +77,8 @@ public:
     std::array<Vec2, 4> WorldCorners() const;
     // World scale along x and y (product of the chain; rotation ignored).
     Vec2 LossyScale() const;
+    // Degrees counter-clockwise on screen: the sum of the chain's rotations.
+    float WorldRotation() const;
     bool ContainsWorldPoint(Vec2 p) const;
 
     // Overrides the rectangle of the parent (used by the canvas root, which has
@@ -78,8 +86,17 @@ public:
     void SetRootRect(Rect r);
 
 private:
+    struct Cache {
+        std::uint64_t revision = 0;  // 0: never valid (world revisions start at 1)
+        Rect rect;
+        Vec2 localPosition;
+        Affine toWorld;
+    };
     void Changed();
+    // A size-affecting change: also tells the parent (layout groups listen).
+    void Resized();
     Rect ParentRect() const;
+    const Cache& Cached() const;
 
     Node* node_;
     Vec2 anchorMin_{0.5f, 0.5f};
@@ -92,6 +109,7 @@ private:
     float z_ = 0;
     bool hasRootRect_ = false;
     Rect rootRect_{};
+    mutable Cache cache_;
 };
 
 }  // namespace torvane

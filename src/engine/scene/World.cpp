@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/scene/SceneManager.h"
+
 namespace torvane {
 
 World::World()
     : sceneRoot_(std::make_unique<Node>("SceneRoot")), persistentRoot_(std::make_unique<Node>("PersistentRoot")) {
+    sceneRoot_->Rect().Stretch();
+    persistentRoot_->Rect().Stretch();
     sceneRoot_->SetWorld(this);
     persistentRoot_->SetWorld(this);
 }
@@ -21,11 +25,16 @@ World::~World() {
 void World::ReplaceSceneRoot(std::unique_ptr<Node> root) {
     if (!root) root = std::make_unique<Node>("SceneRoot");
     if (sceneRoot_) {
-        if (sceneRoot_->ActiveInHierarchy()) sceneRoot_->NotifyActivation(false);
+        // Dark at once: nothing of the old scene updates or starts sequences in
+        // what is left of the frame.
+        sceneRoot_->activeSelf_ = false;
+        sceneRoot_->Sync(false);
         retired_.push_back(std::move(sceneRoot_));
     }
     sceneRoot_ = std::move(root);
+    sceneRoot_->Rect().Stretch();
     sceneRoot_->SetWorld(this);
+    sceneRoot_->Sync(sceneRoot_->LiveInHierarchy());
     MarkDirty();
 }
 
@@ -69,27 +78,32 @@ void World::QueueStart(Component& c) {
         pendingStart_.push_back(&c);
 }
 
-void World::QueueDestroy(Node& n) { destroyQueue_.push_back(&n); }
+void World::QueueDestroy(Node& n) {
+    if (std::find(destroyQueue_.begin(), destroyQueue_.end(), &n) == destroyQueue_.end())
+        destroyQueue_.push_back(&n);
+}
 
 void World::Update() {
     inUpdate_ = true;
-    // Start runs once, before the first Update of the frame the component is active in.
+    // Start runs once, before the first Update of the frame the component is
+    // active in. enabledCalled_ means live in this world; one switched off
+    // before its Start is queued again when it comes back.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (!c || c->started_ || !c->enabledCalled_ || c->node_->pendingDestroy_) continue;
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
+    std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || !c->enabledCalled_; });
 
     for (std::size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];
-        if (c && c->wantsUpdate_ && c->started_ && c->IsActiveAndEnabled()) c->Update();
+        if (c && c->wantsUpdate_ && c->started_ && c->enabledCalled_ && !c->node_->pendingDestroy_) c->Update();
     }
     scheduler_.Step();
     for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
         Component* c = lateUpdaters_[i];
-        if (c && c->wantsLateUpdate_ && c->IsActiveAndEnabled()) c->LateUpdate();
+        if (c && c->wantsLateUpdate_ && c->enabledCalled_ && !c->node_->pendingDestroy_) c->LateUpdate();
     }
     std::erase(updaters_, nullptr);
     std::erase(lateUpdaters_, nullptr);
@@ -104,9 +118,16 @@ void World::Draw(DrawList& out) const {
 
 void World::DrawNode(const Node& n, DrawList& out) const {
     if (!n.activeSelf_) return;
-    for (auto& c : n.components_)
-        if (c->enabled_) c->Draw(out);
+    bool after = false;
+    for (auto& c : n.components_) {
+        if (!c->enabled_) continue;
+        c->Draw(out);
+        after |= c->drawsAfterChildren_;
+    }
     for (auto& ch : n.children_) DrawNode(*ch, out);
+    if (after)
+        for (auto it = n.components_.rbegin(); it != n.components_.rend(); ++it)
+            if ((*it)->enabled_ && (*it)->drawsAfterChildren_) (*it)->DrawAfterChildren(out);
 }
 
 void World::EndFrame() {
@@ -114,9 +135,11 @@ void World::EndFrame() {
     while (!destroyQueue_.empty()) {
         Node* n = destroyQueue_.back();
         destroyQueue_.pop_back();
+        // Detaching takes the node's whole subtree out of the queue as well.
         auto owned = n->SetParent(nullptr);
         owned.reset();
     }
+    if (services_.scenes) services_.scenes->ApplyPending();
     retired_.clear();
 }
 
@@ -127,12 +150,11 @@ void World::Step(float realSeconds) {
 }
 
 std::optional<double> World::SecondsUntilWake() const {
-    auto any = [](const std::vector<Component*>& v, bool late) {
-        return std::any_of(v.begin(), v.end(), [late](Component* c) {
-            return c && (late ? c->wantsLateUpdate_ : c->wantsUpdate_) && c->IsActiveAndEnabled();
-        });
+    auto any = [](const std::vector<Component*>& v) {
+        return std::any_of(v.begin(), v.end(), [](Component* c) { return c && c->wantsUpdate_ && c->enabledCalled_; });
     };
-    if (!pendingStart_.empty() || !destroyQueue_.empty() || any(updaters_, false)) return 0.0;
+    if (!pendingStart_.empty() || !destroyQueue_.empty() || any(updaters_)) return 0.0;
+    if (services_.scenes && services_.scenes->HasPending()) return 0.0;
     return scheduler_.SecondsUntilWake();
 }
 

@@ -50,16 +50,23 @@ public:
     World& operator=(const World&) = delete;
 
     Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
     Scheduler& GetScheduler() { return scheduler_; }
     Random& GetRandom() { return random_; }
     Services& GetServices() { return services_; }
     const Services& GetServices() const { return services_; }
 
-    // The current scene's tree; replaced whole by scene loads.
+    // The current scene's tree; replaced whole by scene loads. Both roots
+    // stretch over the screen.
     Node& SceneRoot() { return *sceneRoot_; }
-    // Survives scene loads; holds the long-lived singletons and overlays.
+    const Node& SceneRoot() const { return *sceneRoot_; }
+    // Survives scene loads; holds the long-lived singletons and overlays, and
+    // draws over the scene.
     Node& PersistentRoot() { return *persistentRoot_; }
-    // Installs a new scene tree; the old one is destroyed at the end of the frame.
+    const Node& PersistentRoot() const { return *persistentRoot_; }
+    // Installs a new scene tree and wakes it. The old one is switched off at
+    // once and deleted at the end of the frame. Scene loads go through the
+    // SceneManager, which calls this between frames.
     void ReplaceSceneRoot(std::unique_ptr<Node> root);
 
     Vec2 ScreenSize() const { return screen_; }
@@ -71,6 +78,8 @@ public:
     void Dispatch(const InputEvent& e);
     void Update();
     void Draw(DrawList& out) const;
+    // Ends the frame: end-of-frame sequences, deferred destruction, then a
+    // requested scene load (through Services::scenes).
     void EndFrame();
     // Advance + Update + EndFrame: a whole frame without drawing (tests, tools).
     void Step(float realSeconds);
@@ -86,7 +95,8 @@ public:
     std::uint64_t Revision() const { return revision_; }
     void MarkDirty() { ++revision_; }
 
-    // Every node in the world, sorted by nothing: for tests and debugging.
+    // First node of that name, searching the scene then the persistent root
+    // (inactive ones included). A tree walk: for set-up and tests, not per frame.
     Node* FindAnywhere(std::string_view name) const;
 
 private:

@@ -1,0 +1,63 @@
+#pragma once
+// Routes the backend's input to the interface. Installs itself as the world's
+// input handler while enabled (one per world: the last enabled wins, and one
+// only uninstalls itself). Pointer events hit the topmost raycast-target
+// graphic, searched in reverse draw order; the nearest PointerHandler on that
+// graphic's node or its ancestors gets the event, and nothing drawn under the
+// graphic does (a graphic without a handler simply blocks). Keyboard: one
+// selected button; Tab / Shift+Tab move through the interactable buttons in
+// draw order, the arrows to the nearest one in that direction, Enter and Space
+// press it. The back key is left to World::BackPressed. Put one in each scene
+// (or on the persistent root).
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Button.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Input.h"
+
+namespace torvane {
+
+class Graphic;
+class Node;
+
+class EventSystem : public Component {
+public:
+    // The event system installed in `world`, or null.
+    static EventSystem* Of(const World& world);
+
+    Button* Selected() const { return selected_.Get(); }
+    // Null clears the selection.
+    void SetSelected(Button* button);
+
+    // The topmost raycast-target graphic at a world point, or null.
+    Graphic* Raycast(Vec2 world) const;
+    // The component that takes pointer events at a world point, or null.
+    Component* HandlerAt(Vec2 world) const;
+    // Whether a pointer went down in the current frame (a tap anywhere).
+    bool PointerPressedThisFrame() const;
+
+    void Handle(const InputEvent& e);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Pressed {
+        int pointerId;
+        ComponentRef<Component> handler;
+    };
+    void UpdateHover(const Node* hit, const PointerEventData& data);
+    void Navigate(Vec2 direction);
+    void Step(int delta);
+    std::vector<Button*> Selectables() const;
+
+    ComponentRef<Button> selected_;
+    std::vector<ComponentRef<Component>> hovered_;  // deepest first
+    std::vector<Pressed> pressed_;
+    std::uint64_t lastPressFrame_ = 0;
+    bool pressedOnce_ = false;
+};
+
+}  // namespace torvane

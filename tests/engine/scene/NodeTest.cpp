@@ -1,0 +1,311 @@
+#include "engine/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Singleton.h"
+#include "engine/scene/World.h"
+
+namespace torvane {
+namespace {
+
+using testing::ExpectNear;
+using testing::Journal;
+using testing::Lines;
+using testing::Probe;
+
+TEST(NodeHooks, RunInOrderThroughActivationAndDestruction) {
+    World world;
+    Journal j;
+    Node& parent = world.SceneRoot().CreateChild("Parent");
+    Node& child = parent.CreateChild("Child");
+    child.AddComponent<Probe>(j, "c", true);
+    EXPECT_EQ(j.Take(), (Lines{"c:Awake", "c:OnEnable"}));
+
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"c:Start", "c:Update"}));
+
+    parent.SetActive(false);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"c:OnDisable"}));
+
+    parent.SetActive(true);
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"c:OnEnable", "c:Update"}));  // Start only once
+
+    parent.Destroy();
+    EXPECT_NE(world.SceneRoot().Find("Parent"), nullptr);  // still there until the frame ends
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"c:Update", "c:OnDisable", "c:OnDestroy"}));
+    EXPECT_EQ(world.SceneRoot().Find("Parent"), nullptr);
+}
+
+TEST(NodeHooks, DetachedTreeWakesWhenItEntersTheWorld) {
+    World world;
+    Journal j;
+    auto root = std::make_unique<Node>("Screen");
+    root->AddComponent<Probe>(j, "root");
+    Node& hidden = root->CreateChild("Hidden");
+    hidden.AddComponent<Probe>(j, "hidden");
+    hidden.SetActive(false);
+    root->CreateChild("Shown").AddComponent<Probe>(j, "shown");
+    EXPECT_TRUE(j.lines.empty());  // nothing wakes outside a world
+
+    world.SceneRoot().AddChild(std::move(root));
+    // Every Awake before any OnEnable; the inactive child wakes but stays off.
+    EXPECT_EQ(j.Take(), (Lines{"root:Awake", "hidden:Awake", "shown:Awake", "root:OnEnable", "shown:OnEnable"}));
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"root:Start", "shown:Start"}));
+}
+
+TEST(NodeHooks, DisabledComponentSkipsStartUntilEnabled) {
+    World world;
+    Journal j;
+    Node& n = world.SceneRoot().CreateChild("N");
+    auto& p = n.AddComponent<Probe>(j, "p");
+    p.SetEnabled(false);
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"p:Awake", "p:OnEnable", "p:OnDisable"}));
+    EXPECT_EQ(world.SecondsUntilWake(), std::nullopt);  // an idle world sleeps
+    p.SetEnabled(true);
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"p:OnEnable", "p:Start"}));
+}
+
+TEST(NodeTree, SiblingOrderIsDrawOrder) {
+    World world;
+    Node& a = world.SceneRoot().CreateChild("A");
+    Node& b = world.SceneRoot().CreateChild("B");
+    Node& c = world.SceneRoot().CreateChild("C");
+    for (Node* n : {&a, &b, &c}) n->AddComponent<Image>();
+    a.SetAsLastSibling();
+    c.SetSiblingIndex(0);
+    b.SetSiblingIndex(99);  // clamped to the end
+    EXPECT_EQ(c.SiblingIndex(), 0);
+    EXPECT_EQ(a.SiblingIndex(), 1);
+    EXPECT_EQ(b.SiblingIndex(), 2);
+
+    DrawList list;
+    world.Draw(list);
+    ASSERT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list.Items()[0].source, c.GetComponent<Image>());
+    EXPECT_EQ(list.Items()[2].source, b.GetComponent<Image>());
+}
+
+TEST(NodeTree, FindsByPathNameAndTag) {
+    World world;
+    Node& hud = world.SceneRoot().CreateChild("HUDCanvas");
+    Node& panel = hud.CreateChild("PrizePanel");
+    Node& lever = panel.CreateChild("PrizeLeverButton");
+    Node& pile = hud.CreateChild("Pile");
+    pile.SetTag("Board");
+    Node& hiddenPile = hud.CreateChild("Pile2");
+    hiddenPile.SetTag("Board");
+    hiddenPile.SetActive(false);
+
+    EXPECT_EQ(world.SceneRoot().Find("HUDCanvas/PrizePanel/PrizeLeverButton"), &lever);
+    EXPECT_EQ(hud.Find("PrizePanel/Missing"), nullptr);
+    EXPECT_EQ(hud.Find("Missing/PrizeLeverButton"), nullptr);
+    EXPECT_EQ(hud.Find(""), &hud);
+    EXPECT_EQ(lever.Path(), "SceneRoot/HUDCanvas/PrizePanel/PrizeLeverButton");
+
+    panel.SetActive(false);
+    EXPECT_EQ(world.FindAnywhere("PrizeLeverButton"), &lever);
+    EXPECT_EQ(hud.FindDescendant("PrizeLeverButton", false), nullptr);
+    EXPECT_EQ(hud.FindAllWithTag("Board"), (std::vector<Node*>{&pile}));
+    EXPECT_EQ(hud.FindAllWithTag("Board", true).size(), 2u);
+}
+
+TEST(NodeTree, SetParentRefusesCyclesAndRoots) {
+    World world;
+    LogCapture log;
+    Node& a = world.SceneRoot().CreateChild("A");
+    Node& b = a.CreateChild("B");
+    EXPECT_EQ(a.SetParent(&b), nullptr);
+    EXPECT_EQ(a.SetParent(&a), nullptr);
+    EXPECT_EQ(b.Parent(), &a);
+    EXPECT_EQ(a.Parent(), &world.SceneRoot());
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 2);
+}
+
+TEST(NodeTree, SetParentCanKeepTheWorldPose) {
+    World world;
+    Node& from = world.SceneRoot().CreateChild("From");
+    from.Rect().Place({0, 0}, {200, 200}, {300, 200});
+    from.Rect().SetLocalRotation(30);
+    from.Rect().SetLocalScale({2, 2, 1});
+    Node& to = world.SceneRoot().CreateChild("To");
+    to.Rect().Place({1, 1}, {100, 100}, {-50, -80});
+    to.Rect().SetLocalRotation(-15);
+    to.Rect().SetLocalScale({0.5f, 0.5f, 1});
+    Node& card = from.CreateChild("Card");
+    card.Rect().Place({0.5f, 0.5f}, {40, 60}, {10, 20});
+    card.Rect().SetLocalRotation(5);
+
+    const auto before = card.Rect().WorldCorners();
+    card.SetParent(&to, true);
+    const auto after = card.Rect().WorldCorners();
+    for (int i = 0; i < 4; ++i) ExpectNear(after[i], before[i], 0.01f);
+    EXPECT_FLOAT_EQ(card.Rect().LocalRotation(), 50);
+
+    // Without keeping, the local values stay and the card moves with its parent.
+    const Vec2 anchored = card.Rect().AnchoredPosition();
+    card.SetParent(&from);
+    EXPECT_EQ(card.Rect().AnchoredPosition(), anchored);
+}
+
+TEST(NodeDestroy, ParentAndChildInOneFrameAreEachDestroyedOnce) {
+    // Child first: the parent's deletion takes the child out of the queue.
+    for (bool childFirst : {true, false}) {
+        World world;
+        Journal j;
+        Node& parent = world.SceneRoot().CreateChild("P");
+        Node& child = parent.CreateChild("C");
+        child.AddComponent<Probe>(j, "c");
+        j.Take();
+        if (childFirst) child.Destroy();
+        parent.Destroy();
+        if (!childFirst) child.Destroy();
+        world.Step(0.016f);
+        EXPECT_EQ(j.Take(), (Lines{"c:OnDisable", "c:OnDestroy"})) << childFirst;
+        EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
+    }
+}
+
+TEST(NodeDestroy, OutsideAWorldWaitsForTheWorld) {
+    World world;
+    auto tree = std::make_unique<Node>("Tree");
+    Node& doomed = tree->CreateChild("Doomed");
+    NodeRef ref(&doomed);
+    doomed.Destroy();
+    EXPECT_TRUE(ref);  // not deleted under the builder's feet
+    world.SceneRoot().AddChild(std::move(tree));
+    EXPECT_TRUE(ref);
+    world.Step(0.016f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(NodeRefs, TurnNullWhenTheTargetIsDeleted) {
+    World world;
+    Node& n = world.SceneRoot().CreateChild("N");
+    auto& image = n.AddComponent<Image>();
+    ComponentRef<Image> imageRef(&image);
+    NodeRef nodeRef(&n);
+    EXPECT_EQ(imageRef.Get(), &image);
+    n.RemoveComponent(image);
+    EXPECT_FALSE(imageRef);
+    EXPECT_TRUE(nodeRef);
+    n.Destroy();
+    world.Step(0.016f);
+    EXPECT_FALSE(nodeRef);
+}
+
+// --- singletons in scene trees ---
+
+class Keeper : public Singleton<Keeper> {
+public:
+    static inline int starts = 0;  // across copies: a redundant one must not start
+
+protected:
+    std::string_view RedundantName() const override { return "Keeper"; }
+    void Start() override { ++starts; }
+};
+
+TEST(NodeSingletons, FirstMovesToThePersistentRootAndACopyRemovesItself) {
+    World world;
+    LogCapture log;
+    Keeper::starts = 0;
+    auto scene = [] {
+        auto root = std::make_unique<Node>("Scene");
+        root->CreateChild("Keeper").AddComponent<Keeper>();
+        root->CreateChild("Other");
+        return root;
+    };
+    world.ReplaceSceneRoot(scene());
+    world.Step(0.016f);
+    Keeper* first = Keeper::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetNode().IsDescendantOf(world.PersistentRoot()));
+
+    world.ReplaceSceneRoot(scene());
+    world.Step(0.016f);
+    EXPECT_EQ(Keeper::Instance(), first);
+    EXPECT_EQ(Keeper::starts, 1);
+    EXPECT_EQ(log.Count("A redundant Keeper has been found and destroyed."), 1);
+    EXPECT_EQ(world.SceneRoot().Find("Keeper"), nullptr);
+    EXPECT_NE(world.SceneRoot().Find("Other"), nullptr);
+    first->GetNode().Destroy();
+    world.Step(0.016f);
+    EXPECT_EQ(Keeper::Instance(), nullptr);
+}
+
+// --- sequences and their owners ---
+
+Sequence Forever(bool& reachedEnd) {
+    co_await Wait(1000);
+    reachedEnd = true;
+}
+
+TEST(NodeSequences, StopWithTheirComponentOrNode) {
+    enum class Ending { DisableComponent, DeactivateAncestor, DestroyNode, DestroyAncestor };
+    for (Ending ending : {Ending::DisableComponent, Ending::DeactivateAncestor, Ending::DestroyNode,
+                          Ending::DestroyAncestor}) {
+        World world;
+        Journal j;
+        Node& parent = world.SceneRoot().CreateChild("Parent");
+        Node& n = parent.CreateChild("N");
+        auto& p = n.AddComponent<Probe>(j, "p");
+        bool reached = false;
+        SequenceHandle byComponent = p.StartSequence(Forever(reached));
+        SequenceHandle byNode = n.StartSequence(Forever(reached));
+        ASSERT_TRUE(byComponent.Running());
+        switch (ending) {
+            case Ending::DisableComponent: p.SetEnabled(false); break;
+            case Ending::DeactivateAncestor: parent.SetActive(false); break;
+            case Ending::DestroyNode: n.Destroy(); break;
+            case Ending::DestroyAncestor: parent.Destroy(); break;
+        }
+        world.Step(0.016f);
+        EXPECT_FALSE(byComponent.Running()) << static_cast<int>(ending);
+        EXPECT_EQ(byNode.Running(), ending == Ending::DisableComponent) << static_cast<int>(ending);
+        EXPECT_FALSE(reached);
+        EXPECT_EQ(world.GetScheduler().LiveCount(), ending == Ending::DisableComponent ? 1u : 0u);
+    }
+}
+
+TEST(NodeSequences, InactiveOwnersStartNothing) {
+    World world;
+    Journal j;
+    Node& n = world.SceneRoot().CreateChild("N");
+    auto& p = n.AddComponent<Probe>(j, "p");
+    bool reached = false;
+    n.SetActive(false);
+    EXPECT_FALSE(p.StartSequence(Forever(reached)).Held());
+    EXPECT_FALSE(n.StartSequence(Forever(reached)).Held());
+    Node detached("Detached");
+    EXPECT_FALSE(detached.StartSequence(Forever(reached)).Held());
+    EXPECT_EQ(world.GetScheduler().LiveCount(), 0u);
+}
+
+TEST(NodeScenes, ReplacedSceneGoesDarkAtOnceAndDiesAtFrameEnd) {
+    World world;
+    Journal j;
+    world.SceneRoot().CreateChild("Old").AddComponent<Probe>(j, "old", true);
+    world.Step(0.016f);
+    j.Take();
+    auto next = std::make_unique<Node>("New");
+    next->AddComponent<Probe>(j, "new");
+    world.ReplaceSceneRoot(std::move(next));
+    EXPECT_EQ(j.Take(), (Lines{"old:OnDisable", "new:Awake", "new:OnEnable"}));
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"new:Start", "old:OnDestroy"}));  // no Update for the old scene
+    // The new root covers the screen like the one it replaced.
+    ExpectNear(world.SceneRoot().Rect().Size(), world.ScreenSize());
+}
+
+}  // namespace
+}  // namespace torvane
