@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/DungeonRun.h"
+#include "game/ModeRules.h"
+
+namespace torvane {
+namespace {
+
+using M = GameControl::GameMode;
+
+TEST(DungeonRun, FloorOneDealsTheBigDeckAndSevenCards) {
+    const DeckTables t = DeckTables::Defaults();
+    const DungeonFloorDeal deal = PlanFloorDeal(DungeonRun{}, t);
+    EXPECT_EQ(deal.BoardTable, &t.DungeonDeck1);
+    EXPECT_TRUE(deal.Carried.empty());
+    EXPECT_EQ(deal.HandSize, 7);
+    EXPECT_EQ(deal.StartingPoints, 0);
+    EXPECT_EQ(CardsLeftAfterDeal(M::Dungeon, t, 1) - deal.HandSize, 33);
+}
+
+TEST(DungeonRun, ClearedFloorCarriesHandDeckAndBonusCardsInOrder) {
+    const DeckTables t = DeckTables::Defaults();
+    DungeonRun run;
+    const std::vector<int> hand = {13, 4, 9};
+    const std::vector<int> deck = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    run.CarryToNextFloor(412, hand, deck, 9, t);
+
+    EXPECT_EQ(run.DungeonLevel, 2);
+    EXPECT_EQ(run.PointsRunningTotal, 412);
+    ASSERT_EQ(run.DungeonDeckAndHandRemaining.size(), 3u + 10u + 9u);
+    EXPECT_EQ(run.DungeonDeckRemainingHandSize, 3);
+
+    // Floor 2: the board comes from DungeonDeck2, then the carried cards unshuffled,
+    // so the first three dealt to the hand are the old hand in its order.
+    const DungeonFloorDeal deal = PlanFloorDeal(run, t);
+    EXPECT_EQ(deal.BoardTable, &t.DungeonDeck2);
+    EXPECT_EQ(deal.HandSize, 3);
+    EXPECT_EQ(deal.StartingPoints, 412);
+    EXPECT_EQ(std::vector<int>(deal.Carried.begin(), deal.Carried.begin() + 3), hand);
+    EXPECT_EQ(std::vector<int>(deal.Carried.begin() + 3, deal.Carried.begin() + 13), deck);
+    EXPECT_EQ(std::vector<int>(deal.Carried.begin() + 13, deal.Carried.end()),
+              std::vector<int>(t.DungeonBonusDeck1.begin(), t.DungeonBonusDeck1.begin() + 9));
+
+    run.Reset();
+    EXPECT_EQ(run.DungeonLevel, 1);
+    EXPECT_EQ(run.PointsRunningTotal, 0);
+    EXPECT_TRUE(run.DungeonDeckAndHandRemaining.empty());
+    EXPECT_EQ(run.DungeonDeckRemainingHandSize, 0);
+}
+
+TEST(DungeonRun, CampingCardsEnterEveryThirdFloorAndTheLineShowsThatCount) {
+    const DeckTables t = DeckTables::Defaults();
+    struct Row {
+        int cleared, added;
+    };
+    const Row rows[] = {{1, 0}, {2, 0}, {3, 11}, {4, 0}, {6, 8}, {9, 5}, {12, 2}, {15, 1}, {18, 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.cleared);
+        DungeonRun run;
+        run.DungeonLevel = r.cleared;
+        LogCapture log;
+        run.CarryToNextFloor(0, {}, {}, 1, t);
+        // One bonus card for chain 1, then the camping cards from the front.
+        ASSERT_EQ(run.DungeonDeckAndHandRemaining.size(), 1u + static_cast<std::size_t>(r.added));
+        EXPECT_EQ(log.Contains("Adding Camping Cards"), r.added > 0);
+        EXPECT_EQ(IsCampingFloor(r.cleared), r.added > 0);
+
+        // The results panel's camping line shows what the restart really adds.
+        const DungeonResults results = DungeonResultsFor(true, r.cleared, 1);
+        const bool hasLine = results.Lines.size() == 2;
+        EXPECT_EQ(hasLine, r.added > 0);
+        if (hasLine) {
+            EXPECT_EQ(results.Lines[1], (ResultsLine{"Camping Checkpoint Cards Added", r.added, true}));
+        }
+    }
+
+    // Entering floor 4: the eleven camping cards follow the bonus card.
+    DungeonRun run;
+    run.DungeonLevel = 3;
+    run.CarryToNextFloor(0, {}, {}, 1, t);
+    EXPECT_EQ(run.DungeonDeckAndHandRemaining, (std::vector<int>{11, 14, 8, 15, 7, 13, 6, 12, 9, 11, 2, 10}));
+}
+
+TEST(DungeonRun, EmptyHandRefillDrawsWhatIsLeftAndAlwaysPays) {
+    struct Row {
+        M mode;
+        int hand, deck, points;
+        bool applies;
+        int draws, emptyDraws, pointsAfter;
+        TurnStart start;  // with piles left on the board
+    };
+    const Row rows[] = {
+        {M::Dungeon, 0, 2, 100, true, 2, 1, 75, TurnStart::Play},
+        {M::Dungeon, 0, 2, 10, true, 2, 1, 0, TurnStart::Play},
+        {M::Dungeon, 0, 0, 30, true, 0, 3, 5, TurnStart::GameOver},
+        {M::Dungeon, 0, 9, 40, true, 3, 0, 15, TurnStart::Play},
+        {M::Dungeon, 1, 0, 40, false, 0, 0, 40, TurnStart::Play},
+        {M::Hardcore, 0, 9, 40, false, 0, 0, 40, TurnStart::GameOver},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.hand << " in hand, " << r.deck << " in deck");
+        const HandRefill refill = PlanHandRefill(r.mode, r.hand, r.deck, r.points);
+        EXPECT_EQ(refill.Applies, r.applies);
+        EXPECT_EQ(refill.Draws, r.draws);
+        EXPECT_EQ(refill.EmptyDeckDraws, r.emptyDraws);
+        EXPECT_EQ(refill.PointsAfter, r.pointsAfter);
+        EXPECT_EQ(DecideTurnStart(12, r.hand + refill.Draws, false), r.start);
+    }
+}
+
+TEST(DungeonRun, FloorLabelPicksItsPairByRoundedAspect) {
+    struct Row {
+        int level, width, height;
+        bool small, campfire;
+    };
+    const Row rows[] = {
+        {1, 1920, 1080, false, false}, {3, 1920, 1080, false, true},
+        {4, 1080, 1920, true, false},  {6, 1079, 1080, false, true},  // 0.999 rounds up to 1.00
+        {7, 1070, 1080, true, false},                                 // 0.99
+        {2, 800, 0, false, false},
+    };
+    for (const auto& r : rows) {
+        const FloorLabel label = FloorLabelFor(r.level, r.width, r.height);
+        EXPECT_EQ(label.Text, std::to_string(r.level));
+        EXPECT_EQ(label.UseSmallLabels, r.small) << r.width << "x" << r.height;
+        EXPECT_EQ(label.Campfire, r.campfire) << r.level;
+    }
+}
+
+TEST(DungeonRun, ResultsLinesForGameOverAndClearedFloors) {
+    const DungeonResults over = DungeonResultsFor(false, 4, 6);
+    EXPECT_EQ(over.TitleTerm, "Game Over");
+    EXPECT_EQ(over.ScoreTerm, "Final Score Description");
+    EXPECT_EQ(over.Lines, (std::vector<ResultsLine>{{"Floors Completed Bonus", 600, false}}));
+    EXPECT_EQ(over.NextFloor, 0);
+    EXPECT_EQ(FloorsCompletedBonus(1), 0);
+
+    const DungeonResults floor6 = DungeonResultsFor(true, 6, 5);
+    EXPECT_EQ(floor6.TitleTerm, "Dungeon Floor Complete");
+    EXPECT_EQ(floor6.ScoreTerm, "Current Score Description");
+    EXPECT_EQ(floor6.Lines, (std::vector<ResultsLine>{{"Bonus Cards Added", 5, true},
+                                                      {"Camping Checkpoint Cards Added", 8, true}}));
+    EXPECT_EQ(floor6.NextFloor, 7);
+    EXPECT_EQ(DungeonResultsFor(true, 4, 5).Lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace torvane
