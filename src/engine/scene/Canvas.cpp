@@ -45,6 +45,8 @@ void Canvas::SetConstantScale(float scale) {
     Layout();
 }
 
+Camera* Canvas::RenderCamera() const { return camera_.Get(); }
+
 void Canvas::SetRenderCamera(Camera* camera) {
     camera_ = camera;
     SetWantsLateUpdate(camera != nullptr);

@@ -35,7 +35,7 @@ public:
     float ScaleFactor() const { return scale_; }
     // The camera that draws this canvas: the canvas covers its viewport and
     // its view (shake, zoom) applies to everything inside. Null: the screen.
-    Camera* RenderCamera() const { return camera_.Get(); }
+    Camera* RenderCamera() const;
     void SetRenderCamera(Camera* camera);
 
     // Lays the canvas out now (enable, resize and the first frame do it).

@@ -81,6 +81,7 @@ void EventSystem::OnDisable() {
     if (World* w = GetWorld(); w && Of(*w) == this) w->InputHandler = nullptr;
     hovered_.clear();
     pressed_.clear();
+    pressedThisFrame_ = false;
 }
 
 void EventSystem::SetSelected(Button* button) {
@@ -105,9 +106,9 @@ Component* EventSystem::HandlerAt(Vec2 world) const {
     return g ? NearestHandler(&g->GetNode()) : nullptr;
 }
 
-bool EventSystem::PointerPressedThisFrame() const {
-    const World* w = GetWorld();
-    return w && pressedOnce_ && lastPressFrame_ == w->GetClock().FrameCount();
+void EventSystem::LateUpdate() {
+    pressedThisFrame_ = false;
+    SetWantsLateUpdate(false);
 }
 
 void EventSystem::UpdateHover(const Node* hit, const PointerEventData& data) {
@@ -135,8 +136,8 @@ void EventSystem::Handle(const InputEvent& e) {
             break;
         }
         case InputEvent::Type::PointerDown: {
-            lastPressFrame_ = GetWorld()->GetClock().FrameCount();
-            pressedOnce_ = true;
+            pressedThisFrame_ = true;
+            SetWantsLateUpdate(true);
             const Graphic* g = Raycast(e.position);
             UpdateHover(g ? &g->GetNode() : nullptr, data);
             Component* target = g ? NearestHandler(&g->GetNode()) : nullptr;

@@ -9,7 +9,6 @@
 // draw order, the arrows to the nearest one in that direction, Enter and Space
 // press it. The back key is left to World::BackPressed. Put one in each scene
 // (or on the persistent root).
-#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Button.h"
@@ -34,14 +33,17 @@ public:
     Graphic* Raycast(Vec2 world) const;
     // The component that takes pointer events at a world point, or null.
     Component* HandlerAt(Vec2 world) const;
-    // Whether a pointer went down in the current frame (a tap anywhere).
-    bool PointerPressedThisFrame() const;
+    // Whether a pointer went down since the last frame's end (a tap anywhere):
+    // true through the Update, sequences and LateUpdate of the frame that
+    // handles the press, whether input comes before or after the clock moves.
+    bool PointerPressedThisFrame() const { return pressedThisFrame_; }
 
     void Handle(const InputEvent& e);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     struct Pressed {
@@ -56,8 +58,7 @@ private:
     ComponentRef<Button> selected_;
     std::vector<ComponentRef<Component>> hovered_;  // deepest first
     std::vector<Pressed> pressed_;
-    std::uint64_t lastPressFrame_ = 0;
-    bool pressedOnce_ = false;
+    bool pressedThisFrame_ = false;
 };
 
 }  // namespace torvane
