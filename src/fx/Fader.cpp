@@ -1,14 +1,10 @@
 #include "fx/Fader.h"
 
+#include "engine/scene/Camera.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "fx/Easing.h"
-
-#if __has_include("engine/scene/Camera.h")
-#include "engine/scene/Camera.h"
-#define TORVANE_FADER_CAMERAS 1
-#endif
 
 namespace torvane {
 
@@ -33,14 +29,10 @@ void ForActiveBranch(Node& node, Visit&& visit) {
 }  // namespace
 
 void Fader::Awake() {
-    Node& self = GetNode();
-    ForActiveBranch(self, [&](Node& n) {
-        for (std::size_t i = 0; i < n.Components().size(); ++i) {
-            Component* c = n.Components()[i].get();
-            if (auto* g = dynamic_cast<Graphic*>(c)) _childGraphics.emplace_back(*g, self);
-#ifdef TORVANE_FADER_CAMERAS
-            if (auto* cam = dynamic_cast<Camera*>(c)) _childCameras.emplace_back(*cam, self);
-#endif
+    ForActiveBranch(GetNode(), [&](Node& n) {
+        for (auto& c : n.Components()) {
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) _childGraphics.emplace_back(g);
+            if (auto* cam = dynamic_cast<Camera*>(c.get())) _childCameras.emplace_back(cam);
         }
     });
 }
@@ -77,19 +69,15 @@ Sequence Fader::FadeRoutine(FadeDirection direction, float duration) {
 void Fader::SetAlpha(float alpha) {
     for (auto& ref : _childGraphics)
         if (Graphic* g = ref.Get()) g->SetColor(g->GetColor().WithAlpha(alpha));
-#ifdef TORVANE_FADER_CAMERAS
     for (auto& ref : _childCameras)
         if (Camera* cam = ref.Get()) cam->SetBackgroundColor(cam->BackgroundColor().WithAlpha(alpha));
-#endif
 }
 
 void Fader::Paint(Color c) {
     for (auto& ref : _childGraphics)
         if (Graphic* g = ref.Get()) g->SetColor(c);
-#ifdef TORVANE_FADER_CAMERAS
     for (auto& ref : _childCameras)
         if (Camera* cam = ref.Get()) cam->SetBackgroundColor(c);
-#endif
 }
 
 bool Fader::PrepareTint() {

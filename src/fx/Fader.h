@@ -3,16 +3,15 @@
 // tints over them: one-shot pulses and endless bounces (two colours, a rainbow,
 // random colours). Panels, labels, the die highlight and the main camera carry
 // one; the screens call Fade and the tint starters. The graphics and cameras it
-// paints are collected once, at creation, from the element and its active
-// children; elements added later are not faded, so a screen builder adds the
-// Fader after the element's children. Fades and tints run as timed sequences
-// of this component, in scaled game time; it holds at most one of them.
+// paints are collected once, when it wakes (a built tree wakes as the scene is
+// installed), from the element and its active children; elements added later
+// are not faded. Fades and tints run as timed sequences of this component, in
+// scaled game time; it holds at most one of each, and starting either stops both.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "fx/Watched.h"
 
 namespace torvane {
 
@@ -78,11 +77,13 @@ private:
     Sequence RandomRoutine(float duration, float pAlpha);
     Color RandomColor();
 
-    std::vector<Watched<Graphic>> _childGraphics;
+    // Weak: screens rebuild children under a faded panel, and a destroyed
+    // graphic reads null instead of being painted.
+    std::vector<ComponentRef<Graphic>> _childGraphics;
     // Our engine has no separate sprite renderer: pictures placed in the world
     // are Images too, so they are among _childGraphics and there is no
     // _childSpriteRenderers list to keep.
-    std::vector<Watched<Camera>> _childCameras;
+    std::vector<ComponentRef<Camera>> _childCameras;
     SequenceHandle _fadeHandle;
     SequenceHandle _colorHandle;
 };

@@ -27,13 +27,27 @@ float Lerper::GetNextLerpPosition() {
     // A zero duration would make 0 / 0; such a move is simply over.
     const float r = lerpTime > 0 ? currentLerpTime / lerpTime : 1.0f;
     switch (Style) {
-        case LerpStyle::EaseOut: t = Easing::EaseOut(r); break;
-        case LerpStyle::EaseIn: t = Easing::EaseIn(r); break;
-        case LerpStyle::Exponential: t = Easing::Exponential(r); break;
-        case LerpStyle::Smoothstep: t = Easing::Smoothstep(r); break;
-        case LerpStyle::Smootherstep: t = Easing::Smootherstep(r); break;
-        case LerpStyle::SmoothDash: t = Easing::SmoothDash(r); break;
-        default: t = r; break;
+        case LerpStyle::EaseOut:
+            t = Easing::EaseOut(r);
+            break;
+        case LerpStyle::EaseIn:
+            t = Easing::EaseIn(r);
+            break;
+        case LerpStyle::Exponential:
+            t = Easing::Exponential(r);
+            break;
+        case LerpStyle::Smoothstep:
+            t = Easing::Smoothstep(r);
+            break;
+        case LerpStyle::Smootherstep:
+            t = Easing::Smootherstep(r);
+            break;
+        case LerpStyle::SmoothDash:
+            t = Easing::SmoothDash(r);
+            break;
+        default:
+            t = r;
+            break;
     }
     return t;
 }

@@ -6,7 +6,9 @@
 
 namespace torvane {
 
-void Scaler::Awake() { _startScale = GetNode().Rect().LocalScale(); }
+void Scaler::Awake() {
+    _startScale = GetNode().Rect().LocalScale();
+}
 
 void Scaler::OnEnable() {
     GetNode().Rect().SetLocalScale(Vec3::One());
@@ -15,15 +17,21 @@ void Scaler::OnEnable() {
 
 // The bounce dies with the element; forgetting its handle lets the next
 // activation start a fresh one.
-void Scaler::OnDisable() { _animation.Reset(); }
+void Scaler::OnDisable() {
+    _animation.Reset();
+}
 
 void Scaler::Start() {
     if (BounceOnStart) Bounce();
 }
 
-double Scaler::Now() const { return GetWorld()->GetClock().Time(); }
+double Scaler::Now() const {
+    return GetWorld()->GetClock().Time();
+}
 
-void Scaler::ApplyFactor(float factor) { GetNode().Rect().SetLocalScale(_startScale * factor); }
+void Scaler::ApplyFactor(float factor) {
+    GetNode().Rect().SetLocalScale(_startScale * factor);
+}
 
 SequenceHandle Scaler::Pulse() {
     _animation.Stop();

@@ -12,9 +12,9 @@ namespace torvane {
 
 class Scaler : public Component {
 public:
-    float MaxScale = 1.2f;      // peak factor of a pulse
-    float PulseDuration = 1;    // seconds for one pulse, up and down
-    float BounceDelay = 0;      // seconds between the pulses of a bounce
+    float MaxScale = 1.2f;    // peak factor of a pulse
+    float PulseDuration = 1;  // seconds for one pulse, up and down
+    float BounceDelay = 0;    // seconds between the pulses of a bounce
     bool BounceOnStart = false;
 
     // One pulse. When the element is not active in the tree it only stops the

@@ -2,13 +2,14 @@
 // A plain full-screen image faded to a colour for scene and screen changes
 // (to white before the game loads, back to transparent after). Sits on the
 // full-screen element of the menu and of the game screen; their controllers
-// call FadeTo. Holds at most one fade, run in scaled game time.
+// call FadeTo. It takes the element's Image at creation and makes it a plain
+// fill, so the image's colour is the whole picture. Holds at most one fade, run
+// in scaled game time.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Image.h"
 
 namespace torvane {
-
-class Graphic;
 
 class ScreenFader : public Component {
 public:
@@ -26,7 +27,7 @@ protected:
 private:
     Sequence FadeRoutine(torvane::Color targetColor, float duration);
 
-    Graphic* _image = nullptr;
+    ComponentRef<Image> _image;
     SequenceHandle _fadeHandle;
 };
 

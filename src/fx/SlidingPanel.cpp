@@ -1,5 +1,6 @@
 #include "fx/SlidingPanel.h"
 
+#include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "fx/Easing.h"
@@ -12,9 +13,13 @@ struct ScreenBox {
     Vec2 min, max;  // world points of the screen's bottom-left and top-right
 };
 
-// The screen as the interface camera sees it. Without a "GUI Camera" the
-// world is screen pixels, so the screen is (0, 0) to the screen size.
+// The screen's corners in the world, through the interface camera. Without a
+// "GUI Camera" the world is screen pixels, so the screen is (0, 0) to its size.
 ScreenBox ScreenInWorld(const World& world) {
+    if (Node* node = world.FindAnywhere("GUI Camera"))
+        if (const Camera* camera = node->GetComponent<Camera>())
+            return {camera->ViewportToWorldPoint({0, 0, 0}).xy(),
+                    camera->ViewportToWorldPoint({1, 1, 0}).xy()};
     return {{0, 0}, world.ScreenSize()};
 }
 
@@ -62,16 +67,26 @@ void SlidingPanel::TakeLocations() {
     const ScreenBox screen = ScreenInWorld(*world);
     Vec2 offset{};
     switch (SlideDirection) {
-        case ::torvane::SlideDirection::Left: offset.x = corners[2].x - screen.min.x; break;
-        case ::torvane::SlideDirection::Up: offset.y = corners[0].y - screen.max.y; break;
-        case ::torvane::SlideDirection::Right: offset.x = corners[0].x - screen.max.x; break;
-        case ::torvane::SlideDirection::Down: offset.y = corners[2].y - screen.min.y; break;
+        case ::torvane::SlideDirection::Left:
+            offset.x = corners[2].x - screen.min.x;
+            break;
+        case ::torvane::SlideDirection::Up:
+            offset.y = corners[0].y - screen.max.y;
+            break;
+        case ::torvane::SlideDirection::Right:
+            offset.x = corners[0].x - screen.max.x;
+            break;
+        case ::torvane::SlideDirection::Down:
+            offset.y = corners[2].y - screen.min.y;
+            break;
     }
     // The panel's far edge lands exactly on the chosen screen edge.
     _offScreenLocation = _onScreenLocation - offset;
 }
 
-void SlidingPanel::Place(Vec2 location) { GetNode().Rect().SetPosition(Vec3(location, 0)); }
+void SlidingPanel::Place(Vec2 location) {
+    GetNode().Rect().SetPosition(Vec3(location, 0));
+}
 
 Sequence SlidingPanel::Slide(Vec2 target) {
     const Clock& clock = GetWorld()->GetClock();

@@ -1,10 +1,10 @@
-#include "fx/Fader.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "FxWorld.h"
+#include "engine/scene/Camera.h"
+#include "fx/Fader.h"
 
 namespace torvane {
 namespace {
@@ -148,7 +148,8 @@ TEST_F(FaderTest, RainbowVisitsEachColourThroughWhiteAndLoops) {
     const std::vector<Color> seen = Watch(*this, text, 9 * 3 + 2);
     const Color magenta{1, 0, 1, 1}, yellow{1, 0.92156863f, 0.015686275f, 1}, green{0, 1, 0, 1},
         cyan{0, 1, 1, 1};
-    const std::vector<Color> order{kWhite, magenta, kWhite, yellow, kWhite, green, kWhite, cyan, kWhite, magenta};
+    const std::vector<Color> order{kWhite, magenta, kWhite, yellow, kWhite,
+                                   green,  kWhite,  cyan,   kWhite, magenta};
     std::size_t next = 0;
     for (const Color& c : seen)
         if (next < order.size() && c == order[next]) ++next;
@@ -186,6 +187,21 @@ TEST_F(FaderTest, ChildDestroyedMidFadeIsSkipped) {
     EXPECT_EQ(back.GetColor().a, 1.0f);
     fader->SetAlpha(0.2f);
     EXPECT_EQ(back.GetColor().a, 0.2f);
+}
+
+TEST_F(FaderTest, CameraBackgroundIsFadedAndTintedToo) {
+    Node& view = Element("Main Camera");
+    Camera& camera = view.AddComponent<Camera>();
+    camera.SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+    Fader& cameraFader = view.AddComponent<Fader>();
+    EXPECT_EQ(cameraFader.CameraCount(), 1u);
+    cameraFader.SetAlpha(0.5f);
+    EXPECT_EQ(camera.BackgroundColor(), (Color{0.2f, 0.3f, 0.4f, 0.5f}));
+    cameraFader.BounceColor(0.25f, kBlack, kRed, -1);
+    Frames(4);
+    EXPECT_EQ(camera.BackgroundColor(), kRed);
+    cameraFader.StopColorLerp();
+    EXPECT_EQ(camera.BackgroundColor(), kWhite);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "fx/Lerper.h"
-
 #include <gtest/gtest.h>
 
 #include "FxWorld.h"
+#include "fx/Lerper.h"
 
 namespace torvane {
 namespace {

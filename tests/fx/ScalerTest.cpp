@@ -1,8 +1,7 @@
-#include "fx/Scaler.h"
-
 #include <gtest/gtest.h>
 
 #include "FxWorld.h"
+#include "fx/Scaler.h"
 
 namespace torvane {
 namespace {

@@ -1,23 +1,32 @@
-#include "fx/ScreenFader.h"
-
 #include <gtest/gtest.h>
 
 #include "FxWorld.h"
+#include "engine/scene/Image.h"
+#include "fx/ScreenFader.h"
 
 namespace torvane {
 namespace {
 
 using testing::FxWorld;
-using testing::Swatch;
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kClear{1, 1, 1, 0};
 
 struct ScreenFaderTest : FxWorld {
     Node& cover = Element("ScreenFader");
-    Swatch& image = cover.AddComponent<Swatch>();
+    Image& image = MakeImage(cover);
     ScreenFader& fader = cover.AddComponent<ScreenFader>();
+
+    static Image& MakeImage(Node& n) {
+        Image& image = n.AddComponent<Image>();
+        image.SetSprite("icons/exit_icon");
+        return image;
+    }
 };
+
+TEST_F(ScreenFaderTest, ItsImageBecomesAPlainFill) {
+    EXPECT_EQ(image.Sprite(), "");
+}
 
 TEST_F(ScreenFaderTest, FadeKeepsTheFirstFrameThenReachesTheTarget) {
     fader.SetColor(kClear);

@@ -1,10 +1,10 @@
-#include "fx/SlidingPanel.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "FxWorld.h"
+#include "engine/scene/Camera.h"
+#include "fx/SlidingPanel.h"
 
 namespace torvane {
 namespace {
@@ -152,6 +152,17 @@ TEST_F(SlidingPanelTest, RequestBeforeTheFirstFrameStands) {
     Frames(6);
     EXPECT_FALSE(other.ActiveSelf());
     EXPECT_EQ(other.Rect().Position().xy(), Vec2(1480, 360));
+}
+
+// The screen edges come from the interface camera when there is one: looking
+// 100 pixels further right, its screen spans x = 100 to 1380.
+TEST_F(SlidingPanelTest, ScreenEdgesComeFromTheGuiCamera) {
+    Node& view = Element("GUI Camera");
+    view.AddComponent<Camera>();
+    view.Rect().SetPosition({740, 360, 0});
+    Make(SlideDirection::Right, false);
+    Frames(1);
+    EXPECT_EQ(slider->OffScreenLocation(), Vec2(1580, 360));
 }
 
 }  // namespace

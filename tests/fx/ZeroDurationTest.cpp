@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "FxWorld.h"
+#include "engine/scene/Image.h"
 #include "fx/Fader.h"
 #include "fx/Lerper.h"
 #include "fx/Scaler.h"
@@ -51,9 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::function<bool()>([&s] { return s.GetColor() == kGrey; });
                  }},
         ZeroCase{"ScreenFade",
-                 [](Node& e, Swatch& s) {
+                 [](Node& e, Swatch&) {
+                     Image& image = e.AddComponent<Image>();
                      e.AddComponent<ScreenFader>().FadeTo(kGrey, 0);
-                     return std::function<bool()>([&s] { return s.GetColor() == kGrey; });
+                     return std::function<bool()>([&image] { return image.GetColor() == kGrey; });
                  }},
         ZeroCase{"ScalePulse",
                  [](Node& e, Swatch&) {
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                      e.AddComponent<Scaler>().Grow(2, 0);
                      return std::function<bool()>([&e] { return e.Rect().LocalScale() == Vec3(2, 2, 2); });
                  }},
-        ZeroCase{"Move", [](Node& e, Swatch&) {
+        ZeroCase{"Move",
+                 [](Node& e, Swatch&) {
                      Lerper& lerper = e.AddComponent<Lerper>();
                      lerper.lerpTime = 0;
                      lerper.Begin(Lerper::LerpStyle::Exponential, {1, 0, 0}, {0, 0, 0}, 30);
