@@ -30,19 +30,25 @@ bool IsOwned(const std::vector<std::int32_t>& collection, int id) {
 // in a damaged file): grow it rather than write past its end.
 void SetOwned(std::vector<std::int32_t>& collection, int id) {
     if (id < 0 || id >= CurrencyManager::CollectionSize) return;
-    if (static_cast<std::size_t>(id) >= collection.size()) collection.resize(static_cast<std::size_t>(id) + 1, 0);
+    if (static_cast<std::size_t>(id) >= collection.size())
+        collection.resize(static_cast<std::size_t>(id) + 1, 0);
     collection[id] = 1;
 }
 
-void SaveNow() { SaveLoadManager::Save(GameControl::Instance() ? GameControl::Instance()->SaveSlotIndex : 0); }
+void SaveNow() {
+    SaveLoadManager::Save(GameControl::Instance() ? GameControl::Instance()->SaveSlotIndex : 0);
+}
 
 }  // namespace
 
 const char* CurrencyManager::PrizeTypeName(PrizeType type) {
     switch (type) {
-        case PrizeType::Theme: return "Theme";
-        case PrizeType::StoryScroll: return "StoryScroll";
-        case PrizeType::Dice: return "Dice";
+        case PrizeType::Theme:
+            return "Theme";
+        case PrizeType::StoryScroll:
+            return "StoryScroll";
+        case PrizeType::Dice:
+            return "Dice";
     }
     return "Theme";
 }
@@ -88,13 +94,15 @@ double CurrencyManager::MinutesSinceLastReward() const {
 
 bool CurrencyManager::RewardCheck() {
     const double elapsed = MinutesSinceLastReward();
-    RewardScheduleIndex = ClampScheduleIndex(RewardScheduleIndex, static_cast<int>(RewardTimeSchedule.size()));
+    RewardScheduleIndex =
+        ClampScheduleIndex(RewardScheduleIndex, static_cast<int>(RewardTimeSchedule.size()));
     return IsRewardDue(elapsed, RewardTimeSchedule[RewardScheduleIndex]);
 }
 
 int CurrencyManager::CalculateTimeLeftToNextGift() {
     const double elapsed = MinutesSinceLastReward();
-    RewardScheduleIndex = ClampScheduleIndex(RewardScheduleIndex, static_cast<int>(RewardTimeSchedule.size()));
+    RewardScheduleIndex =
+        ClampScheduleIndex(RewardScheduleIndex, static_cast<int>(RewardTimeSchedule.size()));
     return MinutesLeft(elapsed, RewardTimeSchedule[RewardScheduleIndex]);
 }
 
@@ -122,15 +130,21 @@ int CurrencyManager::CountOwned(const std::vector<std::int32_t>& collection, int
     return owned;
 }
 
-int CurrencyManager::CalculateUnlockedThemes() { return UnlockedThemes = CountOwned(PatternCollection, TotalUnlockables); }
+int CurrencyManager::CalculateUnlockedThemes() {
+    return UnlockedThemes = CountOwned(PatternCollection, TotalUnlockables);
+}
 
 int CurrencyManager::CalculateUnlockedScrolls() {
     return TotalScrollsUnlocked = CountOwned(ScrollCollection, TotalUnlockables);
 }
 
-bool CurrencyManager::CheckIfThemeIsLocked(int customizerID) const { return !IsOwned(PatternCollection, customizerID); }
+bool CurrencyManager::CheckIfThemeIsLocked(int customizerID) const {
+    return !IsOwned(PatternCollection, customizerID);
+}
 
-bool CurrencyManager::CheckIfScrollIsLocked(int customizerID) const { return !IsOwned(ScrollCollection, customizerID); }
+bool CurrencyManager::CheckIfScrollIsLocked(int customizerID) const {
+    return !IsOwned(ScrollCollection, customizerID);
+}
 
 bool CurrencyManager::AllPrizesEarned() {
     return CalculateUnlockedThemes() + CalculateUnlockedScrolls() >= 2 * TotalUnlockables;
@@ -179,7 +193,8 @@ CurrencyManager::PrizeType CurrencyManager::ChoosePrizeType() {
     static Random detached;  // only for a manager outside any world
     World* w = GetWorld();
     Random& random = w ? w->GetRandom() : detached;
-    return ChoosePrizeType(UnlockedThemes, TotalScrollsUnlocked, TotalUnlockables, [&] { return random.Value(); });
+    return ChoosePrizeType(UnlockedThemes, TotalScrollsUnlocked, TotalUnlockables,
+                           [&] { return random.Value(); });
 }
 
 int CurrencyManager::NextPrizeId(const std::vector<std::int32_t>& collection, int totalUnlockables) {
@@ -201,8 +216,8 @@ bool CurrencyManager::GiveRandomPrize(int cost, PrizeType& type) {
 
     const bool scroll = type == PrizeType::StoryScroll;
     std::vector<std::int32_t>& collection = scroll ? ScrollCollection : PatternCollection;
-    Log::Info(fmt::format("Choosing a {} Prize In Order, missed prizes is {}", scroll ? "Story Scroll" : "Theme",
-                          MissedPrizeCount));
+    Log::Info(fmt::format("Choosing a {} Prize In Order, missed prizes is {}",
+                          scroll ? "Story Scroll" : "Theme", MissedPrizeCount));
     const int a = NextPrizeId(collection, TotalUnlockables);
 
     const bool wasOwned = IsOwned(collection, a);

@@ -28,7 +28,7 @@ public:
     // count byte holds the length mod 256), so ids must stay below 232.
     static constexpr int CollectionSize = 1000;
     // Minutes to wait for the next timed reward, by RewardScheduleIndex.
-    static constexpr std::array<std::int32_t, 11> DefaultRewardTimeSchedule{0, 15, 30, 60, 90, 120,
+    static constexpr std::array<std::int32_t, 11> DefaultRewardTimeSchedule{0,   15,  30,  60,  90, 120,
                                                                             150, 180, 240, 300, 360};
 
     std::int32_t Coins = 0;

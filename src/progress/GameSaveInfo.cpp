@@ -80,11 +80,17 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
-std::span<const GameSaveInfo::Field> GameSaveInfo::Fields() { return kFields; }
+std::span<const GameSaveInfo::Field> GameSaveInfo::Fields() {
+    return kFields;
+}
 
-void GameSaveInfo::SetValues() { SaveParticipants::FillAll(*this); }
+void GameSaveInfo::SetValues() {
+    SaveParticipants::FillAll(*this);
+}
 
-void GameSaveInfo::CopyValuesBack(int fileVersion) const { SaveParticipants::ApplyAll(*this, fileVersion); }
+void GameSaveInfo::CopyValuesBack(int fileVersion) const {
+    SaveParticipants::ApplyAll(*this, fileVersion);
+}
 
 void GameSaveInfo::Save(BinaryWriter& writer) const {
     for (const Field& field : kFields) {
@@ -125,8 +131,8 @@ void GameSaveInfo::Load(BinaryReader& reader, int saveFileVersion, std::string* 
                            std::string text = reader.ReadString();
                            auto when = ParseDate(text);
                            if (!when)
-                               throw BinaryReadError(
-                                   at, fmt::format("date \"{}\" at byte {} does not parse", Printable(text), at));
+                               throw BinaryReadError(at, fmt::format("date \"{}\" at byte {} does not parse",
+                                                                     Printable(text), at));
                            this->*m = *when;
                            if (dateText) *dateText = std::move(text);
                        },

@@ -83,8 +83,9 @@ struct GameSaveInfo {
     struct ReservedFlag {
         bool WrittenAs;
     };
-    using Member = std::variant<bool GameSaveInfo::*, std::int32_t GameSaveInfo::*,
-                                std::vector<std::int32_t> GameSaveInfo::*, LocalDateTime GameSaveInfo::*, ReservedFlag>;
+    using Member =
+        std::variant<bool GameSaveInfo::*, std::int32_t GameSaveInfo::*,
+                     std::vector<std::int32_t> GameSaveInfo::*, LocalDateTime GameSaveInfo::*, ReservedFlag>;
     struct Field {
         const char* Name;  // the member's name; "reserved flag X" for the four placeholders
         int From;          // lowest file version holding it

@@ -1,9 +1,9 @@
 #include "progress/LocalDateTime.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <ctime>
-
-#include <fmt/format.h>
 
 namespace torvane {
 namespace chr = std::chrono;
@@ -48,7 +48,8 @@ std::optional<LocalDateTime> ParseDate(std::string_view text) {
         !Expect(text, pos, '/') || !ReadNumber(text, pos, 4, 4, year) || !Expect(text, pos, ' ') ||
         !ReadNumber(text, pos, 1, 2, hour) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, 2, minute))
         return std::nullopt;
-    if (pos < text.size() && text[pos] == ':' && !(++pos, ReadNumber(text, pos, 2, 2, second))) return std::nullopt;
+    if (pos < text.size() && text[pos] == ':' && !(++pos, ReadNumber(text, pos, 2, 2, second)))
+        return std::nullopt;
 
     if (pos < text.size()) {
         // " AM" / " PM": a 12-hour clock.
@@ -63,14 +64,17 @@ std::optional<LocalDateTime> ParseDate(std::string_view text) {
     const chr::year_month_day ymd{chr::year{year}, chr::month{static_cast<unsigned>(month)},
                                   chr::day{static_cast<unsigned>(day)}};
     if (!ymd.ok()) return std::nullopt;
-    return LocalDateTime{chr::local_days{ymd}} + chr::hours{hour} + chr::minutes{minute} + chr::seconds{second};
+    return LocalDateTime{chr::local_days{ymd}} + chr::hours{hour} + chr::minutes{minute} +
+           chr::seconds{second};
 }
 
 chr::system_clock::time_point ProgressClock::SystemNow() {
     return source_ ? source_() : chr::system_clock::now();
 }
 
-LocalDateTime ProgressClock::Now() { return ToLocal(SystemNow()); }
+LocalDateTime ProgressClock::Now() {
+    return ToLocal(SystemNow());
+}
 
 LocalDateTime ProgressClock::ToLocal(chr::system_clock::time_point when) {
     const auto micros = chr::floor<chr::microseconds>(when.time_since_epoch());

@@ -1,7 +1,8 @@
 #include "progress/SaveLoadManager.h"
 
-#include <chrono>
 #include <cxxabi.h>
+
+#include <chrono>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -32,12 +33,14 @@ std::vector<std::string>& Buffer() {
 std::string ExceptionText(const std::exception& e) {
     const char* mangled = typeid(e).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     return fmt::format("{}: {}", status == 0 && name ? name.get() : mangled, e.what());
 }
 
 void LogException(const std::exception& e) {
-    const std::string context = SaveLoadManager::GameScreenContext ? SaveLoadManager::GameScreenContext() : "";
+    const std::string context =
+        SaveLoadManager::GameScreenContext ? SaveLoadManager::GameScreenContext() : "";
     Log::Error(context.empty() ? ExceptionText(e) : context + ": " + ExceptionText(e));
 }
 
@@ -58,15 +61,21 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-void SaveLoadManager::SetDataDirectory(fs::path folder) { DataFolder() = std::move(folder); }
+void SaveLoadManager::SetDataDirectory(fs::path folder) {
+    DataFolder() = std::move(folder);
+}
 
-const fs::path& SaveLoadManager::DataDirectory() { return DataFolder(); }
+const fs::path& SaveLoadManager::DataDirectory() {
+    return DataFolder();
+}
 
 std::string SaveLoadManager::SaveSlotPath(int index) {
     return fmt::format("{}/SavedGame{}.obsave", DataFolder().string(), index);
 }
 
-std::string SaveLoadManager::DataPath() { return fmt::format("{}/Data.obdata", DataFolder().string()); }
+std::string SaveLoadManager::DataPath() {
+    return fmt::format("{}/Data.obdata", DataFolder().string());
+}
 
 bool SaveLoadManager::SaveFileExists(int slotIndex) {
     return !DataFolder().empty() && Files::Exists(SaveSlotPath(slotIndex));
@@ -93,7 +102,8 @@ std::string SaveLoadManager::WriteSaveBytes(const GameSaveInfo& info) {
     return writer.TakeBytes();
 }
 
-GameSaveInfo SaveLoadManager::ReadSaveBytes(std::string_view bytes, int& saveFileVersion, std::string* dateText) {
+GameSaveInfo SaveLoadManager::ReadSaveBytes(std::string_view bytes, int& saveFileVersion,
+                                            std::string* dateText) {
     BinaryReader reader(bytes);
     saveFileVersion = reader.ReadInt16();
     GameSaveInfo info;
@@ -130,9 +140,11 @@ bool SaveLoadManager::Save(int slotIndex) {
         writer.WriteInt16(SAVE_FILE_VERSION);
         SaveGameSaveInfo(writer);
         // A first start may find no data folder yet.
-        if (auto ec = Files::CreateDirs(DataFolder())) throw std::system_error(ec, "cannot create the data folder");
+        if (auto ec = Files::CreateDirs(DataFolder()))
+            throw std::system_error(ec, "cannot create the data folder");
         // All or nothing: the previous save stays whole if this fails.
-        if (auto ec = Files::WriteFileAtomic(path, writer.Bytes())) throw std::system_error(ec, "cannot write " + path);
+        if (auto ec = Files::WriteFileAtomic(path, writer.Bytes()))
+            throw std::system_error(ec, "cannot write " + path);
     } catch (const std::exception& e) {
         Log::Error("Save Game Failed");
         LogException(e);
@@ -173,9 +185,13 @@ void SaveLoadManager::DeleteSaveFile(int slotIndex) {
 
 // --- crash report and log buffer ---
 
-void SaveLoadManager::Log(std::string message) { Buffer().push_back(std::move(message)); }
+void SaveLoadManager::Log(std::string message) {
+    Buffer().push_back(std::move(message));
+}
 
-const std::vector<std::string>& SaveLoadManager::LogBuffer() { return Buffer(); }
+const std::vector<std::string>& SaveLoadManager::LogBuffer() {
+    return Buffer();
+}
 
 void SaveLoadManager::SaveCrashReport(const std::exception& error) {
     // Runs inside a failure: it reports its own trouble and never throws.
@@ -190,8 +206,10 @@ void SaveLoadManager::SaveCrashReport(const std::exception& error) {
             path = fmt::format("{}/Crash Report {}.txt", DataFolder().string(), name);
             if (!Files::Exists(path)) break;
         }
-        if (auto ec = Files::CreateDirs(DataFolder())) throw std::system_error(ec, "cannot create the data folder");
-        if (auto ec = Files::WriteFileAtomic(path, text)) throw std::system_error(ec, "cannot write " + path.string());
+        if (auto ec = Files::CreateDirs(DataFolder()))
+            throw std::system_error(ec, "cannot create the data folder");
+        if (auto ec = Files::WriteFileAtomic(path, text))
+            throw std::system_error(ec, "cannot write " + path.string());
     } catch (const std::exception& e) {
         Log::Error("Crash report not written: " + ExceptionText(e));
     }

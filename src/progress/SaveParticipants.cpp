@@ -125,7 +125,9 @@ SaveParticipant StatParticipant() {
 
 int nextId = 1;
 
-bool IsPresent(const SaveParticipant& p) { return !p.Present || p.Present(); }
+bool IsPresent(const SaveParticipant& p) {
+    return !p.Present || p.Present();
+}
 
 }  // namespace
 

@@ -69,8 +69,8 @@ public:
         int id_ = 0;
     };
 
-    static constexpr int FillGameControl = 10, FillCurrencyManager = 20, FillStatManager = 30, FillPlatform = 35,
-                         FillGameManager = 40;
+    static constexpr int FillGameControl = 10, FillCurrencyManager = 20, FillStatManager = 30,
+                         FillPlatform = 35, FillGameManager = 40;
     static constexpr int ApplyCurrencyManager = 10, ApplyStatManager = 20, ApplyGameManager = 30,
                          ApplyGameControl = 40, ApplyPlatform = 50;
 

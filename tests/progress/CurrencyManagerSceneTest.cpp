@@ -1,11 +1,10 @@
-#include "progress/CurrencyManager.h"
-
 #include <gtest/gtest.h>
 
 #include <numeric>
 
 #include "engine/core/Log.h"
 #include "engine/services/Localization.h"
+#include "progress/CurrencyManager.h"
 #include "progress/support/ProgressWorld.h"
 
 namespace torvane {
@@ -13,7 +12,9 @@ namespace {
 using testing::ProgressWorld;
 using PrizeType = CurrencyManager::PrizeType;
 
-int Owned(const std::vector<std::int32_t>& c) { return static_cast<int>(std::count(c.begin(), c.end(), 1)); }
+int Owned(const std::vector<std::int32_t>& c) {
+    return static_cast<int>(std::count(c.begin(), c.end(), 1));
+}
 
 // Owns ids [0, themes) and [0, scrolls), and nothing else.
 void Own(CurrencyManager& cm, int themes, int scrolls) {
@@ -105,8 +106,8 @@ TEST(CurrencyManager, IndexAboveTheScheduleIsHeldByTheDueCheck) {
 TEST(CurrencyManager, TextsComeFromTheTerms) {
     ProgressWorld w;
     Localization terms;
-    ASSERT_TRUE(terms.AddLanguage("en", R"({"Coins In:": "Coins in", "Pages Found Description": "{0} of {1} pages"})",
-                                  "test"));
+    ASSERT_TRUE(terms.AddLanguage(
+        "en", R"({"Coins In:": "Coins in", "Pages Found Description": "{0} of {1} pages"})", "test"));
     w.GetWorld().GetServices().localization = &terms;
     CurrencyManager& cm = *w.Currency;
     cm.RewardScheduleIndex = 3;  // 60 minutes

@@ -1,10 +1,9 @@
-#include "progress/GameSaveInfo.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/services/BinaryReader.h"
 #include "engine/services/BinaryWriter.h"
+#include "progress/GameSaveInfo.h"
 #include "progress/SaveLoadManager.h"
 #include "progress/support/SaveFixtures.h"
 

@@ -17,7 +17,8 @@ TEST(RewardSchedule, WaitsLengthenThenHoldAtSixHours) {
 
     // The index is held inside the schedule, from below too (a damaged file).
     const std::pair<int, int> clamps[] = {{-5, 0}, {0, 0}, {9, 9}, {10, 10}, {11, 10}, {1000000, 10}};
-    for (auto [index, held] : clamps) EXPECT_EQ(CurrencyManager::ClampScheduleIndex(index, 11), held) << index;
+    for (auto [index, held] : clamps)
+        EXPECT_EQ(CurrencyManager::ClampScheduleIndex(index, 11), held) << index;
 }
 
 TEST(RewardSchedule, DueAndMinutesLeftAtTheEdges) {
@@ -28,9 +29,10 @@ TEST(RewardSchedule, DueAndMinutesLeftAtTheEdges) {
         int Left;
     };
     const Case cases[] = {
-        {0.0, 0, true, 0},       {14.99, 15, false, 0},  {15.0, 15, true, 0},   {0.5, 15, false, 14},
-        {-0.5, 15, false, 15},   {-600.0, 360, false, 960}, {1e12, 360, true, 0},
-        {-1e12, 360, false, std::numeric_limits<int>::max()},
+        {0.0, 0, true, 0},     {14.99, 15, false, 0},
+        {15.0, 15, true, 0},   {0.5, 15, false, 14},
+        {-0.5, 15, false, 15}, {-600.0, 360, false, 960},
+        {1e12, 360, true, 0},  {-1e12, 360, false, std::numeric_limits<int>::max()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CurrencyManager::IsRewardDue(c.Elapsed, c.Wait), c.Due) << c.Elapsed << "/" << c.Wait;
@@ -40,7 +42,7 @@ TEST(RewardSchedule, DueAndMinutesLeftAtTheEdges) {
 
 TEST(RewardSchedule, CountdownShowsHoursFromSixtyMinutes) {
     const std::pair<int, const char*> cases[] = {
-        {0, "Coins In:\n0 m"},      {45, "Coins In:\n45 m"},      {59, "Coins In:\n59 m"},
+        {0, "Coins In:\n0 m"},      {45, "Coins In:\n45 m"},     {59, "Coins In:\n59 m"},
         {60, "Coins In:\n1 h 0 m"}, {75, "Coins In:\n1 h 15 m"}, {360, "Coins In:\n6 h 0 m"},
     };
     for (auto [minutes, text] : cases) EXPECT_EQ(CurrencyManager::CountdownText("Coins In:", minutes), text);

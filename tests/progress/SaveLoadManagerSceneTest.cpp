@@ -1,5 +1,3 @@
-#include "progress/SaveLoadManager.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -7,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/BinaryReader.h"
 #include "engine/services/BinaryWriter.h"
+#include "progress/SaveLoadManager.h"
 #include "progress/SaveParticipants.h"
 #include "progress/support/ProgressWorld.h"
 
@@ -179,7 +178,8 @@ TEST(SaveLoadManager, AFileCutAnywhereFailsAndChangesNothing) {
         const auto lines = Lines(ReadFile(report));
         ASSERT_EQ(lines.size(), 2u) << cut;
         EXPECT_EQ(lines[0], FormatDate(ProgressClock::Now()));
-        EXPECT_TRUE(lines[1].starts_with("torvane::BinaryReadError: unexpected end of data at byte")) << lines[1];
+        EXPECT_TRUE(lines[1].starts_with("torvane::BinaryReadError: unexpected end of data at byte"))
+            << lines[1];
         fs::remove(report);
     }
 }
@@ -193,7 +193,8 @@ TEST(SaveLoadManager, CrashReportsGetFreshRandomNamesAndTheLogBuffer) {
     const auto reports = CrashReports(w.Folder().Path());
     ASSERT_EQ(reports.size(), 2u);
     for (const auto& path : reports)
-        EXPECT_TRUE(std::regex_match(path.filename().string(), std::regex(R"(Crash Report [a-z0-9]{8}\.[a-z0-9]{3}\.txt)")))
+        EXPECT_TRUE(std::regex_match(path.filename().string(),
+                                     std::regex(R"(Crash Report [a-z0-9]{8}\.[a-z0-9]{3}\.txt)")))
             << path;
     std::vector<std::string> texts = {Lines(ReadFile(reports[0]))[1], Lines(ReadFile(reports[1]))[1]};
     std::sort(texts.begin(), texts.end());

@@ -10,8 +10,8 @@ BinaryReadError::BinaryReadError(std::size_t offset, const std::string& what)
 void BinaryReader::Need(std::size_t count, std::size_t at) const {
     const std::size_t left = bytes_.size() - pos_;
     if (count > left)
-        throw BinaryReadError(at, fmt::format("unexpected end of data at byte {}: needed {} byte{}, {} left", at,
-                                              count, count == 1 ? "" : "s", left));
+        throw BinaryReadError(at, fmt::format("unexpected end of data at byte {}: needed {} byte{}, {} left",
+                                              at, count, count == 1 ? "" : "s", left));
 }
 
 std::uint8_t BinaryReader::ReadByte() {
@@ -30,7 +30,8 @@ std::int16_t BinaryReader::ReadInt16() {
 std::int32_t BinaryReader::ReadInt32() {
     Need(4, pos_);
     std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
     pos_ += 4;
     return static_cast<std::int32_t>(u);
 }
@@ -63,8 +64,9 @@ std::string BinaryReader::ReadString() {
     if (length > Remaining()) {
         const std::size_t left = Remaining();
         pos_ = start;
-        throw BinaryReadError(textAt, fmt::format("unexpected end of data at byte {}: string of {} bytes, {} left",
-                                                  textAt, length, left));
+        throw BinaryReadError(
+            textAt, fmt::format("unexpected end of data at byte {}: string of {} bytes, {} left", textAt,
+                                length, left));
     }
     std::string_view text = bytes_.substr(textAt, length);
     if (!IsValidUtf8(text)) {

@@ -1,8 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/services/BinaryReader.h"
 #include "engine/services/BinaryWriter.h"
@@ -81,9 +80,19 @@ TEST(BinaryReader, ReadingPastTheEndNamesTheOffset) {
     const Case cases[] = {
         {"int32 short by one", std::string("\x01\x02\x03", 3), [](BinaryReader& r) { r.ReadInt32(); }, 0},
         {"int16 on empty", "", [](BinaryReader& r) { r.ReadInt16(); }, 0},
-        {"byte after the end", "\x05", [](BinaryReader& r) { r.ReadByte(); r.ReadByte(); }, 1},
-        {"string text cut", std::string("\x05" "abc", 4), [](BinaryReader& r) { r.ReadString(); }, 1},
-        {"huge string length", std::string("\xFF\xFF\xFF\xFF\x07", 5), [](BinaryReader& r) { r.ReadString(); }, 5},
+        {"byte after the end", "\x05",
+         [](BinaryReader& r) {
+             r.ReadByte();
+             r.ReadByte();
+         },
+         1},
+        {"string text cut",
+         std::string("\x05"
+                     "abc",
+                     4),
+         [](BinaryReader& r) { r.ReadString(); }, 1},
+        {"huge string length", std::string("\xFF\xFF\xFF\xFF\x07", 5),
+         [](BinaryReader& r) { r.ReadString(); }, 5},
         {"length prefix cut", std::string("\x80\x80", 2), [](BinaryReader& r) { r.ReadString(); }, 0},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,8 @@ public:
         now_ = std::chrono::sys_days{std::chrono::year{2024} / 1 / 15} + std::chrono::hours{12};
         ProgressClock::SetSource([this] { return now_; });
         SaveLoadManager::SetDataDirectory(folder_.Path());
-        if (options.Control) Control = &world_.SceneRoot().CreateChild("GameControl").AddComponent<GameControl>();
+        if (options.Control)
+            Control = &world_.SceneRoot().CreateChild("GameControl").AddComponent<GameControl>();
         if (options.Currency)
             Currency = &world_.SceneRoot().CreateChild("CurrencyManager").AddComponent<CurrencyManager>();
         if (options.Stats) Stats = &world_.SceneRoot().CreateChild("StatManager").AddComponent<StatManager>();

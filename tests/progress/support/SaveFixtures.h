@@ -3,6 +3,8 @@
 // tests check the reader and writer against the layout rather than against
 // themselves. Also a fresh folder per test and a way to make writes fail for
 // real even as root.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -12,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-
-#include <sys/resource.h>
 
 namespace torvane::testing {
 
@@ -57,7 +57,8 @@ private:
 
 // Fields 1-10: what every version holds.
 inline Bytes& VersionOneFields(Bytes& b) {
-    return b.Bool(true)       // 1 TutorialCompleted
+    return b
+        .Bool(true)           // 1 TutorialCompleted
         .I32(420)             // 2 Coins
         .I32(1234)            // 3 BestScore
         .I32(17)              // 4 TotalGamesCompleted
@@ -78,25 +79,26 @@ inline std::string VersionOneFile() {
 
 // Fields 11-29, the rest of a version-11 file.
 inline Bytes& VersionElevenFields(Bytes& b) {
-    return b.Text("03/07/2021 16:05:09")  // 11 LastRewardDate
-        .I32(4)                           // 12 RewardScheduleIndex
-        .Bool(true)                       // 13 Tip1Completed
-        .Bool(false)                      // 14 Tip2Completed
-        .Bool(true)                       // 15 Tip3Completed
-        .Bool(true)                       // 16 reserved flag C
-        .I32(31)                          // 17 DiceRolled
-        .I32(2)                           // 18 ModesPlayed
-        .Bool(true)                       // 19 ScoutedAce
-        .Bool(false)                      // 20 ScoutedDemon
-        .I32(2)                           // 21 MissedPrizeCount
-        .Bool(true)                       // 22 Tip4Completed
-        .Bool(false)                      // 23 Tip5Completed
-        .Bool(true)                       // 24 reserved flag D
-        .Bool(true)                       // 25 StoryBeat2
-        .Bool(false)                      // 26 StoryBeat3
-        .Bool(false)                      // 27 StoryBeat4
-        .Bool(false)                      // 28 reserved flag A
-        .I32(9);                          // 29 GamesWithoutAdsCount
+    return b
+        .Text("03/07/2021 16:05:09")  // 11 LastRewardDate
+        .I32(4)                       // 12 RewardScheduleIndex
+        .Bool(true)                   // 13 Tip1Completed
+        .Bool(false)                  // 14 Tip2Completed
+        .Bool(true)                   // 15 Tip3Completed
+        .Bool(true)                   // 16 reserved flag C
+        .I32(31)                      // 17 DiceRolled
+        .I32(2)                       // 18 ModesPlayed
+        .Bool(true)                   // 19 ScoutedAce
+        .Bool(false)                  // 20 ScoutedDemon
+        .I32(2)                       // 21 MissedPrizeCount
+        .Bool(true)                   // 22 Tip4Completed
+        .Bool(false)                  // 23 Tip5Completed
+        .Bool(true)                   // 24 reserved flag D
+        .Bool(true)                   // 25 StoryBeat2
+        .Bool(false)                  // 26 StoryBeat3
+        .Bool(false)                  // 27 StoryBeat4
+        .Bool(false)                  // 28 reserved flag A
+        .I32(9);                      // 29 GamesWithoutAdsCount
 }
 
 inline std::string VersionElevenFile() {
@@ -113,13 +115,13 @@ inline std::string CurrentFile(std::int16_t version = 15) {
     b.I16(version);
     VersionOneFields(b);
     VersionElevenFields(b);
-    b.Ints({1, 0, 1})   // 30 ScrollCollection
-        .Bool(true)     // 31 PileBonusTipCompleted
-        .Bool(false)    // 32 reserved flag B
-        .I32(4444)      // 33 BestScoreMode4
-        .I32(5555)      // 34 BestScoreMode5
-        .Bool(true)     // 35 DungeonRunIntroTipCompleted
-        .Bool(false);   // 36 ZenModeIntroTipCompleted
+    b.Ints({1, 0, 1})  // 30 ScrollCollection
+        .Bool(true)    // 31 PileBonusTipCompleted
+        .Bool(false)   // 32 reserved flag B
+        .I32(4444)     // 33 BestScoreMode4
+        .I32(5555)     // 34 BestScoreMode5
+        .Bool(true)    // 35 DungeonRunIntroTipCompleted
+        .Bool(false);  // 36 ZenModeIntroTipCompleted
     return b.Str();
 }
 
