@@ -3,6 +3,11 @@
 
 function(torvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O2 reports these on plain std::vector/std::string code (known
+    # false positives); the sanitizer build checks the real thing.
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict)
+  endif()
   if(TORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
