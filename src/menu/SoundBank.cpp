@@ -376,8 +376,10 @@ AudioClip RenderLoop(const LoopPlan& plan) {
             }
             AddTone(master, t0 + 3.5f * beat, {.Hz = bassHz * 1.4983f, .Hold = beat * 0.35f, .Env = Env(0.02f, beat * 0.3f, 0.5f, beat * 0.2f), .Gain = 0.13f}, true);
         } else {
-            AddTone(master, t0, {.Hz = bassHz, .Hold = bar * 0.85f, .Env = Env(0.08f, bar * 0.6f, 0.55f, bar * 0.3f), .Gain = 0.22f}, true);
-            AddTone(master, t0, {.Shape = Wave::Triangle, .Hz = bassHz * 2.0f, .Hold = bar * 0.5f, .Env = Env(0.06f, bar * 0.4f, 0.3f, bar * 0.3f), .Gain = 0.03f}, true);
+            // A held root with a little of its second and third harmonic.
+            const float bassTones[] = {bassHz, bassHz * 2.0f, bassHz * 3.0f};
+            const float bassGains[] = {1.0f, 0.14f, 0.04f};
+            AddChord(master, t0, bar * 0.85f, Env(0.08f, bar * 0.6f, 0.55f, bar * 0.3f), bassTones, bassGains, 0.22f, true);
         }
         // Arpeggio: plucked tones an octave above the pad, in eighths.
         const int steps = static_cast<int>(plan.ArpPattern.size());
@@ -389,7 +391,7 @@ AudioClip RenderLoop(const LoopPlan& plan) {
             const float when = t0 + static_cast<float>(s) * beat * 4.0f / static_cast<float>(steps) + 0.006f * Jitter(seed);
             const float accent = (s % (steps / 4) == 0) ? 1.0f : 0.72f;
             const float gain = plan.ArpGain * accent * (0.9f + 0.1f * Jitter(seed + 999));
-            Pluck(lead, when, NoteHz(static_cast<float>(midi)), gain, plan.ArpDecay, plan.ArpBrightness, plan.ArpDecay * 1.2f, true, 4);
+            Pluck(lead, when, NoteHz(static_cast<float>(midi)), gain, plan.ArpDecay, plan.ArpBrightness, plan.ArpDecay * 1.2f, true, 3);
         }
         // Pulse: a muted thump on one and three, a shaker on the off-beats.
         if (plan.Pulse) {
