@@ -83,6 +83,7 @@ ClipId SdlAudio::Load(const AudioClip& clip) {
     Clip c;
     c.Name = clip.Name;
     c.SampleRate = clip.SampleRate > 0 ? clip.SampleRate : kDeviceRate;
+    c.Empty = clip.Samples.empty();
     c.Samples.resize(clip.Samples.size());
     std::transform(clip.Samples.begin(), clip.Samples.end(), c.Samples.begin(), ToPcm);
     clips_.push_back(std::move(c));
@@ -103,6 +104,7 @@ void SdlAudio::FreeChunks(Clip& clip) {
 
 Mix_Chunk* SdlAudio::ChunkFor(Clip& clip, int pitchKey) {
     if (auto it = clip.Chunks.find(pitchKey); it != clip.Chunks.end()) return it->second;
+    if (clip.Released) return nullptr;
     if (static_cast<int>(clip.Chunks.size()) >= kPitchesPerClip) FreeChunks(clip);
     const std::vector<std::uint8_t> wav =
         WavBytes(pitchKey == 100 ? clip.Samples : Resample(clip.Samples, static_cast<float>(pitchKey) / 100.0f),
@@ -126,7 +128,7 @@ int SdlAudio::FreeEffectChannel() {
 
 void SdlAudio::PlayEffect(ClipId id, float volume, float pitch) {
     Clip* clip = Find(id);
-    if (!clip || clip->Samples.empty() || !(pitch > 0)) return;
+    if (!clip || clip->Empty || !(pitch > 0)) return;
     const int mixVolume = MixerVolume(volume);
     if (mixVolume == 0 || !Open()) return;
     // Pitches in hundredths, within what resampling can sensibly do.
@@ -140,7 +142,7 @@ void SdlAudio::PlayEffect(ClipId id, float volume, float pitch) {
 
 VoiceId SdlAudio::PlayMusic(ClipId id, float volume) {
     Clip* clip = Find(id);
-    if (!clip || clip->Samples.empty()) return kNoVoice;
+    if (!clip || clip->Empty) return kNoVoice;
     VoiceId voice = kNoVoice;
     for (int v = 0; v < kMusicVoices; ++v)
         if (!voices_[v].Playing) {
@@ -156,6 +158,10 @@ VoiceId SdlAudio::PlayMusic(ClipId id, float volume) {
         if (Mix_Chunk* chunk = ChunkFor(*clip, 100)) {
             Mix_Volume(voice, MixerVolume(volume));
             Mix_PlayChannel(voice, chunk, -1);
+            if (clip->Chunks.size() == 1) {
+                clip->Samples = {};
+                clip->Released = true;
+            }
         }
     }
     return voice;

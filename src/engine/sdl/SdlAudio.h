@@ -10,7 +10,8 @@
 //
 // Clips are kept as 16-bit samples. A clip becomes a mixer chunk the first time
 // it plays at a pitch; pitch is done by resampling, and each (clip, pitch
-// rounded to 0.01) keeps its chunk, so a repeated pitch costs nothing.
+// rounded to 0.01) keeps its chunk, so a repeated pitch costs nothing. A clip
+// played as music keeps only its chunk (it is not meant for effects as well).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,6 +65,10 @@ private:
         int SampleRate = 0;
         std::vector<std::int16_t> Samples;
         std::map<int, Mix_Chunk*> Chunks;  // by pitch in hundredths
+        bool Empty = true;
+        // A music track's samples are let go once its chunk exists: the
+        // chunk is the only copy the mixer needs, and tracks are long.
+        bool Released = false;
     };
     struct Voice {
         ClipId Clip = kNoClip;
