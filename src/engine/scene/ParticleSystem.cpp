@@ -242,16 +242,26 @@ void ParticleSystem::Clear() {
     Refresh();
 }
 
-void ParticleSystem::Refresh() { SetWantsUpdate(IsAlive()); }
+void ParticleSystem::Refresh() { SetWantsUpdate(IsAlive() || playPending_); }
 
 void ParticleSystem::OnEnable() {
-    if (settings_.playOnEnable) Play();
+    playPending_ = true;
     Refresh();
 }
 
-void ParticleSystem::OnDisable() { SetWantsUpdate(false); }
+void ParticleSystem::OnDisable() {
+    playPending_ = false;
+    SetWantsUpdate(false);
+}
 
 void ParticleSystem::Update() {
+    if (playPending_) {
+        playPending_ = false;
+        if (settings_.playOnEnable) {
+            Play();
+            return;  // the first step comes next frame, as after any Play
+        }
+    }
     if (const World* w = GetWorld()) Simulate(w->GetClock().DeltaTime());
 }
 

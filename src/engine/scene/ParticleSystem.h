@@ -82,12 +82,17 @@ public:
         float spin = 0;
     };
 
+    ParticleSystem() = default;
+    explicit ParticleSystem(EmitterSettings settings) { SetSettings(std::move(settings)); }
+
     const EmitterSettings& Settings() const { return settings_; }
     void SetSettings(EmitterSettings settings);
     // Seeds this system's generator (otherwise taken from the world's at the first Play).
     void SetSeed(std::uint64_t seed);
 
     // Starts a new cycle of emission (bursts again); living particles stay.
+    // With playOnEnable the system plays by itself in the first frame after
+    // each activation, so settings given right after adding it still count.
     void Play();
     void Stop();
     void Clear();
@@ -114,6 +119,7 @@ private:
     std::vector<Particle> particles_;
     Random random_;
     bool seeded_ = false;
+    bool playPending_ = false;
     bool emitting_ = false;
     float cycleTime_ = 0;
     float owed_ = 0;  // fractional particles carried to the next step

@@ -17,8 +17,8 @@ using testing::Lines;
 using testing::Probe;
 
 TEST(NodeHooks, RunInOrderThroughActivationAndDestruction) {
+    Journal j;  // outlives the world, whose probes write into it
     World world;
-    Journal j;
     Node& parent = world.SceneRoot().CreateChild("Parent");
     Node& child = parent.CreateChild("Child");
     child.AddComponent<Probe>(j, "c", true);
@@ -45,8 +45,8 @@ TEST(NodeHooks, RunInOrderThroughActivationAndDestruction) {
 }
 
 TEST(NodeHooks, DetachedTreeWakesWhenItEntersTheWorld) {
+    Journal j;  // outlives the world, whose probes write into it
     World world;
-    Journal j;
     auto root = std::make_unique<Node>("Screen");
     root->AddComponent<Probe>(j, "root");
     Node& hidden = root->CreateChild("Hidden");
@@ -63,8 +63,8 @@ TEST(NodeHooks, DetachedTreeWakesWhenItEntersTheWorld) {
 }
 
 TEST(NodeHooks, DisabledComponentSkipsStartUntilEnabled) {
+    Journal j;  // outlives the world, whose probes write into it
     World world;
-    Journal j;
     Node& n = world.SceneRoot().CreateChild("N");
     auto& p = n.AddComponent<Probe>(j, "p");
     p.SetEnabled(false);
@@ -161,8 +161,8 @@ TEST(NodeTree, SetParentCanKeepTheWorldPose) {
 TEST(NodeDestroy, ParentAndChildInOneFrameAreEachDestroyedOnce) {
     // Child first: the parent's deletion takes the child out of the queue.
     for (bool childFirst : {true, false}) {
+        Journal j;  // outlives the world, whose probes write into it
         World world;
-        Journal j;
         Node& parent = world.SceneRoot().CreateChild("P");
         Node& child = parent.CreateChild("C");
         child.AddComponent<Probe>(j, "c");
@@ -254,8 +254,8 @@ TEST(NodeSequences, StopWithTheirComponentOrNode) {
     enum class Ending { DisableComponent, DeactivateAncestor, DestroyNode, DestroyAncestor };
     for (Ending ending : {Ending::DisableComponent, Ending::DeactivateAncestor, Ending::DestroyNode,
                           Ending::DestroyAncestor}) {
+        Journal j;  // outlives the world, whose probes write into it
         World world;
-        Journal j;
         Node& parent = world.SceneRoot().CreateChild("Parent");
         Node& n = parent.CreateChild("N");
         auto& p = n.AddComponent<Probe>(j, "p");
@@ -278,8 +278,8 @@ TEST(NodeSequences, StopWithTheirComponentOrNode) {
 }
 
 TEST(NodeSequences, InactiveOwnersStartNothing) {
+    Journal j;  // outlives the world, whose probes write into it
     World world;
-    Journal j;
     Node& n = world.SceneRoot().CreateChild("N");
     auto& p = n.AddComponent<Probe>(j, "p");
     bool reached = false;
@@ -292,8 +292,8 @@ TEST(NodeSequences, InactiveOwnersStartNothing) {
 }
 
 TEST(NodeScenes, ReplacedSceneGoesDarkAtOnceAndDiesAtFrameEnd) {
+    Journal j;  // outlives the world, whose probes write into it
     World world;
-    Journal j;
     world.SceneRoot().CreateChild("Old").AddComponent<Probe>(j, "old", true);
     world.Step(0.016f);
     j.Take();
