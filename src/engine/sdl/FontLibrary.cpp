@@ -19,12 +19,6 @@ constexpr int kMaxPixelSize = 1024;
 
 const char* const kFileNames[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
-std::size_t NextCodePoint(std::string_view s, std::size_t i) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return i;
-}
-
 }  // namespace
 
 FontLibrary::FontLibrary(Env env) : env_(std::move(env)) {
@@ -125,7 +119,8 @@ TTF_Font* FontLibrary::Font(Face face, int pixelSize, int outline) {
         reportedMissing_ = true;
         return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    // Subpixel positions keep widths proportional to the size (see SdlTextMeasurer).
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
     if (face == Face::Bold && files_[1] == files_[0]) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     open_.push_front(Open{face, pixelSize, outline, font});
@@ -149,64 +144,6 @@ int FontLibrary::Width(Face face, int pixelSize, std::string_view text) {
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
     return w;
-}
-
-std::vector<FontLibrary::Line> FontLibrary::Wrap(Face face, int pixelSize, std::string_view text, int maxWidth) {
-    std::vector<Line> lines;
-    std::size_t paraBegin = 0;
-    while (true) {
-        const std::size_t nl = text.find('\n', paraBegin);
-        const std::size_t paraEnd = nl == std::string_view::npos ? text.size() : nl;
-        std::size_t lineBegin = paraBegin;
-        if (maxWidth <= 0) {
-            lines.push_back({paraBegin, paraEnd, Width(face, pixelSize, text.substr(paraBegin, paraEnd - paraBegin))});
-        } else {
-            // Greedy: take words while the line still fits.
-            Line current{lineBegin, lineBegin, 0};
-            std::size_t i = paraBegin;
-            while (i < paraEnd) {
-                std::size_t wordEnd = text.find(' ', i);
-                if (wordEnd == std::string_view::npos || wordEnd > paraEnd) wordEnd = paraEnd;
-                const std::size_t candidateEnd = wordEnd;
-                const int w = Width(face, pixelSize, text.substr(current.Begin, candidateEnd - current.Begin));
-                if (w <= maxWidth || current.End == current.Begin) {
-                    if (w > maxWidth) {
-                        // A word wider than the line: break it between characters.
-                        std::size_t cut = current.Begin;
-                        int cutWidth = 0;
-                        for (std::size_t c = NextCodePoint(text, current.Begin); c <= candidateEnd;
-                             c = NextCodePoint(text, c)) {
-                            const int cw = Width(face, pixelSize, text.substr(current.Begin, c - current.Begin));
-                            if (cw > maxWidth && cut > current.Begin) break;
-                            cut = c;
-                            cutWidth = cw;
-                            if (c >= candidateEnd) break;
-                        }
-                        current.End = cut;
-                        current.Width = cutWidth;
-                        if (cut < candidateEnd) {
-                            lines.push_back(current);
-                            current = Line{cut, cut, 0};
-                            i = cut;
-                            continue;
-                        }
-                    } else {
-                        current.End = candidateEnd;
-                        current.Width = w;
-                    }
-                    i = candidateEnd;
-                    while (i < paraEnd && text[i] == ' ') ++i;
-                    continue;
-                }
-                lines.push_back(current);
-                current = Line{i, i, 0};
-            }
-            lines.push_back(current);
-        }
-        if (nl == std::string_view::npos) break;
-        paraBegin = nl + 1;
-    }
-    return lines;
 }
 
 }  // namespace torvane

@@ -14,10 +14,10 @@ namespace torvane {
 
 // The game's fonts, found at run time among the system's font packages (no
 // font file ships with the game) and opened lazily, one handle per pixel
-// size, style and outline width, the least recently used closed first. Also
-// the one place that measures and wraps text, so what the labels lay out and
-// what the renderer draws agree to the pixel. Shared by the text measurer and
-// every text cache; lives as long as the window.
+// size, style and outline width, the least recently used closed first.
+// Shared by the text measurer and every text cache, so what the labels lay
+// out and what the renderer draws use the same font; lives as long as the
+// window.
 //
 // Where fonts come from: $TORVANE_FONT_DIR when set (a folder holding
 // DejaVuSans.ttf and DejaVuSans-Bold.ttf), else the standard font folders
@@ -25,12 +25,6 @@ namespace torvane {
 class FontLibrary {
 public:
     enum class Face : std::uint8_t { Regular, Bold };
-
-    struct Line {
-        std::size_t Begin = 0;  // byte offsets into the text
-        std::size_t End = 0;
-        int Width = 0;
-    };
 
     using Env = std::function<std::optional<std::string>(const char*)>;
 
@@ -50,11 +44,6 @@ public:
     // Distance between baselines, and the width of one line of text.
     int LineSkip(Face face, int pixelSize);
     int Width(Face face, int pixelSize, std::string_view text);
-
-    // The lines of `text`: split at '\n', and where `maxWidth` > 0 wrapped at
-    // spaces to fit it (a word longer than the line is broken between
-    // characters). Spaces where a line wraps belong to no line.
-    std::vector<Line> Wrap(Face face, int pixelSize, std::string_view text, int maxWidth);
 
     // The folders searched, in order, for the environment given.
     static std::vector<std::filesystem::path> SearchFolders(const Env& env);

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 
 namespace torvane {
@@ -15,20 +15,19 @@ namespace {
 
 constexpr int kMaxDamageRects = 4;
 
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
-}
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
+std::uint64_t Mix(std::uint64_t h, Vec2 v) { return Mix(Mix(h, v.x), v.y); }
 std::uint64_t Mix(std::uint64_t h, Color c) { return Mix(Mix(Mix(Mix(h, c.r), c.g), c.b), c.a); }
-std::uint64_t Mix(std::uint64_t h, std::string_view s) { return Mix(h, static_cast<std::uint64_t>(std::hash<std::string_view>{}(s))); }
+std::uint64_t Mix(std::uint64_t h, std::string_view s) {
+    return Mix(h, static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)));
+}
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
-
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
-
+long Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<long>(r.w) * r.h; }
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     if (Empty(a)) return b;
     if (Empty(b)) return a;
@@ -37,9 +36,9 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return u;
 }
 
-long Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<long>(r.w) * r.h; }
-
-SDL_Rect BoundsOf(const Vec2* pts, int n, Vec2 target) {
+// Whole pixels covering the points, a pixel of margin for rounding and
+// filtering, clipped to the target.
+SDL_Rect BoundsOf(const Vec2* pts, int n, Vec2 target, float grow = 0) {
     float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
     for (int i = 1; i < n; ++i) {
         x0 = std::min(x0, pts[i].x);
@@ -47,23 +46,47 @@ SDL_Rect BoundsOf(const Vec2* pts, int n, Vec2 target) {
         y0 = std::min(y0, pts[i].y);
         y1 = std::max(y1, pts[i].y);
     }
-    // A pixel of margin: edges are rounded and filtered.
-    const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
-    const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-    const int ix1 = std::min(static_cast<int>(target.x), static_cast<int>(std::ceil(x1)) + 1);
-    const int iy1 = std::min(static_cast<int>(target.y), static_cast<int>(std::ceil(y1)) + 1);
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0 - grow)) - 1);
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - grow)) - 1);
+    const int ix1 = std::min(static_cast<int>(target.x), static_cast<int>(std::ceil(x1 + grow)) + 1);
+    const int iy1 = std::min(static_cast<int>(target.y), static_cast<int>(std::ceil(y1 + grow)) + 1);
     if (ix1 <= ix0 || iy1 <= iy0) return {};
     return {ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
-// Sizes an animated element is drawn from: four steps per octave.
-int Bucket(int size) {
+// Rounds each edge, not the size: neighbours that share an edge share a
+// pixel boundary, so no seam opens between slices or bands.
+SDL_Rect PixelRect(float x, float y, float w, float h) {
+    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+    const int x1 = static_cast<int>(std::lround(x + w)), y1 = static_cast<int>(std::lround(y + h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Four steps per octave.
+int Step(int size) {
     if (size <= 8) return std::max(size, 1);
     const double k = std::ceil(4.0 * std::log2(static_cast<double>(size)) - 1e-9);
     return static_cast<int>(std::ceil(std::pow(2.0, k / 4.0) - 1e-9));
 }
 
+// Screen pixels per unit of the element's own rectangle.
+float UnitsToScreen(const DrawItem& item) {
+    if (!item.source) return 1;
+    const RectTransform& rt = item.source->GetNode().Rect();
+    const Vec2 size = rt.Size();
+    if (size.x > 0) {
+        const Vec2 top = item.corners[2] - item.corners[1];
+        return std::hypot(top.x, top.y) / size.x;
+    }
+    return std::fabs(rt.LossyScale().x);
+}
+
 }  // namespace
+
+Vec2 SdlRenderer::Frame::At(float x, float y) const {
+    const float w = W > 0 ? W : 1, h = H > 0 ? H : 1;
+    return TopLeft + X * (x / w) + Y * (y / h);
+}
 
 SdlRenderer::SdlRenderer(FontLibrary& fonts, std::filesystem::path pictureDir)
     : fonts_(fonts), pictures_(std::move(pictureDir)), texts_(fonts) {}
@@ -75,126 +98,96 @@ void SdlRenderer::SetTarget(SDL_Renderer* renderer, Vec2 targetSize, float scale
         renderer_ = renderer;
         full_ = true;
     }
+    scale = scale > 0 ? scale : 1;
     if (!(targetSize == target_) || scale != scale_) full_ = true;
     target_ = targetSize;
-    scale_ = scale > 0 ? scale : 1;
+    scale_ = scale;
 }
 
-SdlRenderer::Frame SdlRenderer::FrameOf(const DrawItem& item) const {
-    const float worldH = target_.y / scale_;
-    auto screen = [&](Vec2 p) { return Vec2{p.x * scale_, (worldH - p.y) * scale_}; };
-    const Vec2 bl = screen(item.corners[0]), tl = screen(item.corners[1]), tr = screen(item.corners[2]);
+Vec2 SdlRenderer::ToTarget(Vec2 p) const { return {p.x * scale_, target_.y - p.y * scale_}; }
+
+SdlRenderer::Frame SdlRenderer::FrameOf(const std::array<Vec2, 4>& corners) const {
+    const Vec2 bl = ToTarget(corners[0]), tl = ToTarget(corners[1]), tr = ToTarget(corners[2]);
     Frame f;
     f.TopLeft = tl;
     f.X = tr - tl;
     f.Y = bl - tl;
     f.W = std::hypot(f.X.x, f.X.y);
     f.H = std::hypot(f.Y.x, f.Y.y);
-    f.AxisAligned = std::fabs(f.X.y) < 1e-3f && std::fabs(f.Y.x) < 1e-3f && f.X.x > 0 && f.Y.y > 0;
+    f.AxisAligned = std::fabs(f.X.y) < 1e-3f && std::fabs(f.Y.x) < 1e-3f && f.X.x >= 0 && f.Y.y >= 0;
     return f;
 }
 
-int SdlRenderer::SizeBucket(const void* key, int size) {
+int SdlRenderer::SizeStep(const void* key, int size) {
     seenSize_[key] = size;
     auto it = lastSize_.find(key);
-    const bool animating = it != lastSize_.end() && it->second != size;
-    return animating ? Bucket(size) : size;
+    const bool moving = it != lastSize_.end() && it->second != size;
+    return moving ? Step(size) : size;
 }
 
-std::uint64_t SdlRenderer::HashItem(const DrawItem& item, const PreparedText* text) const {
-    std::uint64_t h = Mix(0, static_cast<std::uint64_t>(item.kind));
-    for (const Vec2& c : item.corners) h = Mix(Mix(h, c.x), c.y);
-    h = Mix(h, item.color);
-    if (item.picture) h = Mix(h, std::string_view(*item.picture));
-    for (float s : item.slice) h = Mix(h, s);
-    if (text) {
-        const TextStyle& s = text->Style;
-        h = Mix(h, std::string_view(s.Text));
-        for (const auto& r : s.Runs) h = Mix(Mix(Mix(h, static_cast<std::uint64_t>(r.Begin)), static_cast<std::uint64_t>(r.End)), r.Tint);
-        h = Mix(Mix(h, s.FontSize), static_cast<std::uint64_t>(s.Bold | (s.Wrap << 1) | (s.Outline << 2) | (s.Shadow << 3)));
-        h = Mix(Mix(h, static_cast<std::uint64_t>(s.Horizontal)), static_cast<std::uint64_t>(s.Vertical));
-        h = Mix(Mix(Mix(h, s.Tint), s.OutlineColor), s.OutlineWidth);
-        h = Mix(Mix(Mix(h, s.ShadowColor), s.ShadowOffset.x), s.ShadowOffset.y);
-        h = Mix(Mix(h, text->DrawScale), static_cast<std::uint64_t>(text->PixelSize));
-    }
-    return h;
-}
+void SdlRenderer::PrepareText(const DrawItem& item, const Label& label, Prepared& p) {
+    const Label::TextLayout& layout = label.Layout();
+    if (layout.pieces.empty() || layout.fontSize <= 0) return;
+    const float ppu = label.PixelsPerUnit(item) * scale_;
+    const float exact = static_cast<float>(layout.fontSize) * ppu;
+    const int rounded = std::max(1, static_cast<int>(std::lround(exact)));
+    p.PixelSize = SizeStep(&label, rounded);
+    p.DrawScale = p.PixelSize == rounded ? 1.0f : exact / static_cast<float>(p.PixelSize);
 
-void SdlRenderer::PrepareText(const DrawItem& item, Prepared& p) {
-    PreparedText t;
-    if (!DescribeText(item, t.Style) || t.Style.Text.empty()) return;
-    const Frame f = FrameOf(item);
-    // Reference units to target pixels: the element's own scale on screen.
-    float unit = scale_;
-    if (item.source) {
-        const Vec2 lossy = item.source->GetNode().Rect().LossyScale();
-        unit *= std::fabs(lossy.y) > 0 ? std::fabs(lossy.y) : 1.0f;
+    std::vector<Vec2> pts;
+    pts.reserve(layout.pieces.size() * 2 + 4);
+    for (const auto& c : item.corners) pts.push_back(ToTarget(c));
+    std::uint64_t h = Mix(0, static_cast<std::uint64_t>(label.Bold()));
+    for (const auto& piece : layout.pieces) {
+        const auto pc = label.PieceCorners(item, piece);
+        pts.push_back(ToTarget(pc[1]));
+        pts.push_back(ToTarget(pc[3]));
+        h = Mix(Mix(Mix(Mix(h, std::string_view(piece.text)), Vec2{piece.box.x, piece.box.y}),
+                    Vec2{piece.box.w, piece.box.h}),
+                label.ColorOf(piece));
     }
-    const int exact = std::max(1, static_cast<int>(std::lround(t.Style.FontSize * unit)));
-    const int size = SizeBucket(item.source, exact);
-    t.PixelSize = size;
-    t.DrawScale = static_cast<float>(exact) / static_cast<float>(size);
-    const float sizeRatio = static_cast<float>(size) / std::max(t.Style.FontSize, 1e-3f);  // block px per unit
-    const int outline = t.Style.Outline ? std::max(1, static_cast<int>(std::lround(t.Style.OutlineWidth * sizeRatio))) : 0;
-    const int wrap = t.Style.Wrap ? std::max(1, static_cast<int>(std::floor(f.W / t.DrawScale))) : 0;
-    std::vector<std::size_t> cuts;
-    for (const auto& r : t.Style.Runs) {
-        cuts.push_back(r.Begin);
-        cuts.push_back(r.End);
-    }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    t.Block = texts_.Get(t.Style.Text, t.Style.Bold ? FontLibrary::Face::Bold : FontLibrary::Face::Regular, size,
-                         wrap, outline, cuts);
-    if (!t.Block) return;
-
-    const float ds = t.DrawScale;
-    const float bw = static_cast<float>(t.Block->Width) * ds, bh = static_cast<float>(t.Block->Height) * ds;
-    t.Origin.y = t.Style.Vertical == TextStyle::VAlign::Top      ? 0
-                 : t.Style.Vertical == TextStyle::VAlign::Middle ? (f.H - bh) * 0.5f
-                                                                 : f.H - bh;
-    t.Origin.x = t.Style.Horizontal == TextStyle::HAlign::Left     ? 0
-                 : t.Style.Horizontal == TextStyle::HAlign::Center ? (f.W - bw) * 0.5f
-                                                                   : f.W - bw;
-    // The block's reach with outline and shadow, for the changed area.
-    const float grow = static_cast<float>(t.Block->Outline) * ds + 1;
-    const Vec2 sh = t.Style.Shadow ? Vec2{t.Style.ShadowOffset.x * unit, -t.Style.ShadowOffset.y * unit} : Vec2{};
-    const float x0 = std::min(t.Origin.x, 0.0f) - grow + std::min(sh.x, 0.0f);
-    const float x1 = std::max(t.Origin.x + bw, f.W) + grow + std::max(sh.x, 0.0f);
-    const float y0 = std::min(t.Origin.y, 0.0f) - grow + std::min(sh.y, 0.0f);
-    const float y1 = std::max(t.Origin.y + bh, f.H) + grow + std::max(sh.y, 0.0f);
-    const float w = std::max(f.W, 1e-3f), h = std::max(f.H, 1e-3f);
-    auto at = [&](float x, float y) { return f.TopLeft + f.X * (x / w) + f.Y * (y / h); };
-    const Vec2 pts[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
-    p.Bounds = BoundsOf(pts, 4, target_);
-    p.TextIndex = static_cast<int>(texts_current_.size());
-    texts_current_.push_back(std::move(t));
+    h = Mix(Mix(Mix(h, static_cast<std::uint64_t>(label.HasOutline())), label.OutlineDrawColor()), label.OutlineWidth());
+    h = Mix(Mix(Mix(h, static_cast<std::uint64_t>(label.HasShadow())), label.ShadowDrawColor()), label.ShadowOffset());
+    p.Hash = Mix(Mix(h, static_cast<std::uint64_t>(p.PixelSize)), p.DrawScale);
+    // Glyphs reach past their boxes a little; outline and shadow further.
+    float grow = static_cast<float>(layout.fontSize) * ppu * 0.25f + 2;
+    if (label.HasOutline()) grow += label.OutlineWidth() * ppu;
+    if (label.HasShadow()) grow += std::max(std::fabs(label.ShadowOffset().x), std::fabs(label.ShadowOffset().y)) * ppu;
+    p.Bounds = BoundsOf(pts.data(), static_cast<int>(pts.size()), target_, grow);
 }
 
 void SdlRenderer::Prepare(const DrawList& list) {
     current_.clear();
-    texts_current_.clear();
     current_.reserve(list.Size());
     for (const DrawItem& item : list.Items()) {
         Prepared p;
         p.Item = &item;
         if (item.kind == DrawItem::Kind::Text) {
-            PrepareText(item, p);
+            if (const auto* label = dynamic_cast<const Label*>(item.source)) PrepareText(item, *label, p);
         } else if (item.color.a > 0 && (item.kind == DrawItem::Kind::Solid || item.picture)) {
-            const Frame f = FrameOf(item);
+            const Frame f = FrameOf(item.corners);
             const Vec2 pts[4] = {f.TopLeft, f.TopLeft + f.X, f.TopLeft + f.X + f.Y, f.TopLeft + f.Y};
             p.Bounds = BoundsOf(pts, 4, target_);
             if (item.kind == DrawItem::Kind::Picture) {
-                const int w = std::max(1, static_cast<int>(std::lround(f.W)));
                 // One source may draw several pictures: key by both.
-                const void* key = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(item.source) ^
-                                                                reinterpret_cast<std::uintptr_t>(item.picture));
-                p.RasterWidth = SizeBucket(key, w);
-                // Folded into the hash: a change of raster is a change of pixels.
-                p.Hash = static_cast<std::uint64_t>(p.RasterWidth) << 32;
+                const auto key = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(item.source) ^
+                                                               reinterpret_cast<std::uintptr_t>(item.picture));
+                const bool sliced = item.slice[0] > 0 || item.slice[1] > 0 || item.slice[2] > 0 || item.slice[3] > 0;
+                int width = std::max(1, static_cast<int>(std::lround(f.W)));
+                if (sliced) {
+                    // Sliced pictures are rasterised at their own size in screen units.
+                    const auto design = pictures_.DesignSize(*item.picture);
+                    width = std::max(1, static_cast<int>(std::ceil((design ? design->x : 1) * UnitsToScreen(item) * scale_)));
+                }
+                p.RasterWidth = SizeStep(key, width);
+                p.Hash = Mix(Mix(Mix(p.Hash, std::string_view(*item.picture)), static_cast<std::uint64_t>(p.RasterWidth)),
+                             static_cast<std::uint64_t>(item.preserveAspect));
+                for (float s : item.slice) p.Hash = Mix(p.Hash, s);
             }
         }
-        p.Hash ^= HashItem(item, p.TextIndex >= 0 ? &texts_current_[p.TextIndex] : nullptr);
+        p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
+        for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
+        p.Hash = Mix(p.Hash, item.color);
         current_.push_back(p);
     }
     lastSize_.swap(seenSize_);
@@ -215,9 +208,9 @@ void SdlRenderer::ComputeDamage() {
         if (!Empty(a.Bounds)) rects.push_back(a.Bounds);
         if (!Empty(b.Bounds)) rects.push_back(b.Bounds);
     }
-    // Merge overlapping rectangles, then the cheapest pairs, until few remain.
-    bool merged = true;
-    while (merged) {
+    // Overlapping rectangles become one; then the pairs whose union wastes
+    // least, until few remain.
+    for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < rects.size() && !merged; ++i)
             for (std::size_t j = i + 1; j < rects.size(); ++j)
@@ -233,9 +226,9 @@ void SdlRenderer::ComputeDamage() {
         long best = -1;
         for (std::size_t i = 0; i < rects.size(); ++i)
             for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const long growth = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
-                if (best < 0 || growth < best) {
-                    best = growth;
+                const long waste = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+                if (best < 0 || waste < best) {
+                    best = waste;
                     bi = i;
                     bj = j;
                 }
@@ -244,31 +237,31 @@ void SdlRenderer::ComputeDamage() {
         rects.erase(rects.begin() + static_cast<long>(bj));
     }
     long area = 0;
-    for (auto& r : rects) area += Area(r);
-    if (static_cast<double>(area) > FullRedrawShare * Area(whole)) {
+    for (const auto& r : rects) area += Area(r);
+    if (static_cast<double>(area) > FullRedrawShare * static_cast<double>(Area(whole)))
         damage_.push_back(whole);
-        return;
-    }
-    damage_ = std::move(rects);
+    else
+        damage_ = std::move(rects);
 }
 
 const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& list) {
     Prepare(list);
     ComputeDamage();
-    const bool full = full_ || (damage_.size() == 1 && Area(damage_[0]) == static_cast<long>(target_.x * target_.y));
     full_ = false;
     if (renderer_ && !damage_.empty()) {
         ++stats_.Frames;
-        if (full) ++stats_.FullFrames;
+        const bool whole = damage_.size() == 1 && damage_[0].x == 0 && damage_[0].y == 0 &&
+                           damage_[0].w == static_cast<int>(target_.x) && damage_[0].h == static_cast<int>(target_.y);
+        if (whole) ++stats_.FullFrames;
+        const SDL_Color bg = ToSdl(Background);
         for (const SDL_Rect& clip : damage_) {
-            SDL_RenderSetClipRect(renderer_, full ? nullptr : &clip);
-            const SDL_Color bg = ToSdl(Background);
+            SDL_RenderSetClipRect(renderer_, whole ? nullptr : &clip);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
             SDL_RenderFillRect(renderer_, &clip);
             stats_.PixelsCleared += static_cast<double>(Area(clip));
             for (const Prepared& p : current_)
-                if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemClipped(p, clip);
+                if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemNow(p);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderFlush(renderer_);
@@ -277,15 +270,14 @@ const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& list) {
     return damage_;
 }
 
-void SdlRenderer::DrawItemClipped(const Prepared& p, const SDL_Rect&) {
+void SdlRenderer::DrawItemNow(const Prepared& p) {
     const DrawItem& item = *p.Item;
-    const Frame f = FrameOf(item);
     ++stats_.ItemsDrawn;
     switch (item.kind) {
-        case DrawItem::Kind::Solid: DrawSolid(item, f); break;
-        case DrawItem::Kind::Picture: DrawPicture(item, f, p.RasterWidth); break;
+        case DrawItem::Kind::Solid: DrawSolid(item, FrameOf(item.corners)); break;
+        case DrawItem::Kind::Picture: DrawPicture(item, FrameOf(item.corners), p.RasterWidth); break;
         case DrawItem::Kind::Text:
-            if (p.TextIndex >= 0) DrawText(texts_current_[p.TextIndex], item, f);
+            if (const auto* label = dynamic_cast<const Label*>(item.source)) DrawText(item, *label, p);
             break;
     }
 }
@@ -296,11 +288,10 @@ void SdlRenderer::DrawSolid(const DrawItem& item, const Frame& f) {
         // Opaque fills skip blending: the software blender is far slower.
         SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        const SDL_FRect r{f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y};
-        SDL_RenderFillRectF(renderer_, &r);
+        const SDL_Rect r = PixelRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
+        SDL_RenderFillRect(renderer_, &r);
         return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const Vec2 p[4] = {f.TopLeft, f.TopLeft + f.X, f.TopLeft + f.X + f.Y, f.TopLeft + f.Y};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{p[i].x, p[i].y}, c, {0, 0}};
@@ -316,21 +307,21 @@ void SdlRenderer::Blit(SDL_Texture* tex, const SDL_Rect& src, const Frame& f, fl
     if (f.AxisAligned) {
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_FRect dst{f.TopLeft.x + x, f.TopLeft.y + y, w, h};
-        if (std::fabs(w - static_cast<float>(src.w)) < 1.0f && std::fabs(h - static_cast<float>(src.h)) < 1.0f) {
-            // One to one: snap to whole pixels so the copy is a plain blit.
-            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
-        }
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        const float sx = f.W > 0 ? f.X.x / f.W : 1, sy = f.H > 0 ? f.Y.y / f.H : 1;
+        const float left = f.TopLeft.x + x * sx, top = f.TopLeft.y + y * sy;
+        SDL_Rect dst = PixelRect(left, top, w * sx, h * sy);
+        if (std::fabs(w * sx - static_cast<float>(src.w)) < 1.0f && std::fabs(h * sy - static_cast<float>(src.h)) < 1.0f)
+            // One to one: keep the source size, so the copy is a plain blit.
+            dst = {static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), src.w, src.h};
+        SDL_RenderCopy(renderer_, tex, &src, &dst);
         return;
     }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
-    int tw = 0, th = 0;
+    int tw = 1, th = 1;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float fw = std::max(f.W, 1e-3f), fh = std::max(f.H, 1e-3f);
     auto at = [&](float lx, float ly) {
-        const Vec2 p = f.TopLeft + f.X * (lx / fw) + f.Y * (ly / fh);
+        const Vec2 p = f.At(lx, ly);
         return SDL_FPoint{p.x, p.y};
     };
     const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
@@ -347,30 +338,44 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, int rasterWi
     if (!item.picture) return;
     const bool sliced = item.slice[0] > 0 || item.slice[1] > 0 || item.slice[2] > 0 || item.slice[3] > 0;
     if (!sliced) {
-        const int w = std::max(1, static_cast<int>(std::lround(f.W)));
-        const int h = std::max(1, static_cast<int>(std::lround(f.H)));
-        const int useW = rasterWidth > 0 ? rasterWidth : w;
-        const int useH = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * useW / w)));
+        float x = 0, y = 0, w = f.W, h = f.H;
+        if (item.preserveAspect) {
+            const auto design = pictures_.DesignSize(*item.picture);
+            if (!design || design->y <= 0 || h <= 0) return;
+            const float aspect = design->x / design->y;
+            if (w / h > aspect) {
+                x = (w - h * aspect) * 0.5f;
+                w = h * aspect;
+            } else {
+                y = (h - w / aspect) * 0.5f;
+                h = w / aspect;
+            }
+        }
+        const int pw = std::max(1, static_cast<int>(std::lround(w)));
+        const int ph = std::max(1, static_cast<int>(std::lround(h)));
+        // While the size moves, the stepped width stands in for the exact one.
+        const int useW = item.preserveAspect || rasterWidth <= 0 ? pw : rasterWidth;
+        const int useH = std::max(1, static_cast<int>(std::lround(static_cast<float>(ph) * useW / pw)));
         const auto* tex = pictures_.Get(*item.picture, useW, useH);
         if (!tex) return;
-        Blit(tex->Handle, SDL_Rect{0, 0, tex->Width, tex->Height}, f, 0, 0, f.W, f.H, item.color);
+        Blit(tex->Handle, SDL_Rect{0, 0, tex->Width, tex->Height}, f, x, y, w, h, item.color);
         return;
     }
-    // Nine-slice: borders keep their size, edges and middle stretch.
+    // Nine-slice: the corners keep their size on screen, edges and middle stretch.
     const auto design = pictures_.DesignSize(*item.picture);
     if (!design) return;
-    float unit = scale_;
-    if (item.source) {
-        const Vec2 lossy = item.source->GetNode().Rect().LossyScale();
-        unit *= std::max(std::fabs(lossy.x), std::fabs(lossy.y));
-    }
-    const auto* tex = pictures_.Get(*item.picture, std::max(1, static_cast<int>(std::ceil(design->x * unit))),
-                                    std::max(1, static_cast<int>(std::ceil(design->y * unit))));
+    // The picture's own units are the element's units: rasterise so one unit
+    // is as many pixels as on screen, and the borders copy one to one.
+    const float unit = UnitsToScreen(item) * scale_;
+    // A pulsing panel steps through a few raster sizes (see SizeStep).
+    const int exactW = std::max(1, static_cast<int>(std::ceil(design->x * unit)));
+    const float raster = rasterWidth > 0 ? unit * static_cast<float>(rasterWidth) / static_cast<float>(exactW) : unit;
+    const auto* tex = pictures_.Get(*item.picture, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
+                                    std::max(1, static_cast<int>(std::ceil(design->y * raster))));
     if (!tex) return;
-    const float tx = static_cast<float>(tex->Width) / design->x, ty = static_cast<float>(tex->Height) / design->y;
-    // Source borders in texture pixels, target borders in frame pixels (y down).
-    float sl = item.slice[0] * tx, sb = item.slice[1] * ty, sr = item.slice[2] * tx, st = item.slice[3] * ty;
-    float dl = item.slice[0] * unit, db = item.slice[1] * unit, dr = item.slice[2] * unit, dt = item.slice[3] * unit;
+    const float texPerTarget = unit > 0 ? static_cast<float>(tex->Width) / (design->x * unit) : 1;
+    float dl = item.slice[0] * scale_, db = item.slice[1] * scale_, dr = item.slice[2] * scale_, dt = item.slice[3] * scale_;
+    const float sl = dl * texPerTarget, sb = db * texPerTarget, sr = dr * texPerTarget, st = dt * texPerTarget;
     if (dl + dr > f.W && dl + dr > 0) {
         const float k = f.W / (dl + dr);
         dl *= k;
@@ -381,71 +386,71 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, int rasterWi
         dt *= k;
         db *= k;
     }
-    const float sx[4] = {0, sl, static_cast<float>(tex->Width) - sr, static_cast<float>(tex->Width)};
-    const float sy[4] = {0, st, static_cast<float>(tex->Height) - sb, static_cast<float>(tex->Height)};
+    const float tw = static_cast<float>(tex->Width), th = static_cast<float>(tex->Height);
+    const float sx[4] = {0, std::min(sl, tw), std::max(0.0f, tw - sr), tw};
+    const float sy[4] = {0, std::min(st, th), std::max(0.0f, th - sb), th};
     const float dx[4] = {0, dl, f.W - dr, f.W};
     const float dy[4] = {0, dt, f.H - db, f.H};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            const SDL_Rect src{static_cast<int>(std::lround(sx[col])), static_cast<int>(std::lround(sy[row])),
-                               static_cast<int>(std::lround(sx[col + 1] - sx[col])),
-                               static_cast<int>(std::lround(sy[row + 1] - sy[row]))};
-            Blit(tex->Handle, src, f, dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row], item.color);
+            const int x0 = static_cast<int>(std::lround(sx[col])), x1 = static_cast<int>(std::lround(sx[col + 1]));
+            const int y0 = static_cast<int>(std::lround(sy[row])), y1 = static_cast<int>(std::lround(sy[row + 1]));
+            Blit(tex->Handle, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, f, dx[col], dy[row], dx[col + 1] - dx[col],
+                 dy[row + 1] - dy[row], item.color);
         }
 }
 
-void SdlRenderer::DrawText(const PreparedText& t, const DrawItem&, const Frame& f) {
-    const TextCache::Block& b = *t.Block;
-    const TextStyle& s = t.Style;
-    const float ds = t.DrawScale;
-    const float alpha = s.Tint.a;
-    auto lineX = [&](const TextCache::LineTexture& l) {
-        const float lw = static_cast<float>(l.Width) * ds;
-        return t.Origin.x + (s.Horizontal == TextStyle::HAlign::Left     ? 0
-                             : s.Horizontal == TextStyle::HAlign::Center ? (static_cast<float>(b.Width) * ds - lw) * 0.5f
-                                                                         : static_cast<float>(b.Width) * ds - lw);
+void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepared& p) {
+    const Label::TextLayout& layout = label.Layout();
+    if (p.PixelSize <= 0) return;
+    const Frame f = FrameOf(item.corners);
+    // The label's axes on the target, one pixel long.
+    Vec2 ux{1, 0}, uy{0, 1};
+    if (f.W > 0) ux = f.X / f.W;
+    if (f.H > 0) uy = f.Y / f.H;
+    const float ppu = label.PixelsPerUnit(item) * scale_;
+    const float ds = p.DrawScale;
+    const auto face = label.Bold() ? FontLibrary::Face::Bold : FontLibrary::Face::Regular;
+    const int outline =
+        label.HasOutline()
+            ? std::max(1, static_cast<int>(std::lround(label.OutlineWidth() * ppu / ds)))
+            : 0;
+    auto sub = [&](Vec2 topLeft, float w, float h) {
+        Frame s;
+        s.TopLeft = topLeft;
+        s.X = ux * w;
+        s.Y = uy * h;
+        s.W = w;
+        s.H = h;
+        s.AxisAligned = std::fabs(ux.y) < 1e-3f && std::fabs(uy.x) < 1e-3f && ux.x > 0 && uy.y > 0;
+        return s;
     };
-    auto tintAt = [&](std::size_t byte) {
-        for (const auto& r : s.Runs)
-            if (byte >= r.Begin && byte < r.End) return r.Tint.WithAlpha(r.Tint.a * alpha);
-        return s.Tint;
-    };
-    const float unit = static_cast<float>(t.PixelSize) * ds / std::max(s.FontSize, 1e-3f);
-    const float o = static_cast<float>(b.Outline) * ds;
-
-    auto drawLayer = [&](float offX, float offY, bool shadow) {
-        for (const auto& l : b.Lines) {
-            const float x = lineX(l) + offX, y = t.Origin.y + static_cast<float>(l.Y) * ds + offY;
-            if (l.Outline) {
-                const Color oc = shadow ? s.ShadowColor : s.OutlineColor;
-                Blit(l.Outline, SDL_Rect{0, 0, l.OutlineWidth, l.OutlineHeight}, f, x - o, y - o,
-                     static_cast<float>(l.OutlineWidth) * ds, static_cast<float>(l.OutlineHeight) * ds,
-                     oc.WithAlpha(oc.a * alpha));
+    auto layer = [&](Vec2 offset, bool shadow) {
+        for (const auto& piece : layout.pieces) {
+            const TextCache::Rendered* r = texts_.Get(piece.text, face, p.PixelSize, outline);
+            if (!r) continue;
+            const Vec2 tl = ToTarget(label.PieceCorners(item, piece)[1]) + offset;
+            const float texH = static_cast<float>(r->Fill.Height) * ds;
+            // Glyphs sit in the middle of their line's box.
+            const float down = (piece.box.h * ppu - texH) * 0.5f;
+            if (r->Outline.Handle) {
+                const float o = static_cast<float>(r->OutlinePixels) * ds;
+                const float w = static_cast<float>(r->Outline.Width) * ds, h = static_cast<float>(r->Outline.Height) * ds;
+                Blit(r->Outline.Handle, SDL_Rect{0, 0, r->Outline.Width, r->Outline.Height},
+                     sub(tl - ux * o + uy * (down - o), w, h), 0, 0, w, h,
+                     shadow ? label.ShadowDrawColor() : label.OutlineDrawColor());
+                if (shadow) continue;  // the outline's silhouette already holds the shadow
             }
-            if (!l.Fill) continue;
-            if (shadow || l.Cuts.empty()) {
-                const Color c = shadow ? s.ShadowColor.WithAlpha(s.ShadowColor.a * alpha) : tintAt(l.Begin);
-                Blit(l.Fill, SDL_Rect{0, 0, l.TexWidth, l.TexHeight}, f, x, y, static_cast<float>(l.TexWidth) * ds,
-                     static_cast<float>(l.TexHeight) * ds, c);
-                continue;
-            }
-            // One copy per colour run, cut at the runs' advance positions.
-            int fromX = 0;
-            std::size_t fromByte = l.Begin;
-            for (std::size_t k = 0; k <= l.Cuts.size(); ++k) {
-                const int toX = k < l.Cuts.size() ? std::min(l.Cuts[k].second, l.TexWidth) : l.TexWidth;
-                if (toX > fromX)
-                    Blit(l.Fill, SDL_Rect{fromX, 0, toX - fromX, l.TexHeight}, f, x + static_cast<float>(fromX) * ds, y,
-                         static_cast<float>(toX - fromX) * ds, static_cast<float>(l.TexHeight) * ds, tintAt(fromByte));
-                if (k < l.Cuts.size()) {
-                    fromX = std::max(fromX, toX);
-                    fromByte = l.Cuts[k].first;
-                }
-            }
+            const float w = static_cast<float>(r->Fill.Width) * ds;
+            Blit(r->Fill.Handle, SDL_Rect{0, 0, r->Fill.Width, r->Fill.Height}, sub(tl + uy * down, w, texH), 0, 0, w,
+                 texH, shadow ? label.ShadowDrawColor() : label.ColorOf(piece));
         }
     };
-    if (s.Shadow) drawLayer(s.ShadowOffset.x * unit, -s.ShadowOffset.y * unit, true);
-    drawLayer(0, 0, false);
+    if (label.HasShadow()) {
+        const Vec2 off = label.ShadowOffset() * ppu;
+        layer(ux * off.x - uy * off.y, true);
+    }
+    layer({}, false);
 }
 
 }  // namespace torvane

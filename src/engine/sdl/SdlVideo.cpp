@@ -6,6 +6,8 @@
 
 namespace torvane {
 
+void SdlVideo::Shutdown() { SDL_Quit(); }
+
 std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& error) {
     // Without this SDL backs the window with an OpenGL texture, which on a
     // machine without a GPU means a software GL stack: slower and far larger.

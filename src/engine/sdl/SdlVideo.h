@@ -29,6 +29,10 @@ public:
         bool Hidden = false;
     };
 
+    // Closes whatever of SDL is still open; call once, after everything SDL
+    // made is gone.
+    static void Shutdown();
+
     // Starts SDL's video and opens the window; null with `error` filled when
     // there is no display or the window cannot be made.
     static std::unique_ptr<SdlVideo> Open(const Options& options, std::string& error);

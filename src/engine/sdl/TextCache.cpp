@@ -17,11 +17,9 @@ void TextCache::SetRenderer(SDL_Renderer* renderer) {
 }
 
 void TextCache::Destroy(Entry& e) {
-    for (auto& l : e.Value.Lines) {
-        if (l.Fill) SDL_DestroyTexture(l.Fill);
-        if (l.Outline) SDL_DestroyTexture(l.Outline);
-    }
-    e.Value.Lines.clear();
+    if (e.Value.Fill.Handle) SDL_DestroyTexture(e.Value.Fill.Handle);
+    if (e.Value.Outline.Handle) SDL_DestroyTexture(e.Value.Outline.Handle);
+    e.Value = {};
 }
 
 void TextCache::Clear() {
@@ -33,74 +31,56 @@ void TextCache::Clear() {
 
 namespace {
 
-SDL_Texture* WhiteText(SDL_Renderer* r, TTF_Font* font, const std::string& text, int& w, int& h) {
-    w = h = 0;
-    if (!font || text.empty()) return nullptr;
+TextCache::Texture WhiteText(SDL_Renderer* r, TTF_Font* font, const std::string& text) {
+    if (!font) return {};
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    w = s->w;
-    h = s->h;
+    if (!s) return {};
+    TextCache::Texture t{SDL_CreateTextureFromSurface(r, s), s->w, s->h};
     SDL_FreeSurface(s);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (t.Handle) {
+        SDL_SetTextureBlendMode(t.Handle, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.Handle, SDL_ScaleModeLinear);
     }
     return t;
 }
 
 }  // namespace
 
-const TextCache::Block* TextCache::Get(std::string_view text, FontLibrary::Face face, int pixelSize, int wrapWidth,
-                                       int outline, const std::vector<std::size_t>& cuts) {
-    if (!renderer_ || !fonts_.Available()) return nullptr;
+const TextCache::Rendered* TextCache::Get(std::string_view text, FontLibrary::Face face, int pixelSize,
+                                          int outline) {
+    if (!renderer_ || text.empty() || pixelSize <= 0) return nullptr;
     std::string key;
-    key.reserve(text.size() + 32 + cuts.size() * 4);
+    key.reserve(text.size() + 24);
     key.append(text);
     key += '\x1f';
-    key += std::to_string(static_cast<int>(face));
-    key += ',' + std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' + std::to_string(outline);
-    for (auto c : cuts) key += ',' + std::to_string(c);
+    key += std::to_string(static_cast<int>(face)) + ',' + std::to_string(pixelSize) + ',' + std::to_string(outline);
     if (auto it = index_.find(key); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
-        return &it->second->Value;
+        return it->second->Blank ? nullptr : &it->second->Value;
     }
+    if (!fonts_.Available()) return nullptr;
 
     ++renders_;
     Entry e;
-    e.Key = key;
-    Block& b = e.Value;
-    b.LineSkip = fonts_.LineSkip(face, pixelSize);
-    b.Outline = outline;
-    const auto lines = fonts_.Wrap(face, pixelSize, text, wrapWidth);
-    int y = 0;
-    for (const auto& line : lines) {
-        LineTexture lt;
-        lt.Begin = line.Begin;
-        lt.End = line.End;
-        lt.Width = line.Width;
-        lt.Y = y;
-        const std::string s(text.substr(line.Begin, line.End - line.Begin));
-        lt.Fill = WhiteText(renderer_, fonts_.Font(face, pixelSize), s, lt.TexWidth, lt.TexHeight);
-        if (outline > 0)
-            lt.Outline = WhiteText(renderer_, fonts_.Font(face, pixelSize, outline), s, lt.OutlineWidth,
-                                   lt.OutlineHeight);
-        for (auto c : cuts)
-            if (c > line.Begin && c < line.End)
-                lt.Cuts.emplace_back(c, fonts_.Width(face, pixelSize, text.substr(line.Begin, c - line.Begin)));
-        e.Bytes += static_cast<std::size_t>(lt.TexWidth) * lt.TexHeight * 4 +
-                   static_cast<std::size_t>(lt.OutlineWidth) * lt.OutlineHeight * 4;
-        b.Width = std::max(b.Width, lt.Width);
-        b.Lines.push_back(std::move(lt));
-        y += b.LineSkip;
+    e.Key = std::move(key);
+    const std::string s(text);
+    if (s.find_first_not_of(' ') == std::string::npos) {
+        e.Blank = true;  // spaces only: remembered so they are not tried again
+    } else {
+        e.Value.Fill = WhiteText(renderer_, fonts_.Font(face, pixelSize), s);
+        if (outline > 0) {
+            e.Value.Outline = WhiteText(renderer_, fonts_.Font(face, pixelSize, outline), s);
+            e.Value.OutlinePixels = outline;
+        }
+        e.Blank = !e.Value.Fill.Handle;
     }
-    b.Height = y;
-    e.Bytes += key.size() + 64;
+    e.Bytes = static_cast<std::size_t>(e.Value.Fill.Width) * e.Value.Fill.Height * 4 +
+              static_cast<std::size_t>(e.Value.Outline.Width) * e.Value.Outline.Height * 4 + e.Key.size() + 64;
     bytes_ += e.Bytes;
     lru_.push_front(std::move(e));
     index_[lru_.front().Key] = lru_.begin();
     Evict();
-    return &lru_.front().Value;
+    return lru_.front().Blank ? nullptr : &lru_.front().Value;
 }
 
 void TextCache::Evict() {

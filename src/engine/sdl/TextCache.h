@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/sdl/FontLibrary.h"
 
@@ -13,54 +12,44 @@ struct SDL_Texture;
 
 namespace torvane {
 
-// Rendered text for one SDL renderer: each distinct block of text (string,
-// pixel size, face, wrap width, outline width and the places where its colour
-// changes) is laid out once and kept as white line textures, which the
-// renderer tints, so a label that fades or changes colour costs nothing new.
-// Least recently used blocks go first once over the entry or byte bound.
-// Owned by the renderer.
+// Rendered text for one SDL renderer: each distinct run of text (string,
+// face, pixel size, outline width) is rendered once, in white, and kept as a
+// texture the renderer tints, so a label that fades or changes colour costs
+// nothing new. The least recently used go first once over the entry or byte
+// bound. Owned by the renderer.
 class TextCache {
 public:
-    struct LineTexture {
-        SDL_Texture* Fill = nullptr;
-        SDL_Texture* Outline = nullptr;  // null without an outline
-        int Width = 0;                   // advance width of the line
-        int TexWidth = 0, TexHeight = 0;
-        int OutlineWidth = 0, OutlineHeight = 0;
-        int Y = 0;  // top of the line in the block
-        std::size_t Begin = 0, End = 0;  // bytes of the text
-        // Pixel x of each colour change inside the line, paired with its byte.
-        std::vector<std::pair<std::size_t, int>> Cuts;
+    struct Texture {
+        SDL_Texture* Handle = nullptr;
+        int Width = 0, Height = 0;
     };
-    struct Block {
-        std::vector<LineTexture> Lines;
-        int Width = 0;   // widest line
-        int Height = 0;  // lines times line skip
-        int LineSkip = 0;
-        int Outline = 0;
+    struct Rendered {
+        Texture Fill;
+        Texture Outline;  // empty without an outline; `outline` pixels larger on each side
+        int OutlinePixels = 0;
     };
 
-    explicit TextCache(FontLibrary& fonts, std::size_t maxEntries = 768, std::size_t byteBudget = 48u << 20);
+    explicit TextCache(FontLibrary& fonts, std::size_t maxEntries = 1024, std::size_t byteBudget = 48u << 20);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     void SetRenderer(SDL_Renderer* renderer);
 
-    // The laid-out block; `cuts` are byte offsets where the colour changes,
-    // `wrapWidth` <= 0 keeps lines unwrapped. Null when no font exists. Valid
-    // until the next call.
-    const Block* Get(std::string_view text, FontLibrary::Face face, int pixelSize, int wrapWidth, int outline,
-                     const std::vector<std::size_t>& cuts);
+    // The run rendered at `pixelSize`; null when there is no font or nothing
+    // to draw (only spaces). Valid until the next call.
+    const Rendered* Get(std::string_view text, FontLibrary::Face face, int pixelSize, int outline);
 
     std::size_t Entries() const { return lru_.size(); }
     std::size_t Bytes() const { return bytes_; }
+    // How many runs were rendered (cache misses): for tests and benchmarks.
     std::uint64_t Renders() const { return renders_; }
 
 private:
     struct Entry {
         std::string Key;
-        Block Value;
+        Rendered Value;
+        bool Blank = false;
         std::size_t Bytes = 0;
     };
     void Destroy(Entry& e);
@@ -71,7 +60,7 @@ private:
     std::size_t maxEntries_;
     std::size_t budget_;
     SDL_Renderer* renderer_ = nullptr;
-    std::list<Entry> lru_;
+    std::list<Entry> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::size_t bytes_ = 0;
     std::uint64_t renders_ = 0;

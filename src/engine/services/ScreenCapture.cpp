@@ -1,5 +1,6 @@
 #include "engine/services/ScreenCapture.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/Log.h"
@@ -64,24 +65,28 @@ class BitWriter {
 public:
     explicit BitWriter(std::string& out) : out_(out) {}
     void Bits(std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
+        acc_ |= static_cast<std::uint64_t>(value) << used_;
+        used_ += count;
+        while (used_ >= 8) {
+            out_.push_back(static_cast<char>(acc_ & 0xFF));
+            acc_ >>= 8;
+            used_ -= 8;
+        }
     }
     void Code(std::uint32_t code, int length) {
-        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
+        Bits(reversed, length);
     }
     void Flush() {
-        if (used_) out_.push_back(static_cast<char>(acc_));
+        if (used_ > 0) out_.push_back(static_cast<char>(acc_ & 0xFF));
         acc_ = 0;
         used_ = 0;
     }
 
 private:
-    void Bit(std::uint32_t b) {
-        acc_ |= b << used_;
-        if (++used_ == 8) Flush();
-    }
     std::string& out_;
-    std::uint32_t acc_ = 0;
+    std::uint64_t acc_ = 0;
     int used_ = 0;
 };
 
@@ -120,14 +125,16 @@ std::string Deflate(const std::string& data, int rowBytes) {
     w.Bits(1, 1);  // final block
     w.Bits(1, 2);  // fixed codes
     const int n = static_cast<int>(data.size());
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data());
     const int distances[] = {4, rowBytes};
     int i = 0;
     while (i < n) {
         int bestLen = 0, bestDist = 0;
         for (int d : distances) {
             if (d <= 0 || d > 32768 || i < d) continue;
+            const int limit = std::min(258, n - i);
             int len = 0;
-            while (len < 258 && i + len < n && data[i + len] == data[i + len - d]) ++len;
+            while (len < limit && p[i + len] == p[i + len - d]) ++len;
             if (len > bestLen) {
                 bestLen = len;
                 bestDist = d;
@@ -137,7 +144,7 @@ std::string Deflate(const std::string& data, int rowBytes) {
             Match(w, bestLen, bestDist);
             i += bestLen;
         } else {
-            Symbol(w, static_cast<std::uint8_t>(data[i]));
+            Symbol(w, p[i]);
             ++i;
         }
     }
@@ -169,10 +176,16 @@ std::string EncodePng(int width, int height, std::span<const std::uint8_t> rgba)
         raw.push_back(0);  // no filter
         raw.append(reinterpret_cast<const char*>(rgba.data() + y * stride), stride);
     }
+    // Adler-32, reduced every 5552 bytes: the most that cannot overflow.
     std::uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
+    for (std::size_t i = 0; i < raw.size();) {
+        const std::size_t end = std::min(raw.size(), i + 5552);
+        for (; i < end; ++i) {
+            a += static_cast<unsigned char>(raw[i]);
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
     }
     std::string z = "\x78\x01";
     z += Deflate(raw, static_cast<int>(stride + 1));

@@ -1,0 +1,167 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+#include "app/TitleScene.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+
+namespace torvane {
+
+namespace fs = std::filesystem;
+
+void SceneCatalog::Add(std::string name, int index, SceneManager::Builder build) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.Name == name; });
+    entries_.push_back({std::move(name), index, std::move(build)});
+}
+
+const SceneCatalog::Entry* SceneCatalog::Find(std::string_view name) const {
+    for (const auto& e : entries_)
+        if (e.Name == name) return &e;
+    return nullptr;
+}
+
+const SceneCatalog::Entry* SceneCatalog::AtIndex(int index) const {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (it->Index == index && index >= 0) return &*it;
+    return nullptr;
+}
+
+std::vector<std::string> SceneCatalog::Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : entries_) names.push_back(e.Name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+fs::path App::DefaultAssetDir() {
+    if (const char* dir = std::getenv("TORVANE_ASSET_DIR"); dir && *dir) return dir;
+    return TORVANE_ASSET_DIR;
+}
+
+App::App(CommandLineOptions options, fs::path assetDir)
+    : options_(std::move(options)), assetDir_(std::move(assetDir)) {
+    scenes_ = std::make_unique<SceneManager>(world_);
+    AddBuiltInScenes();
+}
+
+App::~App() {
+    // The scene trees go while the services are still there, and nothing
+    // they do on the way out reaches a service that is gone.
+    world_.ReplaceSceneRoot(nullptr);
+    world_.EndFrame();
+    scenes_.reset();
+    world_.GetServices() = {};
+}
+
+void App::AddBuiltInScenes() {
+    catalog_.Add("title", SceneManager::Boot, [this](World& world) {
+        auto root = BuildTitleScene(world);
+        if (auto* title = root->GetComponent<TitleScreen>()) {
+            title->BackPressed = [this] {
+                if (Quit) Quit();
+            };
+            title->PlayPressed = [this] {
+                if (catalog_.AtIndex(SceneManager::MainMenu)) scenes_->LoadScene(SceneManager::MainMenu);
+            };
+        }
+        return root;
+    });
+}
+
+int App::Init(std::string& error) {
+    std::string why;
+    files_ = Files::Resolve(options_.DataDir, why);
+    if (!files_) {
+        error = options_.DataDir ? fmt::format("--data-dir: {}", why) : why;
+        return options_.DataDir ? 2 : 1;
+    }
+    if (auto ec = files_->CreateFolders())
+        Log::Errorf("The data folder {} cannot be made ({}); progress will not be kept", files_->DataDir().string(),
+                    ec.message());
+
+    settings_ = std::make_unique<SettingsStore>(files_->ConfigPath(SettingsStore::FileName));
+    localization_.Load(assetDir_);
+    if (options_.Language && !localization_.SetLanguage(*options_.Language)) {
+        std::string available;
+        for (const auto& code : localization_.Languages()) available += (available.empty() ? "" : ", ") + code;
+        error = fmt::format("--lang: there are no texts for '{}' (available: {})", *options_.Language,
+                            available.empty() ? "none" : available);
+        return 2;
+    }
+    analytics_ = std::make_unique<Analytics>(files_->DataPath(Analytics::FileName));
+    links_ = std::make_unique<Links>();
+
+    const std::uint64_t seed = options_.Seed ? *options_.Seed
+                                             : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                                   std::random_device{}();
+    world_.GetRandom().Seed(seed);
+    if (options_.Seed) Log::Infof("Random seed {}", seed);
+
+    Services& s = world_.GetServices();
+    s.files = &*files_;
+    s.settings = settings_.get();
+    s.localization = &localization_;
+    s.analytics = analytics_.get();
+    s.links = links_.get();
+    s.scenes = scenes_.get();
+    return 0;
+}
+
+void App::AttachBackend(const Backend& backend) {
+    Services& s = world_.GetServices();
+    s.audio = backend.Audio;
+    s.capture = backend.Capture;
+    s.text = backend.Text;
+}
+
+bool App::StartMode(GameControl::GameMode mode) {
+    const SceneCatalog::Entry* game = catalog_.AtIndex(SceneManager::Game);
+    if (!game) {
+        Log::Warningf("--mode {}: there is no game screen yet; starting on the title", ModeArgument(mode));
+        return false;
+    }
+    // The game screen reads the mode from the long-lived GameControl, which a
+    // normal start makes in the boot scene; here it is made up front.
+    GameControl* control = GameControl::Instance();
+    if (!control) control = &world_.PersistentRoot().CreateChild("GameControl").AddComponent<GameControl>();
+    control->Mode = mode;
+    scenes_->LoadScene(SceneManager::Game);
+    return true;
+}
+
+int App::Start(std::string& error) {
+    for (const auto& e : catalog_.Entries())
+        if (e.Index >= 0 && catalog_.AtIndex(e.Index) == &e) scenes_->Register(e.Index, e.Build, e.Name);
+
+    if (options_.Scene) {
+        const SceneCatalog::Entry* entry = catalog_.Find(*options_.Scene);
+        if (!entry) {
+            std::string names;
+            for (const auto& n : catalog_.Names()) names += (names.empty() ? "" : ", ") + n;
+            error = fmt::format("--scene: there is no screen called '{}' (screens: {})", *options_.Scene, names);
+            return 2;
+        }
+        if (entry->Index >= 0 && catalog_.AtIndex(entry->Index) == entry)
+            scenes_->LoadScene(entry->Index);
+        else
+            world_.ReplaceSceneRoot(entry->Build(world_));
+    } else if (!options_.Mode || !StartMode(*options_.Mode)) {
+        int first = -1;
+        for (int i = SceneManager::Boot; i <= SceneManager::Game && first < 0; ++i)
+            if (scenes_->HasScene(i)) first = i;
+        if (first < 0) {
+            error = "there is no screen to start on";
+            return 1;
+        }
+        scenes_->LoadScene(first);
+    }
+    // Applied now rather than at the end of the first frame, so that the very
+    // first frame on screen already shows it.
+    scenes_->ApplyPending();
+    return 0;
+}
+
+}  // namespace torvane

@@ -1,0 +1,112 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Files.h"
+#include "engine/services/Links.h"
+#include "engine/services/Localization.h"
+#include "engine/services/SettingsStore.h"
+
+namespace torvane {
+
+class AudioDevice;
+class ScreenCapture;
+class TextMeasurer;
+
+// The screens the app knows, by name, and their places in the scene order.
+// The app adds the title; the menu and game code add "boot", "menu" and
+// "game" at SceneManager::Boot, MainMenu and Game (the latest entry at a
+// place wins it). --scene NAME starts on any of them, --mode on the one at
+// Game.
+class SceneCatalog {
+public:
+    struct Entry {
+        std::string Name;
+        int Index = -1;  // place in the scene order; -1: reached only by name
+        SceneManager::Builder Build;
+    };
+
+    void Add(std::string name, int index, SceneManager::Builder build);
+    const Entry* Find(std::string_view name) const;
+    // The latest entry at that place in the scene order, or null.
+    const Entry* AtIndex(int index) const;
+    std::vector<std::string> Names() const;
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// One run of the game, apart from its window: the world, the services it
+// reaches (folders, settings, texts, analytics, links, scenes), the scene
+// catalogue, and the start-up that the command line asks for. main() makes
+// it, lends it the backend's devices and runs the frame loop over its world;
+// tests do the same with the headless backend.
+class App {
+public:
+    struct Backend {
+        AudioDevice* Audio = nullptr;
+        ScreenCapture* Capture = nullptr;
+        TextMeasurer* Text = nullptr;  // null: the headless approximation
+    };
+
+    explicit App(CommandLineOptions options, std::filesystem::path assetDir = DefaultAssetDir());
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Finds the folders, reads the settings and the texts, seeds the random
+    // source. 0 when the game can start; otherwise the exit code, with the
+    // reason in `error`: 2 for a value the command line got wrong (a language
+    // with no texts), 1 when no data folder can be found.
+    int Init(std::string& error);
+    // The devices the backend offers; any may be null. Owned by the caller,
+    // who keeps them alive as long as the app.
+    void AttachBackend(const Backend& backend);
+    // Puts the first screen up: --scene, else the game of --mode, else the
+    // first scene in order. 0 on success, else the exit code and `error`
+    // (2 for an unknown --scene).
+    int Start(std::string& error);
+
+    World& GetWorld() { return world_; }
+    SceneCatalog& Scenes() { return catalog_; }
+    SceneManager& Manager() { return *scenes_; }
+    const CommandLineOptions& Options() const { return options_; }
+    const std::filesystem::path& AssetDir() const { return assetDir_; }
+    Files* GetFiles() { return files_ ? &*files_ : nullptr; }
+
+    // What quitting means; main() points it at the frame loop. The title's
+    // back key calls it.
+    std::function<void()> Quit;
+
+    // The asset folder: $TORVANE_ASSET_DIR when set, else the one this build
+    // was made from.
+    static std::filesystem::path DefaultAssetDir();
+
+private:
+    void AddBuiltInScenes();
+    bool StartMode(GameControl::GameMode mode);
+
+    CommandLineOptions options_;
+    std::filesystem::path assetDir_;
+    std::optional<Files> files_;
+    std::unique_ptr<SettingsStore> settings_;
+    Localization localization_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<Links> links_;
+    SceneCatalog catalog_;
+    // After the services: the world goes first, while they still exist.
+    World world_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace torvane

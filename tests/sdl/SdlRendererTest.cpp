@@ -1,0 +1,198 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlTextMeasurer.h"
+#include "support/WindowFixture.h"
+
+namespace torvane {
+namespace {
+
+using testing::Near;
+
+const std::filesystem::path kPictures = std::filesystem::path(TORVANE_ASSET_DIR) / "pictures";
+
+// A node whose rectangle is `r` in world pixels.
+Node& Box(World& world, const std::string& name, Rect r) {
+    Node& n = world.SceneRoot().CreateChild(name);
+    n.Rect().SetAnchors({0, 0}, {0, 0});
+    n.Rect().SetPivot({0, 0});
+    n.Rect().SetSizeDelta(r.Size());
+    n.Rect().SetAnchoredPosition(r.Min());
+    return n;
+}
+
+Image& Fill(World& world, const std::string& name, Rect r, Color c, std::string sprite = {}) {
+    auto& image = Box(world, name, r).AddComponent<Image>();
+    image.SetColor(c);
+    if (!sprite.empty()) image.SetSprite(std::move(sprite));
+    return image;
+}
+
+class SdlRendererTest : public testing::WindowTest {
+protected:
+    void SetUp() override {
+        testing::WindowTest::SetUp();
+        if (IsSkipped()) return;
+        world.SetScreenSize(video->PixelSize());
+        renderer = std::make_unique<SdlRenderer>(fonts, kPictures);
+        renderer->Background = Color::Black();
+        renderer->SetTarget(video->Renderer(), video->PixelSize());
+    }
+    void TearDown() override {
+        renderer.reset();
+        testing::WindowTest::TearDown();
+    }
+    const std::vector<SDL_Rect>& Frame() {
+        world.Draw(list);
+        return renderer->Render(list);
+    }
+    std::vector<Uint32> Screen() const {
+        const Vec2 s = video->PixelSize();
+        std::vector<Uint32> px(static_cast<std::size_t>(s.x * s.y));
+        SDL_RenderReadPixels(video->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), static_cast<int>(s.x) * 4);
+        return px;
+    }
+
+    World world;
+    DrawList list;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+TEST_F(SdlRendererTest, SolidsAndTurnedQuadsLandWhereTheWorldPutsThem) {
+    Fill(world, "Red", {10, 10, 40, 30}, Color{1, 0, 0, 1});
+    Image& turned = Fill(world, "Blue", {150, 100, 60, 60}, Color{0, 0, 1, 1});
+    turned.GetNode().Rect().SetPivot({0.5f, 0.5f});
+    turned.GetNode().Rect().SetAnchoredPosition({180, 130});
+    turned.GetNode().Rect().SetLocalRotation(45);
+    Fill(world, "HalfGreen", {250, 200, 40, 30}, Color{0, 1, 0, 0.5f});
+    Frame();
+
+    EXPECT_TRUE(Near(Pixel(30, 25), 255, 0, 0));
+    EXPECT_TRUE(Near(Pixel(30, 45), 0, 0, 0)) << "y counts up from the bottom";
+    EXPECT_TRUE(Near(Pixel(180, 130), 0, 0, 255));
+    // The square's corners moved to its sides' middles: the old corner is empty,
+    // the point straight above the centre at the old half-width is not.
+    EXPECT_TRUE(Near(Pixel(153, 103), 0, 0, 0));
+    EXPECT_TRUE(Near(Pixel(180, 165), 0, 0, 255));
+    EXPECT_TRUE(Near(Pixel(270, 215), 0, 128, 0)) << "alpha blends with what is under it";
+}
+
+TEST_F(SdlRendererTest, PicturesAreTintedAndKeepTheirShapeWhenAsked) {
+    Fill(world, "Button", {20, 20, 120, 120}, Color{0, 1, 0, 1}, "ui/button");
+    // A wide, thin picture in a square box: letterboxed, not stretched.
+    Fill(world, "Divider", {160, 20, 150, 150}, Color::White(), "ui/divider").SetPreserveAspect(true);
+    Frame();
+
+    const SDL_Color button = Pixel(80, 80);
+    EXPECT_GT(button.g, 150);
+    EXPECT_LT(button.r, 40);
+    EXPECT_LT(button.b, 40);
+    EXPECT_TRUE(Near(Pixel(235, 160), 0, 0, 0)) << "above the letterboxed picture";
+    const SDL_Color middle = Pixel(235, 95);
+    EXPECT_GT(middle.r, 150) << "the divider's gold diamond";
+}
+
+TEST_F(SdlRendererTest, NineSliceBordersKeepTheirSizeWhenStretched) {
+    // The panel's border is a 4-unit stroke near its edge; stretched whole to
+    // three times its width it would be three times as thick.
+    Image& panel = Fill(world, "Panel", {10, 20, 300, 200}, Color::White(), "ui/panel");
+    panel.SetSliceBorder({24, 24, 24, 24});
+    Frame();
+    const SDL_Color edge = Pixel(10 + 2, 120);
+    const SDL_Color inside = Pixel(10 + 11, 120);
+    EXPECT_GT(edge.r, 150) << "the gold stroke";
+    EXPECT_LT(inside.r, 80) << "the dark fill, just inside the stroke";
+}
+
+TEST_F(SdlRendererTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
+    LogCapture log;
+    Fill(world, "Ghost", {0, 0, 100, 100}, Color::White(), "icons/no_such_picture");
+    Frame();
+    Fill(world, "Other", {200, 0, 10, 10}, Color::White());
+    Frame();
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1);
+    EXPECT_TRUE(Near(Pixel(50, 50), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, OnlyWhatChangedIsRedrawnAndTheResultMatchesAFullDraw) {
+    for (int i = 0; i < 8; ++i) Fill(world, "Tile" + std::to_string(i), {i * 40.0f, 0, 38, 240}, Color{0.1f * i, 0.3f, 0.5f, 1});
+    Image& marker = Fill(world, "Marker", {100, 100, 20, 20}, Color{1, 1, 0, 1});
+    Fill(world, "Over", {105, 105, 40, 40}, Color{1, 0, 1, 0.5f}, "ui/button");
+    ASSERT_EQ(Frame().size(), 1u);
+    EXPECT_TRUE(Frame().empty()) << "nothing changed, nothing drawn";
+
+    marker.SetColor(Color{0, 1, 1, 1});
+    const auto damage = Frame();
+    ASSERT_EQ(damage.size(), 1u);
+    const SDL_Rect& d = damage[0];
+    EXPECT_LE(d.w, 24);
+    EXPECT_LE(d.h, 24);
+    EXPECT_TRUE(Near(Pixel(102, 102), 0, 255, 255));
+    const auto partial = Screen();
+
+    renderer->Invalidate();
+    Frame();
+    EXPECT_EQ(Screen(), partial) << "a partial redraw must leave the same pixels as a full one";
+}
+
+TEST_F(SdlRendererTest, AResizingPictureStepsThroughAFewRastersNotOnePerFrame) {
+    Image& grow = Fill(world, "Grow", {10, 10, 100, 60}, Color::White(), "ui/button");
+    Frame();
+    const auto before = renderer->Pictures().Loads();
+    for (int i = 1; i <= 40; ++i) {
+        grow.GetNode().Rect().SetSizeDelta({100.0f + i, 60.0f + i});
+        Frame();
+    }
+    EXPECT_LT(renderer->Pictures().Loads() - before, 8u);
+}
+
+TEST_F(SdlRendererTest, LabelsDrawTheirColourRuns) {
+    if (!fonts.Available()) GTEST_SKIP() << "no font installed";
+    SdlTextMeasurer measurer(fonts);
+    world.GetServices().text = &measurer;
+    auto& label = Box(world, "Text", {10, 100, 300, 60}).AddComponent<Label>();
+    label.SetFontSize(40);
+    label.SetBold(true);
+    label.SetColor(Color::White());
+    label.SetText("<color=#FF0000FF>MMMM</color>MMMM");
+    Frame();
+
+    // The red run comes first: red glyphs on the left, white ones on the right.
+    const int split = 10 + static_cast<int>(measurer.Width("MMMM", 40, true));
+    int redLeft = 0, whiteLeft = 0, redRight = 0, whiteRight = 0;
+    for (int x = 10; x < 310; x += 2)
+        for (int y = 100; y < 160; y += 2) {
+            if (std::abs(x - split) < 4) continue;
+            const SDL_Color c = Pixel(x, y);
+            const bool isRed = c.r > 200 && c.g < 60 && c.b < 60, isWhite = c.r > 200 && c.g > 200 && c.b > 200;
+            (x < split ? redLeft : redRight) += isRed;
+            (x < split ? whiteLeft : whiteRight) += isWhite;
+        }
+    EXPECT_GT(redLeft, 20);
+    EXPECT_GT(whiteRight, 20);
+    EXPECT_EQ(whiteLeft, 0);
+    EXPECT_EQ(redRight, 0);
+    world.GetServices().text = nullptr;
+}
+
+TEST(SdlTextMeasurer, WidthsGrowWithTheSizeAndTheWeight) {
+    FontLibrary fonts;
+    if (!fonts.Available()) GTEST_SKIP() << "no font installed";
+    SdlTextMeasurer m(fonts);
+    const float small = m.Width("Push your luck", 20, false);
+    EXPECT_GT(small, 50);
+    EXPECT_NEAR(m.Width("Push your luck", 40, false), 2 * small, 0.02f * small);
+    EXPECT_GT(m.Width("Push your luck", 20, true), small);
+    EXPECT_EQ(m.Width("", 20, false), 0);
+    EXPECT_NEAR(m.LineHeight(30, false), 30 * 1.17f, 30 * 0.1f);
+}
+
+}  // namespace
+}  // namespace torvane

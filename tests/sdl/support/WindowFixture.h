@@ -1,0 +1,51 @@
+#pragma once
+// A hidden window for the tests that draw: skipped cleanly when there is no
+// display to open it on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/SdlVideo.h"
+
+namespace torvane::testing {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+        std::string error;
+        SdlVideo::Options o;
+        o.Width = 320;
+        o.Height = 240;
+        o.Hidden = true;
+        video = SdlVideo::Open(o, error);
+        if (!video) GTEST_SKIP() << "no window: " << error;
+    }
+    void TearDown() override { video.reset(); }
+
+    // The pixel at world position (x, y), y counted up from the bottom.
+    SDL_Color Pixel(int x, int y) const {
+        SDL_Color c{};
+        const int h = static_cast<int>(video->PixelSize().y);
+        SDL_Rect r{x, h - 1 - y, 1, 1};
+        Uint32 px = 0;
+        SDL_RenderReadPixels(video->Renderer(), &r, SDL_PIXELFORMAT_RGBA32, &px, 4);
+        const auto* b = reinterpret_cast<const Uint8*>(&px);
+        c = {b[0], b[1], b[2], b[3]};
+        return c;
+    }
+
+    std::unique_ptr<SdlVideo> video;
+    FontLibrary fonts;
+};
+
+inline bool Near(SDL_Color c, int r, int g, int b, int tolerance = 12) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+}  // namespace torvane::testing
