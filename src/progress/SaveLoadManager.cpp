@@ -183,6 +183,25 @@ void SaveLoadManager::DeleteSaveFile(int slotIndex) {
     }
 }
 
+std::string SaveLoadManager::KeepDamagedFileAside(int slotIndex) {
+    if (!SaveFileExists(slotIndex)) return {};
+    const std::string path = SaveSlotPath(slotIndex);
+    for (int n = 1; n <= 100; ++n) {
+        const std::string aside = path + (n == 1 ? ".damaged" : ".damaged-" + std::to_string(n));
+        if (Files::Exists(aside)) continue;
+        std::error_code ec;
+        fs::rename(path, aside, ec);
+        if (ec) {
+            Log::Error(fmt::format("Could not keep the damaged save aside: {}", ec.message()));
+            return {};
+        }
+        Log::Info("Damaged save kept as " + aside);
+        return aside;
+    }
+    Log::Error("Could not keep the damaged save aside: too many kept already");
+    return {};
+}
+
 // --- crash report and log buffer ---
 
 void SaveLoadManager::Log(std::string message) {

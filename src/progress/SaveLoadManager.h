@@ -48,6 +48,11 @@ public:
     static bool Load(int slotIndex);
     // Logs "Delete Game file Failed" and the exception when it cannot.
     static void DeleteSaveFile(int slotIndex);
+    // Moves a slot's file that failed to load out of the way, beside it as
+    // "SavedGame{1}.obsave.damaged" (or ".damaged-2", ...), so a fresh start
+    // cannot overwrite what support might still recover. Returns the new path,
+    // or empty when there was no file or it could not be moved (logged).
+    static std::string KeepDamagedFileAside(int slotIndex);
 
     // Logs "Loading Save Data Path: " and the path, then returns the whole
     // file's bytes. Throws when it is missing, unreadable or too large.

@@ -353,6 +353,20 @@ TEST(SaveLoadManager, DeleteRemovesTheSlotAndIgnoresAMissingOne) {
     EXPECT_EQ(SaveLoadManager::DataPath(), (w.Folder().Path() / "Data.obdata").string());
 }
 
+TEST(SaveLoadManager, ADamagedFileIsKeptAsideUnderAFreeName) {
+    ProgressWorld w;
+    const std::string damaged = CurrentFile().substr(0, 40);
+    const std::string slot = SaveLoadManager::SaveSlotPath(0);
+    for (const char* suffix : {".damaged", ".damaged-2"}) {
+        WriteFile(slot, damaged);
+        ASSERT_FALSE(SaveLoadManager::Load(0));
+        EXPECT_EQ(SaveLoadManager::KeepDamagedFileAside(0), slot + suffix);
+        EXPECT_FALSE(SaveLoadManager::SaveFileExists(0));
+        EXPECT_EQ(ReadFile(slot + suffix), damaged);
+    }
+    EXPECT_EQ(SaveLoadManager::KeepDamagedFileAside(0), "");
+}
+
 TEST(SaveLoadManager, ColoursWriteTheirChannelsInOrder) {
     BinaryWriter writer;
     SaveLoadManager::Write(writer, {10, 20, 30, 40}, true);
