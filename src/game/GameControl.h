@@ -61,7 +61,17 @@ public:
     static inline bool DevelopmentBuild = true;
     static inline std::function<bool()> PlatformIsMobile;
 
+    // The command-line name of a mode ("boost", "hardcore", "jumbo", "zen", "dungeon").
     static const char* ModeName(GameMode mode);
+    // The enumerator's own name ("Boost", "Hardcore", "JumboDeck", "Zen", "Dungeon").
+    static const char* GameModeName(GameMode mode);
+    // Term key of a mode's shown name ("Vardel Mode" for Hardcore, ...).
+    static const char* ModeTermKey(GameMode mode);
+
+    // How many of the three boost options are switched on (0 to 3).
+    int GetBoostTypesSelectedCount() const;
+    // Starts a new Dungeon Run: running total 0, floor 1, nothing carried.
+    void ResetPersistentAndDungeonValues();
 
 protected:
     void AwakeSingleton() override;

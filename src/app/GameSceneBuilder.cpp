@@ -1,0 +1,557 @@
+#include "app/GameSceneBuilder.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Button.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/EventSystem.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayoutGroup.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "fx/Fader.h"
+#include "fx/Scaler.h"
+#include "fx/ScreenFader.h"
+#include "fx/SlidingPanel.h"
+#include "game/CameraShake.h"
+#include "game/Dice.h"
+#include "game/FlipCard.h"
+#include "game/GameArbiter.h"
+#include "game/GameControl.h"
+#include "game/Pile.h"
+#include "game/ScreenShape.h"
+#include "progress/CurrencyManager.h"
+#include "progress/StatManager.h"
+#include "scene/CalloutHost.h"
+#include "scene/GameManager.h"
+
+namespace torvane {
+
+namespace {
+
+// The table's palette around the themed parts.
+constexpr Color kTableClear = Color::Hex(0x0B1E24FF);
+constexpr Color kFelt = Color::Hex(0x123C44E6);
+constexpr Color kShade = Color::Hex(0x04101480);
+constexpr Color kParchment = Color::Hex(0xF3E6C8FF);
+constexpr Color kGold = Color::Hex(0xF0C45AFF);
+constexpr Color kInk = Color::Hex(0x2A1A0CFF);
+constexpr Color kSlot = Color::Hex(0xFFFFFF40);
+constexpr Color kPanel = Color::Hex(0xFFFFFFF2);
+
+constexpr std::array<float, 4> kSlice{28, 28, 28, 28};
+
+Node& Child(Node& parent, const std::string& name) { return parent.CreateChild(name); }
+
+Image& AddImage(Node& n, std::string sprite, Color color = Color::White(), bool hits = false) {
+    auto& image = n.AddComponent<Image>();
+    image.SetSprite(std::move(sprite));
+    image.SetColor(color);
+    image.raycastTarget = hits;
+    return image;
+}
+
+Label& AddLabel(Node& n, std::string text, int maxSize, Color color, Alignment align = Alignment::MiddleCenter,
+                bool bold = true) {
+    auto& label = n.AddComponent<Label>();
+    label.SetText(std::move(text));
+    label.SetBestFit(true);
+    label.SetBestFitRange(std::max(8, maxSize / 4), maxSize);
+    label.SetFontSize(maxSize);
+    label.SetColor(color);
+    label.SetBold(bold);
+    label.SetAlignment(align);
+    label.raycastTarget = false;
+    return label;
+}
+
+void Anchor(Node& n, Vec2 min, Vec2 max, Vec2 offsetMin = {}, Vec2 offsetMax = {}) {
+    RectTransform& rt = n.Rect();
+    rt.SetAnchors(min, max);
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta(offsetMax - offsetMin);
+    rt.SetAnchoredPosition((offsetMin + offsetMax) * 0.5f);
+}
+
+std::string TermOr(World& world, const char* key) {
+    if (const Localization* loc = world.GetServices().localization) return loc->Get(key);
+    return key;
+}
+
+// Everything the per-shape layout touches, held weakly: the layout may run
+// after parts of the tree are gone (a scene on its way out).
+struct Refs {
+    NodeRef pause, score, best, chainIcon, chainText, coinsIcon, coinsText;
+    NodeRef floorIcon, floorText, floorIconSmall, floorTextSmall;
+    NodeRef boardArea, board, deck, discardArea, discardPile, handArea, hand;
+    NodeRef infoPanel, infoText, pushArea, pushPanel, pushButton, cashButton, resultsArea, results, preview;
+    std::vector<NodeRef> piles;
+    NodeRef arbiter;
+};
+
+struct ShapeSizes {
+    Vec2 card;
+    float pileFan;
+    float handStep;
+    float handWidth;
+};
+
+ShapeSizes SizesFor(ScreenShape shape) {
+    switch (shape) {
+        case ScreenShape::Landscape: return {{140, 160}, -7, 150, 6 * 150 + 140};
+        case ScreenShape::Tablet: return {{350, 400}, -14, 131, 1140};
+        case ScreenShape::Designed: break;
+    }
+    return {{330, 377}, -14, 135, 1140};
+}
+
+// Centred on a point given by an anchor of the parent and an offset from it.
+void PlaceAt(Node& n, Vec2 anchor, Vec2 size, Vec2 position) {
+    RectTransform& rt = n.Rect();
+    rt.SetAnchors(anchor, anchor);
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+}
+
+void Row(Node* n, float anchorMinX, float anchorMaxX, float left, float right, float bottomFromTop, float topFromTop) {
+    if (!n) return;
+    Anchor(*n, {anchorMinX, 1}, {anchorMaxX, 1}, {left, bottomFromTop}, {right, topFromTop});
+}
+
+// The designed layout for a shape. For landscape GameManager then applies its
+// own changes (sizes of the board, discard and banner parents, the hand's and
+// the HUD's horizontal offsets); the anchors here are chosen so that those
+// changes land everything in the left column, the middle and the right column.
+void LayOut(const Refs& r, ScreenShape shape) {
+    const ShapeSizes s = SizesFor(shape);
+    const bool wide = shape == ScreenShape::Landscape;
+
+    // HUD rows hang from the top edge.
+    Row(r.pause.Get(), 0.03125f, 0.1797f, 20, -165, -120, -20);
+    if (wide) {
+        Row(r.score.Get(), 0.2656f, 0.5f, 0, 0, -250, -150);
+        Row(r.best.Get(), 0.2656f, 0.5f, 0, 0, -320, -250);
+        Row(r.chainIcon.Get(), 0, 0.0521f, 0, 0, -400, -340);
+        Row(r.chainText.Get(), 0.0625f, 0.2f, 0, 0, -400, -340);
+        Row(r.coinsIcon.Get(), 0, 0.0521f, 0, 0, -480, -420);
+        Row(r.coinsText.Get(), 0.0625f, 0.2f, 0, 0, -480, -420);
+        Row(r.floorIcon.Get(), 0, 0.0521f, 120, 80, -560, -500);
+        Row(r.floorText.Get(), 0.0625f, 0.2f, 70, 100, -560, -500);
+    } else {
+        Row(r.score.Get(), 0.2656f, 0.5f, -250, 0, -200, -40);
+        Row(r.best.Get(), 0.2656f, 0.5f, -250, 0, -300, -200);
+        Row(r.chainIcon.Get(), 0, 0.0521f, 1150, 1110, -130, -50);
+        Row(r.chainText.Get(), 0.0625f, 0.2f, 1100, 1496, -130, -50);
+        Row(r.coinsIcon.Get(), 0, 0.0521f, 1150, 1110, -230, -150);
+        Row(r.coinsText.Get(), 0.0625f, 0.2f, 1100, 1496, -230, -150);
+        Row(r.floorIconSmall.Get(), 0, 0.0521f, 1150, 1110, -330, -250);
+        Row(r.floorTextSmall.Get(), 0.0625f, 0.2f, 1100, 1496, -330, -250);
+    }
+
+    const float handBottom = wide ? 25 : 40;
+    const float handTop = wide ? 225 : 40 + s.card.y + 60;
+    if (Node* n = r.boardArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, wide ? 250 : handTop + 30}, {0, wide ? -130.0f : -600.0f});
+    if (Node* n = r.board.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
+    if (Node* n = r.deck.Get()) {
+        if (wide) PlaceAt(*n, {1, 0.5f}, s.card, {225, 170});
+        else PlaceAt(*n, {0, 0}, s.card, {200, -(handTop + 30) + (handBottom + handTop) * 0.5f});
+    }
+    if (Node* n = r.discardArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
+    if (Node* n = r.discardPile.Get()) {
+        if (wide) PlaceAt(*n, {1, 0}, s.card, {225, 440});
+        else PlaceAt(*n, {1, 0}, s.card, {-200, (handBottom + handTop) * 0.5f});
+    }
+    if (Node* n = r.handArea.Get()) Anchor(*n, {0, 0}, {1, 0}, {wide ? 20.0f : 390.0f, handBottom}, {wide ? -20.0f : -390.0f, handTop});
+    if (Node* n = r.hand.Get()) {
+        const float slack = wide ? (1235 - s.handWidth) * 0.5f : 0;
+        PlaceAt(*n, {0, 0.5f}, s.card, {slack + s.card.x * 0.5f, 0});
+        if (auto* pile = n->GetComponent<Pile>()) {
+            pile->xOffset = s.handStep;
+            pile->FitWidth = s.handWidth;
+        }
+    }
+    for (const NodeRef& ref : r.piles)
+        if (auto* pile = ref ? ref->GetComponent<Pile>() : nullptr) pile->yOffset = s.pileFan;
+
+    if (Node* n = r.infoPanel.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
+    if (Node* n = r.infoText.Get()) {
+        if (wide) Anchor(*n, {0, 1}, {1, 1}, {10, -125}, {-10, -20});
+        else Anchor(*n, {0, 1}, {1, 1}, {40, shape == ScreenShape::Tablet ? -590.0f : -590.0f}, {-40, -320});
+    }
+    if (Node* n = r.pushArea.Get()) Anchor(*n, {0, 0}, {1, 0}, {0, handBottom - 10}, {0, handTop + 10});
+    if (Node* n = r.pushPanel.Get()) Anchor(*n, {0, 0}, {1, 1}, {62, 0}, {-62, 0});
+    if (Node* n = r.resultsArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, wide ? 40.0f : 300.0f}, {0, wide ? -40.0f : -300.0f});
+    if (Node* n = r.results.Get()) Anchor(*n, {0, 0}, {1, 1}, {110, 0}, {-110, 0});
+
+    if (Node* n = r.preview.Get()) n->Rect().SetSizeDelta(s.card);
+    const Vec2 buttonSize = wide ? Vec2{300, 130} : Vec2{520, 200};
+    if (Node* n = r.pushButton.Get()) n->Rect().SetSizeDelta(buttonSize);
+    if (Node* n = r.cashButton.Get()) n->Rect().SetSizeDelta(buttonSize);
+    if (shape == ScreenShape::Designed)
+        if (auto* arbiter = r.arbiter ? r.arbiter->GetComponent<GameArbiter>() : nullptr)
+            for (FlipCard* card : arbiter->Cards) card->GetNode().Rect().SetSizeDelta(s.card);
+    if (shape == ScreenShape::Designed)
+        if (Node* board = r.board.Get())
+            if (Node* grid = board->Find("BoardGrid"))
+                if (auto* g = grid->GetComponent<GridLayoutGroup>()) {
+                    g->SetCellSize({330, 400});
+                    g->SetSpacing({120, 90});
+                }
+}
+
+// A pile element: its slot picture, the bonus plate with its icon, the result marker.
+Node& BuildPile(Node& parent, const std::string& name, const char* tag, bool slot) {
+    Node& pile = Child(parent, name);
+    pile.SetTag(tag);
+    pile.Rect().Place({0.5f, 0.5f}, {140, 160});
+    if (slot) AddImage(pile, "piles/pile_slot", kSlot);
+    Node& plate = Child(pile, "BonusImage");
+    Anchor(plate, {0.14f, 0.2f}, {0.86f, 0.8f});
+    AddImage(plate, "piles/pile_plate", Color{0.7f, 0.7f, 0.7f, 1}).SetPreserveAspect(true);
+    Node& icon = Child(plate, "Icon");
+    Anchor(icon, {0.2f, 0.2f}, {0.8f, 0.8f});
+    AddImage(icon, "icons/Question_Mark").SetPreserveAspect(true);
+    Node& star = Child(pile, "StarIcon");
+    Anchor(star, {0.62f, 0.74f}, {1.04f, 1.06f});
+    AddImage(star, "icons/menu_rate", kGold).SetPreserveAspect(true);
+    star.SetActive(false);
+    pile.AddComponent<Pile>();
+    return pile;
+}
+
+Node& BuildButton(Node& parent, const std::string& name, const std::string& text, Color color, Vec2 size) {
+    Node& b = Child(parent, name);
+    b.Rect().Place({0.5f, 0.5f}, size);
+    auto& image = AddImage(b, "ui/button", color, true);
+    image.SetSliceBorder(kSlice);
+    b.AddComponent<Button>();
+    b.AddComponent<Scaler>();
+    if (!text.empty()) {
+        Node& label = Child(b, name + "Label");
+        Anchor(label, {0.08f, 0.12f}, {0.92f, 0.88f});
+        AddLabel(label, text, 64, kInk);
+    }
+    return b;
+}
+
+void Connect(Node& button, std::function<void()> action) {
+    if (auto* b = button.GetComponent<Button>()) b->Clicked.Connect(std::move(action));
+}
+
+}  // namespace
+
+std::unique_ptr<Node> BuildCard(const char* name) {
+    auto card = std::make_unique<Node>(name);
+    card->Rect().Place({0.5f, 0.5f}, {140, 160});
+    Node& shadow = Child(*card, "Shadow");
+    Anchor(shadow, {0, 0}, {1, 1}, {-4, -8}, {8, 4});
+    AddImage(shadow, "cards/card_shadow");
+    Node& outline = Child(*card, "Outline");
+    Anchor(outline, {0, 0}, {1, 1}, {-12, -12}, {12, 12});
+    AddImage(outline, "cards/card_highlight");
+    Node& face = Child(*card, "Face");
+    Anchor(face, {0, 0}, {1, 1});
+    AddImage(face, "cards/card_back", Color::White(), true);
+    Node& portrait = Child(face, "Portrait");
+    Anchor(portrait, {0.24f, 0.44f}, {0.76f, 0.86f});
+    AddImage(portrait, "").SetPreserveAspect(true);
+    Node& center = Child(face, "CenterText");
+    Anchor(center, {0.1f, 0.08f}, {0.9f, 0.44f});
+    auto& centerLabel = AddLabel(center, "", 96, kInk);
+    centerLabel.SetOutline(true, Color{1, 1, 1, 0.6f}, 2);
+    Node& corner = Child(face, "UpperLeftText");
+    Anchor(corner, {0.07f, 0.76f}, {0.42f, 0.95f});
+    AddLabel(corner, "", 48, kInk, Alignment::MiddleLeft);
+    card->AddComponent<Button>().SetTinting(false);
+    card->AddComponent<Scaler>();
+    card->AddComponent<FlipCard>();
+    return card;
+}
+
+std::unique_ptr<Node> BuildGameScene(World& world) {
+    auto root = std::make_unique<Node>("GameScene");
+    root->AddComponent<EventSystem>();
+    auto refs = std::make_shared<Refs>();
+
+    // Long-lived holders: the first scene that has them keeps them; later
+    // copies remove themselves.
+    Child(*root, "GameControl").AddComponent<GameControl>();
+    Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
+    Child(*root, "StatManager").AddComponent<StatManager>();
+
+    Node& cameraNode = Child(*root, "GUI Camera");
+    cameraNode.Rect().Place({0.5f, 0.5f}, {1, 1});
+    auto& camera = cameraNode.AddComponent<Camera>();
+    camera.SetBackgroundColor(kTableClear);
+    cameraNode.AddComponent<CameraShake>();
+
+    Node& hud = Child(*root, "HUDCanvas");
+    auto& canvas = hud.AddComponent<Canvas>();
+    canvas.SetReferenceResolution({1920, 1080});
+    canvas.SetScreenMatchMode(Canvas::ScreenMatchMode::Expand);
+    canvas.SetRenderCamera(&camera);
+
+    // Background: the theme's portrait behind a shade.
+    Node& background = Child(hud, "Background");
+    Anchor(background, {0, 0}, {1, 1});
+    Node& pattern = Child(background, "Pattern");
+    Anchor(pattern, {0, 0}, {1, 1});
+    AddImage(pattern, "Customizers/Pattern_1", Color{1, 1, 1, 0.25f});
+    pattern.SetActive(false);
+    Node& portrait = Child(background, "Portrait");
+    Anchor(portrait, {0, 0}, {1, 1});
+    Node& surface = Child(portrait, "Surface");
+    Anchor(surface, {0, 0}, {1, 1});
+    AddImage(surface, "Portraits/Giant_Tree_BG_flat", Color{1, 1, 1, 0.55f}).SetPreserveAspect(true);
+    Node& filler = Child(background, "LandscapeFiller");
+    Anchor(filler, {0, 0}, {1, 1});
+    Child(filler, "Surface");
+    Node& prizePortrait = Child(background, "PrizePortrait");
+    prizePortrait.SetActive(false);
+    Node& shade = Child(background, "Shade");
+    Anchor(shade, {0, 0}, {1, 1});
+    AddImage(shade, "", kShade);
+
+    // --- the table ---
+    Node& boardArea = Child(hud, "BoardArea");
+    refs->boardArea = &boardArea;
+    Node& board = Child(boardArea, "GameBoard");
+    refs->board = &board;
+    Anchor(board, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
+    Node& flipBoard = Child(board, "FlipBoard");
+    Anchor(flipBoard, {0, 0}, {1, 1});
+    AddImage(flipBoard, "ui/panel", kFelt).SetSliceBorder(kSlice);
+
+    Node& deck = Child(board, "CardDeckParent");
+    refs->deck = &deck;
+    PlaceAt(deck, {1, 0.5f}, {140, 160}, {225, 170});
+    for (int i = 0; i < kCardPoolSize; ++i) deck.AddChild(BuildCard(("Card" + std::to_string(i)).c_str()));
+    Node& pip = Child(deck, "DeckCountPip");
+    Anchor(pip, {0.2f, -0.22f}, {0.8f, 0.18f});
+    AddImage(pip, "hud/deck_count_pip").SetPreserveAspect(true);
+    Node& count = Child(pip, "DeckCountText");
+    Anchor(count, {0.1f, 0.15f}, {0.9f, 0.85f});
+    AddLabel(count, "0", 44, Color::White());
+
+    Node& grid = Child(board, "BoardGrid");
+    Anchor(grid, {0, 0}, {1, 1});
+    auto& layout = grid.AddComponent<GridLayoutGroup>();
+    layout.SetCellSize({140, 160});
+    layout.SetSpacing({75, 50});
+    layout.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 3);
+    layout.SetChildAlignment(Alignment::MiddleCenter);
+    for (int i = 0; i < 9; ++i) {
+        if (i == 4) {
+            // The die's slot sits in the middle of the grid, tagged like the piles.
+            Node& slot = Child(grid, "DiceSlot");
+            slot.SetTag(Pile::kBoardTag);
+            slot.Rect().Place({0.5f, 0.5f}, {140, 160});
+            AddImage(slot, "", Color::Clear(), true);
+            slot.AddComponent<Button>().SetTinting(false);
+            Node& highlight = Child(slot, "DiceHighlight");
+            Anchor(highlight, {0.0f, 0.17f}, {1.0f, 1.05f});
+            AddImage(highlight, "dice/die_highlight").SetPreserveAspect(true);
+            highlight.AddComponent<Fader>();
+            Node& die = Child(slot, "Dice");
+            Anchor(die, {0.14f, 0.3f}, {0.86f, 0.92f});
+            Node& dieOutline = Child(die, "Outline");
+            Anchor(dieOutline, {-0.12f, -0.12f}, {1.12f, 1.12f});
+            AddImage(dieOutline, "dice/die_highlight", kGold).SetPreserveAspect(true);
+            Node& dieFace = Child(die, "DieFace");
+            Anchor(dieFace, {0, 0}, {1, 1});
+            AddImage(dieFace, "dice/die_6", Color::White(), true).SetPreserveAspect(true);
+            die.AddComponent<Button>().SetTinting(false);
+            die.AddComponent<Scaler>();
+            die.AddComponent<Dice>();
+            Node& dieText = Child(slot, "DiceText");
+            Anchor(dieText, {-0.2f, 0.0f}, {1.2f, 0.26f});
+            AddLabel(dieText, TermOr(world, "Scout Label"), 40, kParchment);
+            Node& tip = Child(slot, "TipPip");
+            Anchor(tip, {0.76f, 0.8f}, {1.02f, 1.04f});
+            AddImage(tip, "hud/tip_pip").SetPreserveAspect(true);
+            tip.AddComponent<Scaler>();
+            tip.SetActive(false);
+            continue;
+        }
+        const int number = i < 4 ? i + 1 : i;
+        Node& pile = BuildPile(grid, "Pile" + std::to_string(number), Pile::kBoardTag, true);
+        refs->piles.emplace_back(&pile);
+        pile.GetComponent<Pile>()->VerticalStack = true;
+    }
+
+    // --- hand and discard (drawn over the board, so cards fly over it) ---
+    Node& handArea = Child(hud, "HandArea");
+    refs->handArea = &handArea;
+    Node& hand = BuildPile(handArea, "Hand", Pile::kHandTag, false);
+    refs->hand = &hand;
+    hand.Find("BonusImage")->SetActive(false);
+    hand.GetComponent<Pile>()->HorizontalStack = true;
+
+    Node& discardArea = Child(hud, "DiscardArea");
+    refs->discardArea = &discardArea;
+    Node& discard = BuildPile(discardArea, "DiscardPile", "", true);
+    refs->discardPile = &discard;
+    discard.Find("BonusImage")->SetActive(false);
+
+    // --- HUD labels ---
+    Node& pause = BuildButton(hud, "PauseButton", "", Color::White(), {100, 100});
+    refs->pause = &pause;
+    if (auto* image = pause.GetComponent<Image>()) image->SetColor(Color{1, 1, 1, 0.0f});
+    Node& pauseIcon = Child(pause, "Icon");
+    Anchor(pauseIcon, {0.1f, 0.1f}, {0.9f, 0.9f});
+    AddImage(pauseIcon, "icons/pause", kParchment).SetPreserveAspect(true);
+    auto label = [&](const char* name, const std::string& text, int size, Alignment align, NodeRef& ref) -> Node& {
+        Node& n = Child(hud, name);
+        AddLabel(n, text, size, kParchment, align).SetShadow(true, Color{0, 0, 0, 0.6f}, {2, -2});
+        ref = &n;
+        return n;
+    };
+    label("ScoreText", "", 80, Alignment::MiddleLeft, refs->score);
+    label("BestScoreText", "", 48, Alignment::MiddleLeft, refs->best);
+    auto icon = [&](const char* name, const char* sprite, Color color, NodeRef& ref) -> Node& {
+        Node& n = Child(hud, name);
+        AddImage(n, sprite, color).SetPreserveAspect(true);
+        ref = &n;
+        return n;
+    };
+    icon("ChainIcon", "cards/icons/number", kGold, refs->chainIcon);
+    label("ChainText", "", 48, Alignment::MiddleLeft, refs->chainText);
+    icon("CoinsIcon", "icons/coin_icon_512", kGold, refs->coinsIcon);
+    label("CoinsText", "", 48, Alignment::MiddleLeft, refs->coinsText);
+    icon("FloorIcon", "icons/dungeon-gate", kParchment, refs->floorIcon).SetActive(false);
+    label("FloorText", "", 48, Alignment::MiddleLeft, refs->floorText).SetActive(false);
+    icon("FloorIconSmall", "icons/dungeon-gate", kParchment, refs->floorIconSmall).SetActive(false);
+    label("FloorTextSmall", "", 48, Alignment::MiddleLeft, refs->floorTextSmall).SetActive(false);
+
+    // --- the event layer: banner and the push / cash-in panel ---
+    Node& events = Child(hud, "EventView");
+    Anchor(events, {0, 0}, {1, 1});
+    Node& infoPanel = Child(events, "InfoPanel");
+    refs->infoPanel = &infoPanel;
+    Node& info = Child(infoPanel, "InfoText");
+    refs->infoText = &info;
+    AddLabel(info, "", 52, kParchment, Alignment::MiddleCenter, false).SetShadow(true, Color{0, 0, 0, 0.7f}, {2, -2});
+    Node& pushArea = Child(events, "PushArea");
+    refs->pushArea = &pushArea;
+    Node& push = Child(pushArea, "PushAndStopButtons");
+    refs->pushPanel = &push;
+    AddImage(push, "ui/panel", kPanel, true).SetSliceBorder(kSlice);
+    auto& row = push.AddComponent<HorizontalLayoutGroup>();
+    row.SetSpacing(30);
+    row.SetPadding({35, 35, 20, 20});
+    row.SetChildAlignment(Alignment::MiddleCenter);
+    Node& pushButton = BuildButton(push, "PushButton", TermOr(world, "Push On"), Color::Hex(0x8FE3EEFF), {300, 130});
+    refs->pushButton = &pushButton;
+    Node& preview = push.AddChild(BuildCard("FlipCardPreviewPushAndStop"));
+    refs->preview = &preview;
+    preview.RemoveComponent(*preview.GetComponent<Button>());
+    Node& cash = BuildButton(push, "CashInButton", TermOr(world, "Cash In"), kGold, {300, 130});
+    if (Node* cashLabel = cash.Find("CashInButtonLabel")) Anchor(*cashLabel, {0.08f, 0.42f}, {0.92f, 0.9f});
+    refs->cashButton = &cash;
+    Node& pts = Child(cash, "PtsText");
+    Anchor(pts, {0.08f, 0.08f}, {0.92f, 0.44f});
+    AddLabel(pts, "", 40, kInk, Alignment::MiddleCenter, false);
+    events.AddComponent<SlidingPanel>().SlideDirection = SlideDirection::Down;
+    events.GetComponent<SlidingPanel>()->StartOpen = true;
+
+    Node& calloutHost = Child(hud, "CalloutHost");
+    Anchor(calloutHost, {0, 0}, {1, 1});
+    calloutHost.AddComponent<CalloutHost>();
+
+    // --- the results panel ---
+    Node& resultsArea = Child(hud, "ResultsArea");
+    refs->resultsArea = &resultsArea;
+    Node& results = Child(resultsArea, "EndGamePanel");
+    refs->results = &results;
+    AddImage(results, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
+    auto part = [](Node& parent, const char* name, Vec2 min, Vec2 max) -> Node& {
+        Node& n = Child(parent, name);
+        Anchor(n, min, max);
+        return n;
+    };
+    Node& banner = part(results, "TitleBanner", {0.08f, 0.83f}, {0.92f, 0.97f});
+    AddImage(banner, "ui/results_banner").SetPreserveAspect(true);
+    AddLabel(part(banner, "TitleText", {0.18f, 0.28f}, {0.82f, 0.86f}), "", 72, kParchment);
+    Node& scorePanel = part(results, "ScorePanel", {0.06f, 0.66f}, {0.94f, 0.82f});
+    Node& scoreBox = part(scorePanel, "Score", {0, 0}, {0.78f, 1});
+    AddLabel(part(scoreBox, "ScoreText", {0, 0}, {1, 1}), "", 72, kParchment);
+    Node& shareButton = part(scorePanel, "ShareButton", {0.82f, 0.15f}, {0.98f, 0.85f});
+    AddImage(shareButton, "icons/share", kParchment, true).SetPreserveAspect(true);
+    shareButton.AddComponent<Button>();
+    Node& bestBadge = part(results, "BestBadge", {0.76f, 0.7f}, {0.98f, 0.9f});
+    AddImage(bestBadge, "ui/best_badge").SetPreserveAspect(true);
+    AddLabel(part(bestBadge, "Text", {0.2f, 0.3f}, {0.8f, 0.7f}), "", 40, kInk);
+    bestBadge.SetActive(false);
+    AddImage(part(results, "Divider", {0.1f, 0.63f}, {0.9f, 0.66f}), "ui/divider").SetPreserveAspect(true);
+    AddLabel(part(results, "Coins Total Description", {0.08f, 0.54f}, {0.6f, 0.63f}), "", 48, kParchment,
+             Alignment::MiddleRight, false);
+    AddLabel(part(results, "Coins Total Text", {0.62f, 0.54f}, {0.92f, 0.63f}), "", 56, kGold, Alignment::MiddleLeft);
+    AddLabel(part(results, "Body Text", {0.08f, 0.26f}, {0.92f, 0.53f}), "", 44, kParchment, Alignment::UpperCenter,
+             false);
+    Node& boosts = part(results, "BoostsPanel", {0.08f, 0.2f}, {0.92f, 0.3f});
+    boosts.SetActive(false);
+    for (int i = 0; i < 3; ++i) {
+        Node& b = part(boosts, ("BoostButton" + std::to_string(i)).c_str(), {i / 3.0f + 0.02f, 0}, {(i + 1) / 3.0f - 0.02f, 1});
+        AddImage(b, "ui/button", Color::White(), true).SetSliceBorder(kSlice);
+        b.AddComponent<Button>();
+        AddImage(part(b, "Image", {0.1f, 0.1f}, {0.6f, 0.9f}), i == 0 ? "boosts/bomb" : i == 1 ? "boosts/guardian" : "boosts/phoenix")
+            .SetPreserveAspect(true);
+        Node& price = part(b, "PricePanel", {0.6f, 0.1f}, {0.95f, 0.9f});
+        AddImage(part(price, "CoinIconBoost", {0, 0}, {1, 1}), "icons/coin_icon_512", kGold).SetPreserveAspect(true);
+    }
+    part(results, "Divider (3)", {0.1f, 0.19f}, {0.9f, 0.2f}).SetActive(false);
+    AddLabel(part(results, "BoostDescriptionText", {0.08f, 0.3f}, {0.92f, 0.34f}), "", 32, kParchment).GetNode().SetActive(false);
+    Node& buttons = part(results, "ButtonPanel", {0.06f, 0.04f}, {0.94f, 0.19f});
+    Node& play = BuildButton(buttons, "PlayButton", "", kGold, {300, 110});
+    Anchor(play, {0, 0}, {0.48f, 1});
+    Node& playLabel = Child(play, "PlayButtonLabel");
+    Anchor(playLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
+    AddLabel(playLabel, TermOr(world, "Play Again"), 56, kInk);
+    Node& prize = BuildButton(buttons, "PrizeButton", "", Color::Hex(0x8FE3EEFF), {300, 110});
+    Anchor(prize, {0.52f, 0}, {1, 1});
+    Node& prizeLabel = Child(prize, "PrizeButtonLabel");
+    Anchor(prizeLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
+    AddLabel(prizeLabel, TermOr(world, "Prize Machine"), 56, kInk);
+    Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
+    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f});
+    glint.SetActive(false);
+    Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0.05f, 0.3f}, {0.95f, 0.7f});
+    AddImage(warning, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
+    warning.SetActive(false);
+    auto& slide = results.AddComponent<SlidingPanel>();
+    slide.SlideDirection = SlideDirection::Up;
+    slide.StartOpen = false;
+
+    Node& howToPlay = Child(hud, "HowToPlay");
+    Anchor(howToPlay, {0, 0}, {1, 1});
+    howToPlay.AddComponent<HorizontalLayoutGroup>();
+    howToPlay.SetActive(false);
+
+    Node& fader = Child(hud, "ScreenFader");
+    Anchor(fader, {0, 0}, {1, 1});
+    AddImage(fader, "", Color::White());
+    fader.AddComponent<ScreenFader>();
+
+    // --- controllers ---
+    auto& arbiter = board.AddComponent<GameArbiter>();
+    refs->arbiter = &board;
+    arbiter.CardTemplate = [] { return BuildCard("Card"); };
+    auto& manager = root->AddComponent<GameManager>();
+    manager.LayoutCallback = [refs](ScreenShape shape) { LayOut(*refs, shape); };
+    LayOut(*refs, ScreenShape::Designed);
+
+    Connect(pushButton, [&arbiter] { arbiter.DoNextComparisonHandler(); });
+    Connect(cash, [&arbiter] { arbiter.EndTurnAndCashInHandler(); });
+    Connect(play, [&manager] { manager.PlayAgainButtonHandler(); });
+    Connect(prize, [&manager] { manager.PrizeButtonHandler(); });
+    Connect(shareButton, [&manager] { manager.OnClickCapture(); });
+    return root;
+}
+
+}  // namespace torvane

@@ -1,0 +1,1189 @@
+#include "game/GameArbiter.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/services/Analytics.h"
+#include "fx/ScreenFader.h"
+#include "fx/SlidingPanel.h"
+#include "game/CameraShake.h"
+#include "game/Dice.h"
+#include "game/FlipCard.h"
+#include "game/GameHooks.h"
+#include "game/GameSounds.h"
+#include "game/Pile.h"
+#include "game/ScreenShape.h"
+#include "game/TableTheme.h"
+#include "game/UiBits.h"
+#include "progress/CurrencyManager.h"
+#include "progress/SaveLoadManager.h"
+#include "progress/StatManager.h"
+#include "scene/CalloutHost.h"
+#include "scene/GameManager.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr Color kLostTint{0.94f, 0.88f, 0.88f, 1};
+constexpr Color kBeatenTint{0.9f, 0.94f, 0.94f, 1};
+constexpr Color kBeatenOutline{0.8f, 0.94f, 0.94f, 1};
+constexpr Color kDeckCounterGrey{0.55f, 0.55f, 0.58f, 1};
+constexpr Color kHeartRed{0.86f, 0.16f, 0.2f, 1};
+constexpr int kScoutBonusPoints = 20;
+constexpr float kBannerSeconds = 5.0f;
+
+Node* SceneTop(Node& n) {
+    Node* top = &n;
+    while (top->Parent()) top = top->Parent();
+    return top;
+}
+
+}  // namespace
+
+Skin Skin::Defaults() {
+    Skin s;
+    for (int v = 2; v <= 15; ++v) {
+        const auto i = static_cast<std::size_t>(v - 2);
+        s.Cards[i] = v <= 10 ? "cards/card_face" : v <= 14 ? "cards/card_face_court" : "cards/card_face_demon";
+        const char* icon = v == 2    ? "cards/icons/scout"
+                           : v <= 10 ? "cards/icons/number"
+                           : v == 11 ? "cards/icons/jack"
+                           : v == 12 ? "cards/icons/queen"
+                           : v == 13 ? "cards/icons/king"
+                           : v == 14 ? "cards/icons/ace"
+                                     : "cards/icons/demon";
+        s.Icons[i] = icon;
+    }
+    s.Boosts = {"boosts/bomb", "boosts/guardian", "boosts/phoenix", "cards/boost_face"};
+    return s;
+}
+
+// --- creation ---------------------------------------------------------------
+
+void GameArbiter::Awake() {
+    Log::Info("Awakening Game Arbiter");
+    ActiveBoosts.fill(BoostType::None);
+    _board = &GetNode();
+    Node* top = SceneTop(GetNode());
+    _eventCanvas = top->FindDescendant("EventView");
+    Node* hud = top->FindDescendant("HUDCanvas");
+    Node* ui = hud ? hud : top;
+    if (Node* host = ui->FindDescendant("CalloutHost")) _calloutHost = host->GetComponent<CalloutHost>();
+    _pushPanel = ui->FindDescendant("PushAndStopButtons");
+    if (Node* preview = ui->FindDescendant("FlipCardPreviewPushAndStop")) _pushCard = preview->GetComponent<FlipCard>();
+    _infoText = ui->FindDescendant("InfoText");
+    // The HUD's own labels sit right under it; the results panel has a
+    // "ScoreText" of its own further down.
+    _pointsText = ui->Find("ScoreText");
+    _bestPointsText = ui->Find("BestScoreText");
+    _chainText = ui->Find("ChainText");
+    _chainIcon = ui->Find("ChainIcon");
+    _coinsText = ui->Find("CoinsText");
+    _coinsIcon = ui->Find("CoinsIcon");
+    _floorText = ui->Find("FloorText");
+    _floorIcon = ui->Find("FloorIcon");
+    _floorTextSmall = ui->Find("FloorTextSmall");
+    _floorIconSmall = ui->Find("FloorIconSmall");
+    _diceText = GetNode().FindDescendant("DiceText");
+    _cardDeckParent = GetNode().FindDescendant("CardDeckParent");
+    _deckCountPip = GetNode().FindDescendant("DeckCountPip");
+    _deckCount = _deckCountPip ? _deckCountPip->FindDescendant("DeckCountText") : nullptr;
+    if (Node* cam = top->FindDescendant("GUI Camera")) _shake = cam->GetComponent<CameraShake>();
+
+    RefreshDeckCountGUI();
+    ui::SetVisible(_pushPanel, false);
+
+    // The board's piles lie under the board; the hand and the discard pile
+    // elsewhere on the screen.
+    for (Pile* pile : top->GetComponentsInChildren<Pile>(true)) {
+        pile->Arbiter = this;
+        if (pile->IsBoard()) Piles.push_back(pile);
+        else if (pile->IsHand()) Hand = pile;
+        else if (!Discard) Discard = pile;
+    }
+    if (_cardDeckParent)
+        for (FlipCard* card : _cardDeckParent->GetComponentsInChildren<FlipCard>(true)) Cards.push_back(card);
+    for (FlipCard* card : Cards) SetFlipCardListenerFunctions(card);
+    if (_pushCard) _pushCard->Arbiter = nullptr;  // a picture only: taps on it do nothing
+    Die = top->GetComponentInChildren<Dice>(true);
+    if (Die) {
+        Die->Arbiter = this;
+        Die->FlipStarted.Connect([](Dice&) {});
+        Die->FlipComplete.Connect([](Dice&) {});
+    }
+}
+
+void GameArbiter::OnEnable() {
+    ui::SetColor(GetNode().Find("FlipBoard"), Color::White());
+    for (FlipCard* card : Cards) card->Reset();
+    if (_pushCard) {
+        // The preview always shows a face.
+        _pushCard->SetIsFlipped(true);
+        _pushCard->SetAppearance();
+    }
+}
+
+void GameArbiter::Start() { StartSequence(SetupRoutine()); }
+
+void GameArbiter::SetFlipCardListenerFunctions(FlipCard* fCard) {
+    if (!fCard) return;
+    fCard->Arbiter = this;
+    fCard->FlipStarted.Connect([this](FlipCard& c) { OnFlipStarted(c); });
+    fCard->FlipComplete.Connect([this](FlipCard& c) { OnFlipComplete(c); });
+    fCard->CalloutMoveComplete.Connect([this](FlipCard& c) { OnCalloutMoveComplete(c); });
+    fCard->RevealTypeStarted.Connect([this](FlipCard& c) { OnRevealTypeStarted(c); });
+    fCard->RevealTypeComplete.Connect([this](FlipCard& c) { OnRevealTypeComplete(c); });
+    fCard->MoveComplete.Connect([this](FlipCard& c) { OnMoveComplete(c); });
+}
+
+// --- state and texts ---------------------------------------------------------
+
+GameState GameArbiter::State() const {
+    if (const GameManager* gm = GameManager::Instance()) return gm->State();
+    return _localState;
+}
+
+void GameArbiter::SetState(GameState s) {
+    if (GameManager* gm = GameManager::Instance()) gm->SetState(s);
+    _localState = s;
+}
+
+GameControl::GameMode GameArbiter::Mode() const {
+    const GameControl* gc = GameControl::Instance();
+    return gc ? gc->Mode : GameControl::GameMode::Hardcore;
+}
+
+const Localization* GameArbiter::Loc() const {
+    World* w = GetWorld();
+    return w ? w->GetServices().localization : nullptr;
+}
+
+std::string GameArbiter::Term(std::string_view key) const {
+    if (const Localization* loc = Loc()) return loc->Get(key);
+    return std::string(key);
+}
+
+Pile* GameArbiter::PileOf(const FlipCard* card) const { return card ? card->ParentPile() : nullptr; }
+
+Pile* GameArbiter::GetPile(int index) const {
+    if (index < 0 || index >= static_cast<int>(Piles.size())) return nullptr;
+    return Piles[static_cast<std::size_t>(index)];
+}
+
+std::vector<Pile*> GameArbiter::NonEmptyPiles() const {
+    std::vector<Pile*> out;
+    for (Pile* p : Piles)
+        if (p->GetCount() > 0) out.push_back(p);
+    return out;
+}
+
+int GameArbiter::TotalPilesFlippedUp() const {
+    int n = 0;
+    for (const Pile* p : Piles)
+        if (const FlipCard* top = p->GetTopCard(); top && top->IsFlipped()) ++n;
+    return n;
+}
+
+// --- the deck ----------------------------------------------------------------
+
+std::array<PileBonusType, 8> GameArbiter::CreateRandomPileBonuseArray() {
+    Random fallback;
+    Random& random = GetWorld() ? GetWorld()->GetRandom() : fallback;
+    return ShuffledPileBonuses(Mode(), random);
+}
+
+void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
+    const GameControl* gc = GameControl::Instance();
+    const GameControl::GameMode mode = Mode();
+    const ActiveBoostList boosts = ActiveBoostsFor(mode, gc ? gc->boostOption1Active : false,
+                                                   gc ? gc->boostOption2Active : false,
+                                                   gc ? gc->boostOption3Active : false);
+    ActiveBoosts = boosts.Boosts;
+    ActiveBoostCount = boosts.Count;
+
+    const std::vector<int>* carried =
+        gc && !gc->DungeonDeckAndHandRemaining.empty() ? &gc->DungeonDeckAndHandRemaining : nullptr;
+    const std::vector<int> table =
+        ChooseDeckTable(Tables, mode, useSavedDungeonData, gc ? gc->DungeonLevel : 1, carried);
+    const int tableLength = static_cast<int>(table.size());
+
+    std::size_t firstNew = 0;
+    int boostCount = 0;
+    if (!useSavedDungeonData) {
+        if (static_cast<int>(Cards.size()) != tableLength) {
+            boostCount = ActiveBoostCount;
+            const auto wanted = static_cast<std::size_t>(tableLength + boostCount);
+            for (std::size_t i = wanted; i < Cards.size(); ++i) Cards[i]->GetNode().Destroy();
+            if (Cards.size() > wanted) Cards.resize(wanted);
+            // A pool smaller than the table is topped up rather than left with holes.
+            while (Cards.size() < wanted && CardTemplate && _cardDeckParent) {
+                Node& node = _cardDeckParent->AddChild(CardTemplate());
+                FlipCard* card = node.GetComponent<FlipCard>();
+                if (!card) break;
+                SetFlipCardListenerFunctions(card);
+                Cards.push_back(card);
+            }
+        }
+    } else {
+        firstNew = Cards.size();
+        for (int i = 0; i < tableLength && CardTemplate && _cardDeckParent; ++i) {
+            Node& node = _cardDeckParent->AddChild(CardTemplate());
+            if (FlipCard* card = node.GetComponent<FlipCard>()) {
+                SetFlipCardListenerFunctions(card);
+                Cards.push_back(card);
+            }
+        }
+    }
+
+    for (std::size_t index = firstNew; index < Cards.size(); ++index) {
+        FlipCard& card = *Cards[index];
+        const int p = static_cast<int>(index - firstNew);
+        card.Reset();
+        card.Loot = CreatePointsLoot(1);
+        if (p < tableLength) {
+            int number = table[static_cast<std::size_t>(p)];
+            if (number < 2 || number > 15) {
+                Log::Errorf("Deck table value {} at {} is not a card; played as {}", number, p,
+                            std::clamp(number, 2, 15));
+                number = std::clamp(number, 2, 15);
+            }
+            card.Number = number;
+            card.Boost = BoostType::None;
+            card.BackSprite = DeckSkin.CardBack;
+            card.SetAppearance();
+            card.FlippedSprite = DeckSkin.Cards[static_cast<std::size_t>(number - 2)];
+            card.IconSprite = DeckSkin.Icons[static_cast<std::size_t>(number - 2)];
+        } else {
+            card.Boost = ActiveBoosts[static_cast<std::size_t>(p - tableLength)];
+            card.BackSprite = DeckSkin.CardBack;
+            card.SetAppearance();
+            card.Number = BoostCardNumber(card.Boost);
+            card.FlippedSprite = DeckSkin.Boosts[3];
+            card.IconSprite = DeckSkin.Boosts[static_cast<std::size_t>(std::max(0, BoostIconIndex(card.Boost)))];
+        }
+        card.GetNode().SetSiblingIndex(static_cast<int>(index));
+    }
+    (void)boostCount;
+    if (!useSavedDungeonData) ShuffleCards();
+    if (_deckCountPip) _deckCountPip->SetAsLastSibling();
+}
+
+void GameArbiter::ShuffleCards() {
+    if (World* w = GetWorld()) w->GetRandom().Shuffle(Cards);
+    for (std::size_t i = 0; i < Cards.size(); ++i)
+        if (Cards[i]->GetNode().Parent() == _cardDeckParent) Cards[i]->GetNode().SetSiblingIndex(static_cast<int>(i));
+}
+
+int GameArbiter::CreatePiles(int totalPiles) {
+    const auto bonuses = CreateRandomPileBonuseArray();
+    const int piles = std::min({totalPiles, kBoardPiles, static_cast<int>(Piles.size())});
+    int dealt = 0;
+    for (int i = 0; i < piles; ++i) {
+        Pile& pile = *Piles[static_cast<std::size_t>(i)];
+        pile.PileBonus = bonuses[static_cast<std::size_t>(i)];
+        const int count = CardsForPile(Mode(), i);
+        for (int k = 0; k < count && dealt < static_cast<int>(Cards.size()); ++k) {
+            FlipCard& card = *Cards[static_cast<std::size_t>(dealt++)];
+            card.GetNode().SetParent(&pile.GetNode(), true);
+            pile.AddCard(card);
+            ++_cardsMoving;
+            card.MoveFlipCardTo(pile, pile.GetCount() - 1);
+        }
+    }
+    Log::Infof("Total Cards Dealt: {}", dealt);
+    return dealt;
+}
+
+int GameArbiter::CreateStartingHand(int handSize, int dealIndex) {
+    Log::Info("Game Arbiter - Creating Starting Hand");
+    int position = dealIndex;
+    int dealt = 0;
+    do {
+        DealIndex = position;
+        DrawCard();
+        ++position;
+        ++dealt;
+    } while (dealt < handSize && position < static_cast<int>(Cards.size()));
+    if (Hand) Hand->ClearSelected();
+    // An empty deck still costs one attempt; the index never passes the end.
+    return std::min(position, static_cast<int>(Cards.size()));
+}
+
+void GameArbiter::DrawCard() {
+    if (DealIndex >= static_cast<int>(Cards.size()) || !Hand) {
+        Log::Info("Deck is Empty, Can't Draw Anymore!");
+        RefreshDeckCountGUI();
+        return;
+    }
+    FlipCard& card = *Cards[static_cast<std::size_t>(DealIndex)];
+    card.GetNode().SetParent(&Hand->GetNode(), true);
+    Hand->AddCard(card);
+    card.FlipOverride = true;
+    card.OnClicked();
+    card.FlipOverride = false;
+    ++_cardsMoving;
+    card.MoveFlipCardTo(*Hand, Hand->GetCount() - 1);
+    ++DealIndex;
+    Hand->ClearSelected();
+    RefreshDeckCountGUI();
+}
+
+void GameArbiter::DiscardCard(FlipCard& fcard) {
+    if (!Discard) return;
+    if (Pile* from = fcard.ParentPile()) from->RemoveCard(fcard);
+    fcard.SetSelected(false);
+    fcard.GetNode().SetParent(&Discard->GetNode(), true);
+    Discard->AddCard(fcard);
+    ++_cardsMoving;
+    fcard.MoveFlipCardTo(*Discard, Discard->GetCount() - 1);
+}
+
+void GameArbiter::OrganizePiles() {
+    if (Hand) Hand->OrganizeStack();
+    for (Pile* p : Piles) p->OrganizeStack();
+}
+
+void GameArbiter::LockCardInput(bool value) {
+    if (Die) Die->SetInteractable(!value);
+    for (FlipCard* card : Cards) card->SetInteractable(!value);
+}
+
+void GameArbiter::RefreshDeckCountGUI() {
+    const int left = std::clamp(static_cast<int>(Cards.size()) - DealIndex, 0, 10000);
+    ui::SetText(_deckCount, std::to_string(left));
+    if (Mode() == GameControl::GameMode::Dungeon) {
+        ui::SetSprite(_deckCountPip, "icons/heart");
+        ui::SetColor(_deckCountPip, kHeartRed);
+    } else {
+        ui::SetColor(_deckCountPip, kDeckCounterGrey);
+    }
+}
+
+// --- the setup ---------------------------------------------------------------
+
+Sequence GameArbiter::WaitForCards() {
+    co_await WaitUntil([this] { return CardsDoneMoving(); });
+}
+
+Sequence GameArbiter::SetupRoutine() {
+    if (State() != GameState::Initializing) SetState(GameState::Initializing);
+    Log::Info("Game Arbiter - Starting Game Setup Routine");
+    GameControl* gc = GameControl::Instance();
+    GameManager* gm = GameManager::Instance();
+    const TableTheme theme = TableTheme::Current();
+    if (!theme.CardBack.empty()) DeckSkin.CardBack = theme.CardBack;
+    if (theme.ThemeID == 16 && Die) {
+        for (int n = 1; n <= 6; ++n)
+            Die->DiceSides[static_cast<std::size_t>(n - 1)] = "boardgamePack_v2/PNG/Dice/dieRed" + std::to_string(n);
+        Die->ShowFace(6);
+    }
+
+    Chain = 1;
+    PopulateDeck(false);
+    LockCardInput(true);
+    DealIndex = CreatePiles(kBoardPiles);
+    RefreshGUI();
+    co_await WaitForCards();
+    co_await Wait(0.3f);
+
+    const bool laterFloor = Mode() == GameControl::GameMode::Dungeon && gc && gc->DungeonLevel > 1;
+    if (laterFloor) {
+        PopulateDeck(true);
+        RefreshGUI();
+    }
+    DealIndex = CreateStartingHand(laterFloor ? gc->DungeonDeckRemainingHandSize : kStandardHandSize, DealIndex);
+    Raise("deal");
+    co_await WaitForCards();
+    co_await Wait(0.3f);
+
+    OrganizePiles();
+    if (gm) BeginPlayerTurn();
+
+    ResetForGame(Mode() == GameControl::GameMode::Dungeon && gc ? gc->PointsRunningTotal : 0);
+    if (gm) {
+        gm->VictoryBonus = 0;
+        gm->CoinsEarnedThisGame = 0;
+    }
+
+    if (gc && gc->Tutorial) {
+        auto retarget = [this](FlipCard& card, int number) {
+            card.Number = number;
+            card.FlippedSprite = DeckSkin.Cards[static_cast<std::size_t>(number - 2)];
+            card.IconSprite = DeckSkin.Icons[static_cast<std::size_t>(number - 2)];
+            card.SetAppearance();
+        };
+        if (Pile* second = GetPile(1))
+            if (FlipCard* top = second->GetTopCard()) retarget(*top, 2);
+        if (Hand)
+            for (FlipCard* card : Hand->Cards)
+                if (card->Number == 2) retarget(*card, 3);
+    }
+
+    const bool demonScouted = DoAllRevealType(4);
+
+    RefreshDeckCountGUI();
+    RefreshGUI();
+    if (gm) {
+        gm->TutorialStartCheck();
+        if (!gm->PileBonusTipStartCheck()) {
+            gm->ZenModeIntroTipStartCheck();
+            gm->DungeonRunIntroTipStartCheck();
+        }
+    }
+    if (Die) Die->ToggleDiceHighlightEffect(false);
+    LockCardInput(false);
+    SetCardInfoHelperText(demonScouted);
+    _setupDone = true;
+}
+
+// --- the turn ----------------------------------------------------------------
+
+void GameArbiter::BeginPlayerTurn() {
+    _turnResolving = false;
+    GameControl* gc = GameControl::Instance();
+    GameManager* gm = GameManager::Instance();
+    if (Mode() == GameControl::GameMode::Dungeon && Hand && Hand->GetCount() == 0) {
+        for (int i = 0; i < 3; ++i) DrawCard();
+        AddPoints(gm ? gm->HandRefreshPenaltyPts : -25);
+    }
+    const bool boardClear = std::all_of(Piles.begin(), Piles.end(), [](Pile* p) { return p->GetCount() == 0; });
+    if (boardClear) {
+        Victory();
+    } else if (!Hand || Hand->GetCount() == 0 || (gc && gc->QuickEnd)) {
+        GameOver();
+    } else {
+        SetState(GameState::WaitingForPlayer);
+        if (Die) Die->ToggleDiceHighlightEffect(TotalPilesFlippedUp() == 0 && Hand->GetCount() >= 2);
+        if (gc && gc->Tutorial) ChangeBannerText(Term("Choose A Card Description"), false);
+        if (gm) gm->RefreshGUI();
+    }
+    GameHooks::Call(GameHooks::CheckAchievementConditions);
+}
+
+bool GameArbiter::CompareReady() {
+    if (State() != GameState::WaitingForPlayer) return false;
+    if (HandSelected && (PileSelected || DieSelected)) {
+        BeginComparePhase();
+        return true;
+    }
+    SetCardInfoHelperText(false);
+    return false;
+}
+
+void GameArbiter::ChooseDie(bool value) {
+    DieSelected = value && Die;
+    if (Die) Die->SetSelected(DieSelected);
+}
+
+void GameArbiter::ClearAllBoardPilesSelected() {
+    for (Pile* p : Piles) p->ClearSelected();
+    ChooseDie(false);
+    PileSelected = nullptr;
+}
+
+void GameArbiter::ClearBoardSelected() {
+    if (State() != GameState::WaitingForPlayer) return;
+    const bool hadChoice = PileSelected || DieSelected;
+    ClearAllBoardPilesSelected();
+    if (hadChoice) SetCardInfoHelperText(false);
+}
+
+void GameArbiter::DiscardAndClear() {
+    if (HandSelected) DiscardCard(*HandSelected);
+    if (PileSelected) DiscardCard(*PileSelected);
+    if (Hand) Hand->ClearSelected();
+    HandSelected = nullptr;
+    ClearAllBoardPilesSelected();
+}
+
+void GameArbiter::SelectBoardCard(FlipCard& card) {
+    ClearAllBoardPilesSelected();
+    card.SetSelected(true);
+    PileSelected = &card;
+}
+
+void GameArbiter::BeginComparePhase() {
+    SetState(GameState::Comparing);
+    _turnResolving = true;
+    StartSequence(CompareRoutine());
+}
+
+Sequence GameArbiter::CompareRoutine() {
+    if (DieSelected) {
+        co_await DieBranch();
+        co_return;
+    }
+    FlipCard* pileCard = PileSelected;
+    Pile* pile = PileOf(pileCard);
+    if (!pileCard || !pile) {
+        // Nothing to play against: the turn goes on as before.
+        SetState(GameState::WaitingForPlayer);
+        _turnResolving = false;
+        co_return;
+    }
+    ChangeBannerText("", false);
+    pileCard->OnClicked();
+    co_await Wait(0.5f);
+
+    const bool won = CompareSelectedCardNumbers();
+    const bool lastCard = pile->GetCount() <= 1;
+    Raise("compare");
+
+    if (!won) {
+        co_await LossPath(pile, pileCard, lastCard, false);
+    } else if (!lastCard) {
+        if (!HandSelected) {
+            // The hand card in play was spent by a bonus in the middle of the run
+            // (a Bomb's scouted demon completing an extra-card pile): nothing is
+            // left to push with, so the run is banked as a cash-in.
+            co_await CashInRoutine();
+            co_return;
+        }
+        sfx::PlayRunScaleSound(RunLength);
+        EnterDecisionPhase();
+    } else {
+        Log::Info("Pile is complete!");
+        PointsInHolding += 1;
+        Chain += 1;
+        HandleSpecialBonusPointsCheck();
+        if (!pile->DoPileComplete()) {
+            ChangeBannerText(Term("Pile Complete") + " " + GetPointsEarnedString(false), true);
+            sfx::Play(RunLength > 3 ? SoundType::Win2 : SoundType::Win);
+        }
+        RefreshPointsInHoldingGUI(false);
+        TogglePushAndCashInPanel(false);
+        DiscardAndClear();
+        CashInPoints();
+        Raise("pileComplete");
+        co_await WaitForCards();
+        OrganizePiles();
+        co_await Wait(0.5f);
+        DrawCard();
+        co_await WaitForCards();
+        OrganizePiles();
+        BeginPlayerTurn();
+    }
+    TipAfterTurn();
+}
+
+Sequence GameArbiter::LossPath(Pile* pile, FlipCard* pileCard, bool lastCard, bool fromDie) {
+    if (pileCard) pileCard->SetPlayTint(kLostTint, kLostTint);
+    if (pile) pile->ChangeIcon("icons/exit_icon");
+    co_await Wait(0.65f);
+    if (pile && lastCard && !fromDie) {
+        pile->RevealBonusType(false);
+        pile->MarkMissed();
+    }
+    TogglePushAndCashInPanel(false);
+    DiscardAndClear();
+    DropHolding();
+    CashInPoints();
+    co_await WaitForCards();
+    OrganizePiles();
+    if (Mode() == GameControl::GameMode::Zen) {
+        co_await Wait(0.5f);
+        DrawCard();
+        co_await WaitForCards();
+        OrganizePiles();
+    } else {
+        co_await Wait(0.05f);
+    }
+    BeginPlayerTurn();
+}
+
+void GameArbiter::TipAfterTurn() {
+    GameControl* gc = GameControl::Instance();
+    GameManager* gm = GameManager::Instance();
+    if (!gc || !gm || !Hand) return;
+    if (gc->TutorialCompleted && gm->TutorialStage >= static_cast<int>(gm->TutorialMessages.size()) &&
+        Hand->GetCount() <= 4 && !gc->TipsCompleted[4]) {
+        gm->ShowTipMessage(5);
+        gm->SaveTipCompleted(4);
+    }
+}
+
+bool GameArbiter::CompareHandAndPileSelectedNumbers() const {
+    const int h = HandSelected ? HandSelected->Number : 0;
+    const int p = PileSelected ? PileSelected->Number : 0;
+    return HandBeatsPile(h, p, Mode());
+}
+
+bool GameArbiter::CompareSelectedCardNumbers() {
+    const int h = HandSelected ? HandSelected->Number : 0;
+    const int p = PileSelected ? PileSelected->Number : 0;
+    if (HandSelected && h == kScoutNumber && p == kAceNumber) {
+        RunLength += 1;
+        if (GameManager* gm = GameManager::Instance()) gm->ScoutedAce = true;
+        BonusStaticPointsInHolding += kScoutBonusPoints;
+        RefreshPointsInHoldingGUI(true);
+        sfx::Play(SoundType::Win);
+        return true;
+    }
+    if (!HandSelected || !CompareHandAndPileSelectedNumbers()) {
+        if (_shake) _shake->Shake(1, cameraShakeIntensity);
+        World* w = GetWorld();
+        sfx::Play(SoundType::Lose, w ? w->GetRandom().Range(0.95f, 1.05f) : 1.0f);
+        ChangeBannerText(Term("You Lose"), true);
+        return false;
+    }
+    PointsInHolding += 1;
+    RunLength += 1;
+    RefreshPointsInHoldingGUI(true);
+    const auto either = [&](BoostType b) { return HandSelected->Boost == b || PileSelected->Boost == b; };
+    if (either(BoostType::BirdOfParadise))
+        if (Pile* pile = PileOf(PileSelected)) {
+            pile->PileBonus = PileBonusType::ScoreX2;
+            pile->RevealBonusType(false);
+        }
+    if (either(BoostType::Bomb)) {
+        FlipCard* chosen = PileSelected;
+        for (int i = 0; i < static_cast<int>(Piles.size()); ++i) DoRevealSpecificPileIndex(i);
+        if (chosen && PileOf(chosen) && PileOf(chosen)->GetTopCard() == chosen) SelectBoardCard(*chosen);
+    }
+    return true;
+}
+
+void GameArbiter::HandleSpecialBonusPointsCheck() {
+    if (HandSelected && HandSelected->Boost == BoostType::Guardian) Chain += 2;
+    if (PileSelected && PileSelected->Boost == BoostType::Guardian) Chain += 2;
+}
+
+void GameArbiter::EnterDecisionPhase() {
+    GameManager* gm = GameManager::Instance();
+    ChangeBannerText(Term(gm && gm->StartedAsTutorialGame ? "You Win! Long" : "You Win!"), false);
+    SetState(GameState::PushOrStop);
+    _turnResolving = false;
+    if (PileSelected) {
+        PileSelected->SetPlayTint(kBeatenTint, kBeatenOutline);
+        PileSelected->Pulse(1.06f, 0.2f);
+    }
+    TogglePushAndCashInPanel(true);
+    if (_pushCard && HandSelected) {
+        _pushCard->Boost = HandSelected->Boost;
+        _pushCard->Number = HandSelected->Number;
+        _pushCard->FlippedSprite = HandSelected->FlippedSprite;
+        _pushCard->IconSprite = HandSelected->IconSprite;
+        ui::SetSprite(_pushCard->FaceNode(), _pushCard->FlippedSprite);
+        _pushCard->SetAppearance();
+        _pushCard->GetNode().Rect().SetLocalRotation(HandSelected->GetNode().Rect().LocalRotation());
+        _pushCard->UpdateSelectedAppearance(true);
+        _pushCard->Pulse();
+    }
+}
+
+void GameArbiter::DoNextComparisonHandler() {
+    if (State() != GameState::PushOrStop || _turnResolving) return;
+    Pile* pile = PileOf(PileSelected);
+    if (!pile || !PileSelected) return;
+    DiscardCard(*PileSelected);
+    ClearAllBoardPilesSelected();
+    if (FlipCard* next = pile->GetTopCard()) {
+        SelectBoardCard(*next);
+        GameControl* gc = GameControl::Instance();
+        GameManager* gm = GameManager::Instance();
+        if (gc && gc->Tutorial && gm && gm->TutorialStage == 3) gm->TutorialBannerButtonHandler(true);
+    }
+    BeginComparePhase();
+}
+
+void GameArbiter::EndTurnAndCashInHandler() {
+    if (State() != GameState::PushOrStop || _turnResolving) return;
+    _turnResolving = true;
+    StartSequence(CashInRoutine());
+}
+
+Sequence GameArbiter::CashInRoutine() {
+    _turnResolving = true;
+    TogglePushAndCashInPanel(false);
+    sfx::Play(RunLength > 3 ? SoundType::Win2 : SoundType::Win);
+    HandleSpecialBonusPointsCheck();
+    DiscardAndClear();
+    PointsInHolding += 1;
+    ChangeBannerText(GetPointsEarnedString(false), true);
+    CashInPoints();
+    Raise("cashIn");
+    co_await WaitForCards();
+    OrganizePiles();
+    DrawCard();
+    co_await WaitForCards();
+    OrganizePiles();
+    BeginPlayerTurn();
+}
+
+void GameArbiter::SelectFirstHandCard() {
+    if (State() != GameState::WaitingForPlayer || !Hand || Hand->Cards.empty()) return;
+    Hand->Cards.front()->OnClicked();
+}
+
+// --- the score and its labels -------------------------------------------------
+
+void GameArbiter::AddPointsInHolding(int value) {
+    PointsInHolding += value;
+    RefreshPointsInHoldingGUI(true);
+}
+
+void GameArbiter::AddBonusStaticPointsInHolding(int value) {
+    BonusStaticPointsInHolding += value;
+    RefreshPointsInHoldingGUI(true);
+}
+
+void GameArbiter::CashInPoints() {
+    const int run = ScoreBoard::CashInPoints();
+    if (GameHooks::SetRunLength) GameHooks::SetRunLength(run);
+}
+
+std::string GameArbiter::GetPointsEarnedString(bool with2XMultiplier) const {
+    return "+" + Format("pts", GetPointsPayoutIfCashedInNow(false, with2XMultiplier));
+}
+
+void GameArbiter::RefreshPointsInHoldingGUI(bool withFuturePts) {
+    const TableTheme theme = TableTheme::Current();
+    ui::SetText(_pointsText, ColorTag(theme.UIAccentColor,
+                                      "(" + std::to_string(GetPointsPayoutIfCashedInNow(withFuturePts, false)) + ")") +
+                                 " " + Format("pts", Points));
+    ui::Pulse(_pointsText);
+}
+
+void GameArbiter::TogglePushAndCashInPanel(bool value) {
+    if (value && _pushPanel) {
+        if (Node* pts = _pushPanel->FindDescendant("PtsText")) {
+            ui::SetText(pts, Format("pts", GetPointsPayoutIfCashedInNow(true, false)));
+            ui::Pulse(pts);
+        }
+    }
+    ui::SetVisible(_pushPanel, value);
+}
+
+void GameArbiter::ChangeBannerText(const std::string& txt, bool withDelayTurnOff) {
+    _bannerText = txt;
+    ui::SetText(_infoText, txt);
+    if (!txt.empty()) ui::Pulse(_infoText);
+    _bannerShutOff.Stop();
+    _bannerShutOff = {};
+    if (withDelayTurnOff) _bannerShutOff = StartSequence(BannerShutOff());
+}
+
+Sequence GameArbiter::BannerShutOff() {
+    co_await Wait(kBannerSeconds);
+    _bannerText.clear();
+    ui::SetText(_infoText, "");
+}
+
+void GameArbiter::SetCardInfoHelperText(bool clearOverride) {
+    const GameControl* gc = GameControl::Instance();
+    if (HandSelected) {
+        SetBannerToCardDescription(*HandSelected);
+    } else if (DieSelected) {
+        ChangeBannerText(Term("Dice Description"), false);
+    } else if (PileSelected) {
+        SetBannerToCardDescription(*PileSelected);
+    } else if (gc && gc->Tutorial) {
+        ChangeBannerText(Term("Choose A Card Description"), false);
+    } else if (!clearOverride) {
+        ChangeBannerText("", false);
+    }
+}
+
+std::string GameArbiter::CardDescription(const FlipCard& fc) const {
+    if (!fc.IsFlipped()) return {};
+    const TableTheme theme = TableTheme::Current();
+    if (fc.Boost != BoostType::None) {
+        std::string description = Term(BoostDescriptionTerm(fc.Boost));
+        if (fc.Boost == BoostType::Guardian) description = "+" + description;
+        return ColorTag(theme.CardSpecialColor, Term(BoostNameTerm(fc.Boost))) + " (" + std::to_string(fc.Number) +
+               "): " + description;
+    }
+    std::string name;
+    if (auto key = CardNameTerm(fc.Number); !key.empty()) name = Term(key) + ": ";
+    const std::string description = fc.Number == kScoutNumber
+                                        ? Format("Scout Card Description", Term(CardNameTerm(kAceNumber)))
+                                        : Format("Standard Card Description", fc.Number);
+    return (name.empty() ? std::string{} : ColorTag(theme.UIAccentColor, name)) + description;
+}
+
+void GameArbiter::SetBannerToCardDescription(const FlipCard& fc) { ChangeBannerText(CardDescription(fc), false); }
+
+int& GameArbiter::BestScoreForMode(GameControl::GameMode mode) {
+    switch (mode) {
+        case GameControl::GameMode::Hardcore: return BestPoints;
+        case GameControl::GameMode::JumboDeck: return BestPointsMode2;
+        case GameControl::GameMode::Boost: return BestPointsMode3;
+        case GameControl::GameMode::Zen: return BestPointsMode4;
+        case GameControl::GameMode::Dungeon: return BestPointsMode5;
+    }
+    return BestPoints;
+}
+
+int GameArbiter::BestScoreForMode(GameControl::GameMode mode) const {
+    return const_cast<GameArbiter*>(this)->BestScoreForMode(mode);
+}
+
+void GameArbiter::RefreshGUI() {
+    const TableTheme theme = TableTheme::Current();
+    ui::SetText(_pointsText, Format("pts", Points));
+    ui::Pulse(_pointsText);
+    const int best = BestScoreForMode(Mode());
+    const GameControl* gc = GameControl::Instance();
+    const bool dungeon = Mode() == GameControl::GameMode::Dungeon;
+    if (dungeon && gc) {
+        World* w = GetWorld();
+        const Vec2 screen = w ? w->ScreenSize() : Vec2{1920, 1080};
+        const bool wide = RoundedScreenRatio(screen.x, screen.y) >= 1.0f;
+        Node* text = wide ? _floorText : _floorTextSmall;
+        Node* icon = wide ? _floorIcon : _floorIconSmall;
+        ui::SetVisible(text, true);
+        ui::SetVisible(icon, true);
+        ui::SetText(text, std::to_string(gc->DungeonLevel));
+        if (gc->DungeonLevel % 3 == 0) ui::SetSprite(icon, "icons/campfire");
+    }
+    ui::SetText(_bestPointsText, ColorTag(theme.UIAccentColor, Term("Best")) + " " + Format("pts", best));
+    if (GameManager* gm = GameManager::Instance()) gm->RefreshGameScreenCoinsUI();
+    RefreshDeckCountGUI();
+    ui::SetVisible(_chainIcon, true);
+    ui::SetText(_chainText, Format(Chain > 1 ? "pts per card" : "pt per card", Chain));
+    ui::Pulse(_chainText);
+}
+
+// --- scouting ----------------------------------------------------------------
+
+void GameArbiter::ScoutCard(FlipCard& card) {
+    card.FlipOverride = true;
+    card.OnClicked();
+    card.FlipOverride = false;
+}
+
+void GameArbiter::AwardDemon(Pile& pile, FlipCard&) {
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->ScoutedDemon = true;
+    AddPoints(gm ? gm->DemonClearPts : 50);
+    CalloutHost* hud = gm && gm->HudCalloutHost ? gm->HudCalloutHost : _calloutHost;
+    if (hud) hud->ShowBigBonusFeedback(pile.GetNode(), Color::White(), "icons/diablo-skull-golden");
+}
+
+void GameArbiter::ClearScoutedDemon(Pile& pile, FlipCard& demon) {
+    if (pile.GetCount() > 1) {
+        DiscardCard(demon);
+    } else {
+        Chain += 1;
+        pile.DoPileComplete();
+        RefreshPointsInHoldingGUI(false);
+        CashInPoints();
+        // An extra-card bonus has already sent the demon to the discard pile.
+        if (!Discard || !Discard->Contains(demon)) DiscardCard(demon);
+    }
+    Raise("demon");
+}
+
+bool GameArbiter::DoAllRevealType(int revealCount) {
+    if (revealCount <= 0) return false;
+    std::vector<Pile*> candidates;
+    for (Pile* p : Piles)
+        if (FlipCard* top = p->GetTopCard(); top && !top->IsFlipped()) candidates.push_back(p);
+    Random fallback;
+    Random& random = GetWorld() ? GetWorld()->GetRandom() : fallback;
+    bool demonFound = false;
+    while (revealCount > 0 && !candidates.empty()) {
+        const int i = random.Range(0, static_cast<int>(candidates.size()));
+        Pile& pile = *candidates[static_cast<std::size_t>(i)];
+        FlipCard& card = *pile.GetTopCard();
+        ScoutCard(card);
+        if (IsDemon(card.Number)) {
+            AwardDemon(pile, card);
+            RefreshGUI();
+            ClearScoutedDemon(pile, card);
+            demonFound = true;
+        } else {
+            --revealCount;
+        }
+        candidates.erase(candidates.begin() + i);
+    }
+    ClearAllBoardPilesSelected();
+    if (demonFound) {
+        const GameManager* gm = GameManager::Instance();
+        ChangeBannerText(Format("Demon Scouted", HexRGBA(TableTheme::Current().CoinColor), gm ? gm->DemonClearPts : 50),
+                         false);
+    }
+    return demonFound;
+}
+
+void GameArbiter::DoRevealSpecificPileIndex(int index) {
+    std::vector<Pile*> candidates = NonEmptyPiles();
+    bool spent = false;
+    while (!spent) {
+        if (candidates.empty()) return;
+        const int at = std::clamp(index, 0, static_cast<int>(candidates.size()) - 1);
+        Pile& pile = *candidates[static_cast<std::size_t>(at)];
+        pile.RevealBonusType(false);
+        FlipCard& card = *pile.GetTopCard();
+        ScoutCard(card);
+        if (IsDemon(card.Number)) {
+            AwardDemon(pile, card);
+            const GameManager* gm = GameManager::Instance();
+            ChangeBannerText(
+                Format("Demon Scouted", HexRGBA(TableTheme::Current().CoinColor), gm ? gm->DemonClearPts : 50), false);
+            ClearScoutedDemon(pile, card);
+        } else {
+            spent = true;
+        }
+        candidates.erase(candidates.begin() + at);
+    }
+}
+
+Sequence GameArbiter::DoBubbleToIndex(int index) {
+    const std::vector<Pile*> candidates = NonEmptyPiles();
+    const int last = std::clamp(index, -1, static_cast<int>(candidates.size()) - 1);
+    if (last <= 0) co_return;
+    for (int i = 0; i < last; ++i) {
+        if (FlipCard* top = candidates[static_cast<std::size_t>(i)]->GetTopCard()) top->Pulse();
+        co_await Wait(0.04f);
+    }
+}
+
+void GameArbiter::OnAutoFlipClicked() {
+    if (_autoFlipRunning) return;
+    _autoFlipRunning = true;
+    if (!StartSequence(AutoFlipRoutine()).Held()) _autoFlipRunning = false;
+}
+
+Sequence GameArbiter::AutoFlipRoutine() {
+    for (FlipCard* card : Cards) card->SetInteractable(false);
+    std::vector<FlipCard*> faceDown;
+    for (FlipCard* card : Cards)
+        if (!card->IsFlipped()) faceDown.push_back(card);
+    while (FlipsRemaining > 0 && !faceDown.empty()) {
+        co_await Wait(0.1f);
+        const int i = GetWorld()->GetRandom().Range(0, static_cast<int>(faceDown.size()));
+        FlipCard* card = faceDown[static_cast<std::size_t>(i)];
+        faceDown.erase(faceDown.begin() + i);
+        card->OnClicked();
+    }
+    _autoFlipRunning = false;
+}
+
+// --- the die -----------------------------------------------------------------
+
+void GameArbiter::RollDiceAnnounce() {
+    if (Die) ChangeBannerText(Format("Roll Result", Die->Number), false);
+}
+
+Sequence GameArbiter::DieBranch() {
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->DiceRolled += 1;
+    ui::SetText(_diceText, Term("Rolling"));
+    ui::Pulse(_diceText);
+    for (int roll = 0; roll < 2; ++roll) {
+        if (roll == 1) {
+            // The first roll's face must have landed before the die is thrown
+            // again, or the second throw would be lost at high frame rates.
+            co_await WaitUntil([this] { return !Die || !Die->IsFlipped(); });
+            ClearAllBoardPilesSelected();
+            ChooseDie(true);
+        }
+        if (Die) Die->OnClicked();
+        co_await Wait(0.2f);
+        RollDiceAnnounce();
+        const int index = Die ? Die->Number - 1 : 0;
+        co_await Wait(0.28f);
+        co_await DoBubbleToIndex(index);
+        co_await Wait(0.2f);
+        ChangeBannerText("", false);
+        DoRevealSpecificPileIndex(index);
+        if (roll == 0) co_await WaitForCards();
+        co_await Wait(0.5f);
+    }
+    if (HandSelected) {
+        DiscardCard(*HandSelected);
+        HandSelected = nullptr;
+    }
+    if (Hand) Hand->ClearSelected();
+    ClearAllBoardPilesSelected();
+    ui::SetText(_diceText, Term("Scout Label"));
+    ui::Pulse(_diceText);
+    if (Die) Die->LastRoll = -1;
+    Raise("die");
+    co_await LossPath(nullptr, nullptr, false, true);
+    TipAfterTurn();
+}
+
+// --- game end ----------------------------------------------------------------
+
+void GameArbiter::Victory() {
+    GameManager* gm = GameManager::Instance();
+    GameControl* gc = GameControl::Instance();
+    GameHooks::Call(GameHooks::AddGamePlayed);
+    if (Die) Die->ToggleDiceHighlightEffect(false);
+    SetState(GameState::Victory);
+
+    const int handCount = Hand ? Hand->GetCount() : 0;
+    const VictoryBonusResult bonus = ComputeVictoryBonus(Chain, handCount, CardsLeftInDeck());
+    Log::Infof("Deck Bonus: {}", bonus.DeckBonus);
+    Log::Infof("With Hand Bonus: {}", bonus.HandBonus);
+    TotalCardsCaptured += bonus.HandBonus;
+    Log::Infof("Final Victory Bonus: {}", bonus.FinalBonus);
+    AddPoints(bonus.FinalBonus);
+    const int cleared = gm ? gm->AllPilesClearedPts : 100;
+    ChangeBannerText(Format("All Piles Cleared!", cleared), false);
+    AddPoints(cleared);
+
+    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += TotalCardsCaptured;
+    const bool dungeon = Mode() == GameControl::GameMode::Dungeon;
+    if (gm) {
+        gm->CoinsEarnedThisGame += dungeon ? gm->DungeonFloorCoins : TotalCardsCaptured;
+        gm->TotalGamesCompleted += 1;
+        gm->VictoryBonus = bonus.FinalBonus;
+        gm->TotalClears += 1;
+        Log::Infof("Total Clears now: {}", gm->TotalClears);
+    }
+    if (StatManager* stats = StatManager::Instance()) {
+        stats->TotalGamesCompleted += 1;
+        stats->TotalClears += 1;
+    }
+    TrackAnalyticsGameEnd(Points, Chain, TotalCardsCaptured, gm ? gm->CoinsEarnedThisGame : TotalCardsCaptured);
+    SaveResults();
+    RefreshGUI();
+    (void)gc;
+    Raise("gameEnd");
+    if (gm) gm->ShowEndGameScreen();
+}
+
+void GameArbiter::GameOver() {
+    GameManager* gm = GameManager::Instance();
+    GameControl* gc = GameControl::Instance();
+    ChangeBannerText("", false);
+    if (Die) Die->ToggleDiceHighlightEffect(false);
+    GameHooks::Call(GameHooks::AddGamePlayed);
+    SetState(GameState::GameOver);
+
+    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += TotalCardsCaptured;
+    const bool dungeon = Mode() == GameControl::GameMode::Dungeon;
+    if (gm) {
+        gm->CoinsEarnedThisGame += dungeon ? gm->DungeonFloorCoinsGameOver : TotalCardsCaptured;
+        gm->TotalGamesCompleted += 1;
+    }
+    if (dungeon) {
+        Log::Info("Awarding Dungeon Floors Completed Bonus");
+        const int level = gc ? gc->DungeonLevel : 1;
+        AddPoints((gm ? gm->DungeonFloorCompletePts : 200) * (level - 1));
+    }
+    if (StatManager* stats = StatManager::Instance()) stats->TotalGamesCompleted += 1;
+    TrackAnalyticsGameEnd(Points, Chain, TotalCardsCaptured, gm ? gm->CoinsEarnedThisGame : TotalCardsCaptured);
+    SaveResults();
+    RefreshGUI();
+    if (gm) gm->VictoryBonus = 0;
+    Raise("gameEnd");
+    if (gm) gm->ShowEndGameScreen();
+}
+
+void GameArbiter::SaveResults() {
+    int& best = BestScoreForMode(Mode());
+    if (Points > best) {
+        best = Points;
+        if (GameHooks::CheckAndUpdateLeaderboardScore) GameHooks::CheckAndUpdateLeaderboardScore(Mode(), Points);
+    }
+    const GameControl* gc = GameControl::Instance();
+    SaveLoadManager::Save(gc ? gc->SaveSlotIndex : 0);
+}
+
+void GameArbiter::TrackAnalyticsGameEnd(int pts, int chain, int cardsCaptured, int coinsEarnedThisGame) {
+    World* w = GetWorld();
+    Analytics* analytics = w ? w->GetServices().analytics : nullptr;
+    if (!analytics) return;
+    const GameManager* gm = GameManager::Instance();
+    analytics->Send("gameComplete", {
+                                        {"mode", std::string(GameControl::GameModeName(Mode()))},
+                                        {"score", pts},
+                                        {"capturedCards", cardsCaptured},
+                                        {"coinsEarned", coinsEarnedThisGame},
+                                        {"pileBonusPoints", chain},
+                                        {"endType", std::string(GameStateName(State()))},
+                                        {"totalGamesPlayed", gm ? gm->TotalGamesCompleted : 0},
+                                    });
+}
+
+void GameArbiter::CarryDungeonRun() {
+    GameControl* gc = GameControl::Instance();
+    if (!gc) return;
+    gc->PointsRunningTotal = Points;
+    gc->DungeonLevel += 1;
+    std::vector<int> hand, deck;
+    if (Hand)
+        for (const FlipCard* c : Hand->Cards) hand.push_back(c->Number);
+    for (int i = std::max(DealIndex, 0); i < static_cast<int>(Cards.size()); ++i)
+        deck.push_back(Cards[static_cast<std::size_t>(i)]->Number);
+    gc->DungeonDeckAndHandRemaining = BuildDungeonCarryOver(hand, deck, Chain, gc->DungeonLevel, Tables);
+    gc->DungeonDeckRemainingHandSize = static_cast<int>(hand.size());
+}
+
+void GameArbiter::RestartGame(bool checkForNoBoostSelections) {
+    const GameState s = State();
+    if ((s != GameState::GameOver && s != GameState::Victory) || _leaving) return;
+    GameControl* gc = GameControl::Instance();
+    GameManager* gm = GameManager::Instance();
+    const GameControl::GameMode mode = Mode();
+    if (mode == GameControl::GameMode::Boost && checkForNoBoostSelections && gc && gc->GetBoostTypesSelectedCount() == 0) {
+        Log::Info("Warning: No Boosts Selected!");
+        if (gm) ui::SetVisible(gm->BoostWarningMessagePanel, true);
+        return;
+    }
+    // Once on the way out, a second press must not carry the Dungeon run twice.
+    _leaving = true;
+    if (gm) gm->HideEndGameScreen();
+    ui::SetVisible(_eventCanvas, true);
+    if (mode == GameControl::GameMode::Boost) SaveResults();
+    if (mode == GameControl::GameMode::Dungeon && gc) {
+        if (s == GameState::Victory) CarryDungeonRun();
+        else gc->ResetPersistentAndDungeonValues();
+    }
+    StartSequence(RestartRoutine());
+}
+
+Sequence GameArbiter::RestartRoutine() {
+    if (GameManager* gm = GameManager::Instance(); gm && gm->ScreenFader)
+        gm->ScreenFader->FadeTo(Color::White(), 0.25f);
+    co_await Wait(0.28f);
+    if (World* w = GetWorld(); w && w->GetServices().scenes) {
+        SceneManager& scenes = *w->GetServices().scenes;
+        scenes.LoadScene(scenes.ActiveSceneIndex() >= 0 ? scenes.ActiveSceneIndex() : SceneManager::Game);
+    }
+}
+
+void GameArbiter::ExitToPrizeScreen() {
+    const GameState s = State();
+    if ((s != GameState::GameOver && s != GameState::Victory) || _leaving) return;
+    _leaving = true;
+    ui::SetVisible(_eventCanvas, true);
+    StartSequence(ExitRoutine());
+}
+
+Sequence GameArbiter::ExitRoutine() {
+    if (GameManager* gm = GameManager::Instance(); gm && gm->ScreenFader)
+        gm->ScreenFader->FadeTo(Color::White(), 0.25f);
+    co_await Wait(0.28f);
+    if (GameControl* gc = GameControl::Instance()) gc->MenuPrize = true;
+    if (World* w = GetWorld(); w && w->GetServices().scenes) {
+        SceneManager& scenes = *w->GetServices().scenes;
+        const int here = scenes.ActiveSceneIndex() >= 0 ? scenes.ActiveSceneIndex() : SceneManager::Game;
+        scenes.LoadScene(here - 1);
+    }
+}
+
+// --- card notifications ------------------------------------------------------
+
+void GameArbiter::OnFlipStarted(FlipCard&) {
+    ++_cardsFlipping;
+    if (FlipsRemaining == 1)
+        for (FlipCard* card : Cards) card->SetInteractable(false);
+    FlipsRemaining = std::min(FlipsRemaining - 1, 18);
+}
+
+void GameArbiter::OnFlipComplete(FlipCard&) { _cardsFlipping = std::max(0, _cardsFlipping - 1); }
+void GameArbiter::OnCalloutMoveComplete(FlipCard&) {}
+void GameArbiter::OnRevealTypeStarted(FlipCard&) { ++_cardsRevealing; }
+void GameArbiter::OnRevealTypeComplete(FlipCard&) { _cardsRevealing = std::max(0, _cardsRevealing - 1); }
+void GameArbiter::OnMoveComplete(FlipCard&) { _cardsMoving = std::max(0, _cardsMoving - 1); }
+
+}  // namespace torvane

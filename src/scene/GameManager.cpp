@@ -1,0 +1,498 @@
+#include "scene/GameManager.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayoutGroup.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/services/Files.h"
+#include "engine/services/ScreenCapture.h"
+#include "engine/services/SettingsStore.h"
+#include "fx/ScreenFader.h"
+#include "fx/SlidingPanel.h"
+#include "game/DeckTables.h"
+#include "game/FlipCard.h"
+#include "game/GameArbiter.h"
+#include "game/GameHooks.h"
+#include "game/Pile.h"
+#include "game/GameSounds.h"
+#include "game/ScreenShape.h"
+#include "game/TableTheme.h"
+#include "game/UiBits.h"
+#include "menu/MusicManager.h"
+#include "menu/SoundEffectsController.h"
+#include "progress/CurrencyManager.h"
+#include "progress/GameSaveInfo.h"
+#include "progress/SaveLoadManager.h"
+#include "progress/StatManager.h"
+#include "scene/CalloutHost.h"
+
+namespace torvane {
+
+namespace {
+constexpr int kPrizeCost = 100;
+}
+
+void GameManager::AwakeSingleton() {
+    TotalGamesCompleted = 0;
+    TotalClears = 0;
+    CoinsEarnedThisGame = 0;
+    VictoryBonus = 0;
+    StartedAsTutorialGame = false;
+    TutorialStage = -1;
+    World* world = GetWorld();
+    SettingsStore* settings = world ? world->GetServices().settings : nullptr;
+    SettingMessyPiles = (settings ? settings->GetInt("Messy Piles", 1) : 1) == 1;
+
+    screenshotFilename = "screenshot.png";
+    if (Files* files = world ? world->GetServices().files : nullptr)
+        pathToImage = files->DataDir().string() + "/" + screenshotFilename;
+
+    Node* top = &GetNode();
+    while (top->Parent()) top = top->Parent();
+    _hudCanvas = top->FindDescendant("HUDCanvas");
+    if (_hudCanvas) {
+        if (Node* host = _hudCanvas->FindDescendant("CalloutHost")) HudCalloutHost = host->GetComponent<CalloutHost>();
+        if (Node* fader = _hudCanvas->FindDescendant("ScreenFader")) ScreenFader = fader->GetComponent<::torvane::ScreenFader>();
+        _pauseMenu = _hudCanvas->FindDescendant("PauseMenu");
+        HowToPlay = _hudCanvas->FindDescendant("HowToPlay");
+        EndGamePanel = _hudCanvas->FindDescendant("EndGamePanel");
+    }
+    if (EndGamePanel) {
+        PrizeButton = EndGamePanel->FindDescendant("PrizeButton");
+        PrizeButtonLabel = EndGamePanel->FindDescendant("PrizeButtonLabel");
+        PlayButton = EndGamePanel->FindDescendant("PlayButton");
+        PlayButtonLabel = EndGamePanel->FindDescendant("PlayButtonLabel");
+        BoostDescriptionText = EndGamePanel->FindDescendant("BoostDescriptionText");
+        BoostWarningMessagePanel = EndGamePanel->FindDescendant("BoostWarningMessagePanelEndGameVersion");
+        if (Node* boosts = EndGamePanel->FindDescendant("BoostsPanel"))
+            for (int i = 0; i < 3; ++i) BoostButtons[static_cast<std::size_t>(i)] = boosts->Find("BoostButton" + std::to_string(i));
+    }
+    for (GameArbiter* arbiter : top->GetComponentsInChildren<GameArbiter>(true)) {
+        GameBoard = arbiter;
+        break;
+    }
+    SetState(GameState::Initializing);
+    RegisterSaveHooks();
+
+    if (MusicManager* music = MusicManager::Instance())
+        if (!settings || settings->GetFloat("Sfx Volume", 1.0f) != 0.0f) music->QuietMusic();
+}
+
+void GameManager::OnEnable() {
+    if (IsRegistered() || !Instance()) SetInstance(this);
+    if (World* w = GetWorld())
+        _backConnection = w->BackPressed.Connect([this] { _backPressed = true; });
+    SetWantsUpdate(true);
+}
+
+void GameManager::OnDisable() {
+    // The next game screen wakes while this one is only switched off: it must
+    // find the place free.
+    if (Instance() == this) SetInstance(nullptr);
+    if (World* w = GetWorld()) w->BackPressed.Disconnect(_backConnection);
+    _backConnection = 0;
+}
+
+void GameManager::OnDestroy() {
+    SaveLoadManager::GameScreenContext = nullptr;
+    _saveHooks.Reset();
+    Singleton<GameManager>::OnDestroy();
+}
+
+Node* GameManager::Hud(std::string_view path) const { return _hudCanvas ? _hudCanvas->Find(path) : nullptr; }
+
+void GameManager::RegisterSaveHooks() {
+    SaveLoadManager::GameScreenContext = [] { return std::string("GameManager"); };
+    SaveParticipant p;
+    p.Name = "GameManager";
+    p.FillOrder = SaveParticipants::FillGameManager;
+    p.ApplyOrder = SaveParticipants::ApplyGameManager;
+    p.Present = [this] { return Instance() == this; };
+    p.Fill = [this](GameSaveInfo& info) {
+        if (GameBoard) {
+            info.BestScore = GameBoard->BestPoints;
+            info.BestScoreMode2 = GameBoard->BestPointsMode2;
+            info.BestScoreMode3 = GameBoard->BestPointsMode3;
+            info.BestScoreMode4 = GameBoard->BestPointsMode4;
+            info.BestScoreMode5 = GameBoard->BestPointsMode5;
+        }
+        info.DiceRolled = DiceRolled;
+        info.ScoutedAce = ScoutedAce;
+        info.ScoutedDemon = ScoutedDemon;
+        if (!StatManager::Instance()) {
+            info.TotalGamesCompleted = TotalGamesCompleted;
+            info.TotalClears = TotalClears;
+        }
+    };
+    p.CheckApply = [this] {
+        if (!GameBoard) throw std::runtime_error("GameManager has no turn engine to take the best scores");
+    };
+    p.Apply = [this](const GameSaveInfo& info, int) {
+        TotalGamesCompleted = info.TotalGamesCompleted;
+        // The die count and the scouting flags are lifetime statistics: the
+        // screen carries on from the saved values rather than writing a count
+        // since it opened over them at its next save.
+        DiceRolled = info.DiceRolled;
+        ScoutedAce = ScoutedAce || info.ScoutedAce;
+        ScoutedDemon = ScoutedDemon || info.ScoutedDemon;
+        if (GameBoard) {
+            GameBoard->BestPoints = info.BestScore;
+            GameBoard->BestPointsMode2 = info.BestScoreMode2;
+            GameBoard->BestPointsMode3 = info.BestScoreMode3;
+            GameBoard->BestPointsMode4 = info.BestScoreMode4;
+            GameBoard->BestPointsMode5 = info.BestScoreMode5;
+        }
+    };
+    _saveHooks = SaveParticipants::Register(std::move(p));
+}
+
+void GameManager::Start() {
+    World* world = GetWorld();
+    const Vec2 screen = world ? world->ScreenSize() : Vec2{1920, 1080};
+    Log::Infof("GM - Screen Ratio: {}", screen.y > 0 ? screen.x / screen.y : 0.0f);
+    ApplyScreenLayout();
+    if (world) _resizeConnection = world->ScreenResized.Connect([this](Vec2) { ApplyScreenLayout(); });
+    if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
+    ui::SetVisible(HowToPlay, false);
+    LoadOrCreateSave();
+
+    GameControl* gc = GameControl::Instance();
+    const TableTheme theme = TableTheme::Current();
+    if (GameBoard) {
+        for (int i = 0; i < 5; ++i) {
+            Node* pip = GameBoard->GetNode().FindDescendant(i == 2 ? "TipPip" : "TipPip" + std::to_string(i));
+            if (!pip) continue;
+            const bool tutorial = gc && gc->Tutorial;
+            ui::SetVisible(pip, !tutorial && gc && !gc->TipsCompleted[static_cast<std::size_t>(i)]);
+            ui::SetColor(pip, theme.UIAccentColor);
+        }
+    }
+    if (gc && gc->Tutorial) gc->TipsCompleted = {};
+    RefreshGUI();
+}
+
+void GameManager::LoadOrCreateSave() {
+    const GameControl* gc = GameControl::Instance();
+    const int slot = gc ? gc->SaveSlotIndex : 0;
+    if (!SaveLoadManager::SaveFileExists(slot)) {
+        Log::Info("No Save File Exists");
+        if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins = 0;
+        CoinsEarnedThisGame = 0;
+        TotalGamesCompleted = 0;
+        VictoryBonus = 0;
+        if (!SaveLoadManager::DataDirectory().empty()) SaveLoadManager::Save(slot);
+        return;
+    }
+    if (SaveLoadManager::Load(slot)) {
+        Log::Info("Load succeeded");
+        RefreshGUI();
+        return;
+    }
+    if (GameControl* control = GameControl::Instance()) control->GameLoadFailed = true;
+    Log::Info("Load Failed. Returning to Main Menu");
+    if (World* w = GetWorld(); w && w->GetServices().scenes) {
+        SceneManager& scenes = *w->GetServices().scenes;
+        scenes.LoadScene((scenes.ActiveSceneIndex() >= 0 ? scenes.ActiveSceneIndex() : SceneManager::Game) - 1);
+    }
+}
+
+void GameManager::Update() {
+    if (!_backPressed) return;
+    _backPressed = false;
+    if (HowToPlay && HowToPlay->ActiveSelf()) {
+        HowToPlay->SetActive(false);
+        return;
+    }
+    if (_pauseMenu && _state != GameState::Initializing) _pauseMenu->SetActive(!_pauseMenu->ActiveSelf());
+}
+
+void GameManager::RefreshGUI() {
+    if (_state == GameState::PushOrStop || !GameBoard) return;
+    GameBoard->RefreshGUI();
+}
+
+void GameManager::RefreshGameScreenCoinsUI() {
+    if (!GameBoard) return;
+    const CurrencyManager* cm = CurrencyManager::Instance();
+    ui::SetText(Hud("CoinsText"),
+                "<color=#FFFFFFFF>" + std::to_string(cm ? cm->Coins : 0) + "</color>");
+}
+
+void GameManager::ShowLeaderboardUI() { GameHooks::Call(GameHooks::ShowLeaderboards); }
+
+void GameManager::UIButtonClickedSFX() {
+    World* w = GetWorld();
+    float pitch = 1.0f;
+    if (w && w->GetRandom().Range(0, 2) == 1) pitch = w->GetRandom().Range(0.95f, 1.05f);
+    sfx::Play(SoundType::ButtonClick, 1.0f, pitch);
+}
+
+void GameManager::UIButtonClickedSFX2() {
+    World* w = GetWorld();
+    float pitch = 1.0f;
+    if (w && w->GetRandom().Range(0, 2) == 1) pitch = w->GetRandom().Range(0.95f, 1.05f);
+    sfx::Play(SoundType::ButtonClick2, 1.0f, pitch);
+}
+
+// --- screenshot and share ------------------------------------------------------
+
+void GameManager::OnClickCapture() { StartSequence(CaptureRoutine()); }
+
+Sequence GameManager::CaptureRoutine() {
+    Log::Info("Capturing Screenshot!");
+    World* world = GetWorld();
+    if (!pathToImage.empty() && Files::Exists(pathToImage)) Files::Delete(pathToImage);
+    if (ScreenCapture* capture = world->GetServices().capture; capture && !pathToImage.empty())
+        capture->Request(pathToImage);
+    const double started = world->GetClock().Time();
+    for (;;) {
+        if (!pathToImage.empty() && Files::Exists(pathToImage)) {
+            Log::Info("Have Path to image");
+            if (GameHooks::Share) {
+                const int score = GameBoard ? GameBoard->Points : 0;
+                const Localization* loc = world->GetServices().localization;
+                GameHooks::Share(loc ? loc->Format("Share Message", score) : std::to_string(score), pathToImage);
+            }
+            co_return;
+        }
+        if (world->GetClock().Time() - started > 5.0) {
+            Log::Info("took too long, can't capture");
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+// --- layout --------------------------------------------------------------------
+
+void GameManager::ApplyScreenLayout() {
+    World* world = GetWorld();
+    if (!world) return;
+    const Vec2 screen = world->ScreenSize();
+    const float r = RoundedScreenRatio(screen.x, screen.y);
+    const ScreenShape shape = ShapeForRatio(r);
+    if (LayoutCallback) LayoutCallback(shape);
+    if (shape == ScreenShape::Landscape) {
+        ResizeUIForLandscapeOrientation(-960, 0);
+        if (auto* grid = BoardGrid()) {
+            grid->SetCellSize({140, 160});
+            grid->SetSpacing({75, 50});
+        }
+    } else if (shape == ScreenShape::Tablet) {
+        Log::Info("iPad Screen Ratio Detected");
+        if (auto* grid = BoardGrid()) {
+            grid->SetCellSize({327, 400});
+            grid->SetSpacing({175, 100});
+        }
+    }
+    if (auto size = CardSizeForShape(shape); size && GameBoard) {
+        for (FlipCard* card : GameBoard->Cards) card->GetNode().Rect().SetSizeDelta(*size);
+    }
+}
+
+GridLayoutGroup* GameManager::BoardGrid() const {
+    if (!GameBoard) return nullptr;
+    Node* grid = GameBoard->GetNode().FindDescendant("BoardGrid");
+    return grid ? grid->GetComponent<GridLayoutGroup>() : nullptr;
+}
+
+void GameManager::ResizeUIForLandscapeOrientation(float x, float y) {
+    auto size = [](Node* n, Vec2 v) {
+        if (n) n->Rect().SetSizeDelta(v);
+    };
+    auto leftRight = [](Node* n, float left, float right) {
+        if (!n) return;
+        RectTransform& rt = n->Rect();
+        rt.SetOffsetMin({left, rt.OffsetMin().y});
+        rt.SetOffsetMax({right, rt.OffsetMax().y});
+    };
+    if (GameBoard) size(&GameBoard->GetNode(), {x - 20, y});
+    if (GameBoard && GameBoard->Discard) size(GameBoard->Discard->GetNode().Parent(), {x - 20, y});
+    if (GameBoard && GameBoard->InfoTextNode()) size(GameBoard->InfoTextNode()->Parent(), {x - 20, y});
+    if (GameBoard && GameBoard->Hand) leftRight(GameBoard->Hand->GetNode().Parent(), 490, -195);
+    leftRight(Hud("ScoreText"), -490, -490);
+    leftRight(Hud("BestScoreText"), -490, -490);
+    leftRight(Hud("CoinsIcon"), 120, 80);
+    leftRight(Hud("CoinsText"), 60, 100);
+    leftRight(Hud("ChainIcon"), 120, 80);
+    leftRight(Hud("ChainText"), 70, 100);
+    if (Node* pause = Hud("PauseButton")) {
+        RectTransform& rt = pause->Rect();
+        rt.SetOffsetMin({-40, rt.OffsetMin().y - 20});
+        rt.SetOffsetMax({-225, rt.OffsetMax().y});
+    }
+    if (_pauseMenu) {
+        size(_pauseMenu, {x - 90, y});
+        if (auto* v = _pauseMenu->GetComponentInChildren<VerticalLayoutGroup>(true)) {
+            v->SetSpacing(5);
+            v->SetPadding({50, 50, 10, 10});
+        }
+    }
+    auto horizontal = [](Node* n) {
+        if (auto* h = n ? n->GetComponent<HorizontalLayoutGroup>() : nullptr) {
+            h->SetSpacing(30);
+            h->SetPadding({35, 35, 20, 20});
+        }
+    };
+    if (HowToPlay) {
+        size(HowToPlay, {x - 20, y});
+        horizontal(HowToPlay);
+    }
+    if (GameBoard && GameBoard->PushAndCashInPanel()) {
+        size(GameBoard->PushAndCashInPanel(), {x - 84, y});
+        horizontal(GameBoard->PushAndCashInPanel());
+    }
+    if (EndGamePanel) {
+        size(EndGamePanel, {x - 180, y});
+        auto maxFont = [](Node* n) {
+            if (auto* l = n ? n->GetComponent<Label>() : nullptr) l->SetBestFitRange(l->BestFitMinSize(), 60);
+        };
+        maxFont(EndGamePanel->Find("ScorePanel/Score/ScoreText"));
+        maxFont(EndGamePanel->FindDescendant("Coins Total Text"));
+        maxFont(EndGamePanel->FindDescendant("Coins Total Description"));
+        maxFont(EndGamePanel->FindDescendant("Body Text"));
+    }
+    if (_hudCanvas)
+        for (Label* l : _hudCanvas->GetComponentsInChildren<Label>(true))
+            if (l->HasShadow()) l->SetShadow(true, l->ShadowColor(), {1, -2});
+}
+
+// --- the results panel ---------------------------------------------------------
+
+void GameManager::ShowEndGameScreen() {
+    if (!EndGamePanel) return;
+    GameControl* gc = GameControl::Instance();
+    if (gc) {
+        gc->boostOption1Active = false;
+        gc->boostOption2Active = false;
+        gc->boostOption3Active = false;
+    }
+    PopulateEndGameScreen();
+    if (auto* panel = EndGamePanel->GetComponent<SlidingPanel>()) panel->SetOpen(true, true);
+    else EndGamePanel->SetActive(true);
+    if (Node* events = _hudCanvas ? _hudCanvas->FindDescendant("EventView") : nullptr) {
+        if (auto* panel = events->GetComponent<SlidingPanel>()) panel->SetOpen(false, true);
+    }
+    const bool boost = gc && gc->Mode == GameControl::GameMode::Boost;
+    ui::SetVisible(Hud("PauseButton"), !(gc && gc->ForceReturnToPrizeMachine));
+    ui::SetVisible(Hud("ScoreText"), false);
+    ui::SetVisible(Hud("BestScoreText"), false);
+    ui::SetVisible(Hud("CoinsText"), boost);
+    ui::SetVisible(Hud("CoinsIcon"), boost);
+    ui::SetVisible(Hud("ChainText"), false);
+    ui::SetVisible(Hud("ChainIcon"), false);
+
+    if (CurrencyManager* cm = CurrencyManager::Instance()) {
+        const bool dungeon = gc && gc->Mode == GameControl::GameMode::Dungeon;
+        if (cm->Coins < kPrizeCost || cm->AllPrizesEarned()) {
+            if (gc) gc->ForceReturnToPrizeMachine = false;
+            ui::SetVisible(PrizeButton, false);
+            ui::SetVisible(PrizeButtonLabel, false);
+        } else if (dungeon) {
+            ui::SetVisible(PrizeButton, false);
+            ui::SetVisible(PrizeButtonLabel, false);
+        } else {
+            ui::SetVisible(PrizeButton, true);
+            ui::SetVisible(PrizeButtonLabel, true);
+            if (gc && gc->ForceReturnToPrizeMachine) {
+                ui::SetVisible(PlayButton, false);
+                ui::SetVisible(PlayButtonLabel, false);
+                gc->ForceReturnToPrizeMachine = false;
+            }
+        }
+    }
+}
+
+void GameManager::PopulateEndGameScreen() {
+    if (!EndGamePanel || !GameBoard) return;
+    const GameControl* gc = GameControl::Instance();
+    const GameControl::GameMode mode = gc ? gc->Mode : GameControl::GameMode::Hardcore;
+    const bool dungeon = mode == GameControl::GameMode::Dungeon;
+    const bool victory = _state == GameState::Victory;
+    const int level = gc ? gc->DungeonLevel : 1;
+    const TableTheme theme = TableTheme::Current();
+    const std::string highlight = HexRGBA(theme.UIHighlightColor);
+    const std::string accent = HexRGBA(theme.UIAccentColor);
+    GameArbiter& board = *GameBoard;
+
+    std::string title = victory && !dungeon ? board.Term("Victory")
+                        : victory           ? board.Format("Dungeon Floor Complete", level)
+                                            : board.Term("Game Over");
+    ui::SetText(EndGamePanel->FindDescendant("TitleText"), title);
+    ui::SetText(EndGamePanel->Find("ScorePanel/Score/ScoreText"),
+                board.Format(dungeon && victory ? "Current Score Description" : "Final Score Description", highlight,
+                             board.Points));
+
+    Node* badge = EndGamePanel->FindDescendant("BestBadge");
+    ui::SetVisible(badge, false);
+    const int best = board.BestScoreForMode(mode);
+
+    const bool boost = mode == GameControl::GameMode::Boost;
+    ui::SetVisible(BoostDescriptionText, boost);
+    ui::SetVisible(EndGamePanel->FindDescendant("BoostsPanel"), boost);
+    ui::SetVisible(EndGamePanel->FindDescendant("Divider (3)"), boost);
+    if (boost) {
+        ui::SetText(BoostDescriptionText, board.Term("Choose Boost Cards To Improve Your Chances Next Game"));
+        const bool on[3] = {gc && gc->boostOption1Active, gc && gc->boostOption2Active, gc && gc->boostOption3Active};
+        for (int i = 0; i < 3; ++i) {
+            Node* button = BoostButtons[static_cast<std::size_t>(i)];
+            if (!button) continue;
+            ui::SetColor(button, on[i] ? theme.UIAccentColor : Color::White());
+            ui::SetVisible(button->Find("PricePanel"), !on[i]);
+            if (!on[i]) ui::SetColor(button->Find("Image"), Color::Black());
+        }
+    }
+    Log::Infof("Pts: {}, BestInMode: {}", board.Points, best);
+    if (board.Points >= best) {
+        ui::SetVisible(badge, true);
+        ui::SetText(badge ? badge->Find("Text") : nullptr, board.Term("Best!"));
+        ui::SetColor(badge, theme.UIAccentColor);
+    }
+    ui::SetText(EndGamePanel->FindDescendant("Coins Total Description"), board.Term("Coins Earned:"));
+    ui::SetText(EndGamePanel->FindDescendant("Coins Total Text"),
+                "<color=#F9EC84FF>+" + std::to_string(CoinsEarnedThisGame) + "</color>");
+
+    std::string body = board.Format("Cards Captured", board.TotalCardsCaptured, board.DeckSize());
+    if (!victory && dungeon) body += board.Format("Floors Completed Bonus", DungeonFloorCompletePts * (level - 1));
+    if (victory) {
+        body += board.Format("All Piles Cleared!", AllPilesClearedPts);
+        body += board.Format("Remaining Cards Bonus", VictoryBonus);
+        if (dungeon) {
+            body += board.Format("Bonus Cards Added", board.Chain, accent);
+            if (level % 3 == 0)
+                body += board.Format("Camping Checkpoint Cards Added", CampingCardsEntering(level + 1), accent);
+            ui::SetText(PlayButtonLabel, board.Format("Next Floor", level + 1));
+        }
+    }
+    ui::SetText(EndGamePanel->FindDescendant("Body Text"), body);
+}
+
+void GameManager::HideEndGameScreen() {
+    if (!EndGamePanel) return;
+    if (_state != GameState::Initializing && _state != GameState::GameOver && _state != GameState::Victory) return;
+    if (auto* panel = EndGamePanel->GetComponent<SlidingPanel>()) panel->SetOpen(false, true);
+    else EndGamePanel->SetActive(false);
+}
+
+void GameManager::ToggleBoostOptionActiveState(int boostSlot) {
+    if (ToggleBoostOption) ToggleBoostOption(boostSlot);
+}
+
+void GameManager::TurnOffBoostWarningMessageBackHandler() { ui::SetVisible(BoostWarningMessagePanel, false); }
+
+void GameManager::PlayAgainButtonHandler() {
+    UIButtonClickedSFX();
+    if (GameBoard) GameBoard->RestartGame(true);
+}
+
+void GameManager::PrizeButtonHandler() {
+    UIButtonClickedSFX();
+    if (GameBoard) GameBoard->ExitToPrizeScreen();
+}
+
+}  // namespace torvane

@@ -1,0 +1,138 @@
+#pragma once
+// Controller of the game screen: holds the coarse state every input handler
+// and the turn engine test, the per-game counters the results show and the
+// scoring constants; sets the screen up on its first frame (layout for the
+// screen's shape, fade-in, loading or creating the save); opens and fills the
+// results panel; handles the back key. One per game scene, dying with it; the
+// long-lived managers reach it through Instance() and check that it exists.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Singleton.h"
+#include "game/GameState.h"
+#include "game/ScreenShape.h"
+#include "progress/SaveParticipants.h"
+
+namespace torvane {
+
+class CalloutHost;
+class GameArbiter;
+class GridLayoutGroup;
+class Node;
+class ScreenFader;
+
+class GameManager : public Singleton<GameManager> {
+public:
+    using GameState = ::torvane::GameState;
+
+    GameArbiter* GameBoard = nullptr;
+    CalloutHost* HudCalloutHost = nullptr;
+    CalloutHost* WorldCalloutHost = nullptr;
+    ::torvane::ScreenFader* ScreenFader = nullptr;
+
+    int TotalGamesCompleted = 0;
+    int TotalClears = 0;
+    int CoinsEarnedThisGame = 0;
+    int VictoryBonus = 0;
+    bool SettingMessyPiles = true;
+    bool SettingNightMode = false;
+    int TutorialStage = -1;
+    bool StartedAsTutorialGame = false;
+    int DiceRolled = 0;
+    bool ScoutedAce = false;
+    bool ScoutedDemon = false;
+
+    int DemonClearPts = 50;
+    int AllPilesClearedPts = 100;
+    int HandRefreshPenaltyPts = -25;
+    int DungeonFloorCompletePts = 200;
+    int DungeonFloorCoins = 10;
+    int DungeonFloorCoinsGameOver = 5;
+
+    // Scene elements (found at creation; any may be missing).
+    Node* HowToPlay = nullptr;
+    Node* EndGamePanel = nullptr;
+    Node* PrizeButton = nullptr;
+    Node* PrizeButtonLabel = nullptr;
+    Node* PlayButton = nullptr;
+    Node* PlayButtonLabel = nullptr;
+    std::array<Node*, 3> BoostButtons{};
+    Node* BoostDescriptionText = nullptr;
+    Node* BoostWarningMessagePanel = nullptr;
+    std::string screenshotFilename = "screenshot.png";
+    std::string pathToImage;
+    // The tutorial's stage messages (term keys), in order.
+    std::vector<std::string> TutorialMessages;
+    // Set by the screen's builder: lays the screen out for a shape before the
+    // landscape changes apply (the designed layout differs by shape).
+    std::function<void(ScreenShape)> LayoutCallback;
+    // Buys or returns a boost from the results panel (set by the boost rules).
+    std::function<void(int)> ToggleBoostOption;
+
+    GameState State() const { return _state; }
+    // Stores a new value only when it differs; notifies nobody.
+    void SetState(GameState value) {
+        if (value != _state) _state = value;
+    }
+
+    // Redraws the turn engine's labels, except while a run waits for push or cash-in.
+    void RefreshGUI();
+    void RefreshGameScreenCoinsUI();
+    void ShowLeaderboardUI();
+    void OnClickCapture();
+    void UIButtonClickedSFX();
+    void UIButtonClickedSFX2();
+    void ResizeUIForLandscapeOrientation(float xSizeDelta, float ySizeDelta);
+    // The layout for the screen's current shape (landscape, tablet or designed).
+    void ApplyScreenLayout();
+
+    // --- the results panel ---
+    void ShowEndGameScreen();
+    void PopulateEndGameScreen();
+    void HideEndGameScreen();
+    void ToggleBoostOptionActiveState(int boostSlot);
+    void TurnOffBoostWarningMessageBackHandler();
+    // The play-again and prize buttons.
+    void PlayAgainButtonHandler();
+    void PrizeButtonHandler();
+
+    // --- tutorial and tips (the tutorial fills these in; the game calls them) ---
+    void TutorialStartCheck() {}
+    bool PileBonusTipStartCheck() { return false; }
+    void ZenModeIntroTipStartCheck() {}
+    void DungeonRunIntroTipStartCheck() {}
+    void ShowTipMessage(int) {}
+    void SaveTipCompleted(int) {}
+    void TutorialBannerButtonHandler(bool) {}
+    // A tap on a tip marker; true when a tip opened (and the tap is spent).
+    bool PressTipPip(int) { return false; }
+
+protected:
+    std::string_view RedundantName() const override { return "GameManager"; }
+    bool Persistent() const override { return false; }
+    void AwakeSingleton() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Sequence CaptureRoutine();
+    void RegisterSaveHooks();
+    void LoadOrCreateSave();
+    Node* Hud(std::string_view path) const;
+    GridLayoutGroup* BoardGrid() const;
+
+    GameState _state = GameState::Initializing;
+    Node* _hudCanvas = nullptr;
+    Node* _pauseMenu = nullptr;
+    SaveParticipants::Handle _saveHooks;
+    int _backConnection = 0;
+    int _resizeConnection = 0;
+    bool _backPressed = false;
+};
+
+}  // namespace torvane
