@@ -1,6 +1,7 @@
 #include "progress/SaveParticipants.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "game/GameControl.h"
@@ -132,15 +133,16 @@ bool IsPresent(const SaveParticipant& p) {
 }  // namespace
 
 std::vector<SaveParticipants::Entry>& SaveParticipants::Entries() {
-    // Built on first use, so registrations from static initialisers elsewhere
-    // cannot run before the list exists.
-    static std::vector<Entry> entries = [] {
-        std::vector<Entry> list;
+    // Built on first use, so a registration from a static initialiser cannot
+    // come before it; never destroyed, so a handle released during static
+    // destruction (a manager in a static world) still finds it.
+    static std::vector<Entry>* entries = [] {
+        auto list = std::make_unique<std::vector<Entry>>();
         for (SaveParticipant p : {GameControlParticipant(), CurrencyParticipant(), StatParticipant()})
-            list.push_back({nextId++, std::move(p)});
-        return list;
+            list->push_back({nextId++, std::move(p)});
+        return list.release();
     }();
-    return entries;
+    return *entries;
 }
 
 SaveParticipants::Handle SaveParticipants::Register(SaveParticipant participant) {

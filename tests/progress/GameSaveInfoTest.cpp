@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/core/Log.h"
 #include "engine/services/BinaryReader.h"
 #include "engine/services/BinaryWriter.h"
@@ -199,6 +202,26 @@ TEST(DateText, WritesOneFixedFormAndReadsItBack) {
     EXPECT_EQ(FormatDate(Date(9999, 12, 31, 23, 59, 59)), "12/31/9999 23:59:59");
     for (auto when : {EarliestDate, Date(2024, 2, 29, 7, 3, 0), Date(1999, 12, 31, 23, 59, 59)})
         EXPECT_EQ(ParseDate(FormatDate(when)), when);
+}
+
+// "Now" is the local wall clock: the zone's offset is added, not taken away.
+TEST(DateText, NowIsTheLocalWallClock) {
+    const char* old = std::getenv("TZ");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    const auto moment = chr::sys_days{chr::year{2024} / 7 / 1} + chr::hours{12} + chr::milliseconds{250};
+    const std::pair<const char*, const char*> zones[] = {{"UTC0", "07/01/2024 12:00:00"},
+                                                         {"<+03>-3", "07/01/2024 15:00:00"},
+                                                         {"<-10>10", "07/01/2024 02:00:00"}};
+    for (auto [zone, expected] : zones) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        EXPECT_EQ(FormatDate(ProgressClock::ToLocal(moment)), expected) << zone;
+    }
+    if (saved)
+        ::setenv("TZ", saved->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST(DateText, ParsesLooserUsFormsAndRefusesTheRest) {
