@@ -8,7 +8,9 @@ void Button::Awake() {
     if (!target_) target_ = GetNode().GetComponent<Graphic>();
 }
 
-void Button::OnEnable() { Refresh(); }
+void Button::OnEnable() {
+    Refresh();
+}
 
 void Button::OnDisable() {
     hovered_ = pressed_ = false;
@@ -90,6 +92,8 @@ void Button::OnPointerUp(const PointerEventData&) {
     if (was) PointerReleased.Emit();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
 
 }  // namespace torvane

@@ -19,7 +19,9 @@ void Camera::SetClear(ClearMode mode) {
     MarkDirty();
 }
 
-float Camera::OrthographicSize() const { return follows_ ? PixelRect().h * 0.5f : orthographicSize_; }
+float Camera::OrthographicSize() const {
+    return follows_ ? PixelRect().h * 0.5f : orthographicSize_;
+}
 
 void Camera::SetOrthographicSize(float size) {
     orthographicSize_ = size;
@@ -54,7 +56,9 @@ float Camera::Aspect() const {
     return p.h > 0 ? p.w / p.h : 1.0f;
 }
 
-Vec3 Camera::Position() const { return GetNode().Rect().Position(); }
+Vec3 Camera::Position() const {
+    return GetNode().Rect().Position();
+}
 
 Affine Camera::WorldToScreen() const {
     const Rect px = PixelRect();
@@ -71,7 +75,9 @@ Affine Camera::WorldToScreen() const {
     return m;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return {WorldToScreen().Apply(world.xy()), world.z}; }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return {WorldToScreen().Apply(world.xy()), world.z};
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return {WorldToScreen().Inverse().Apply(screen.xy()), screen.z};
@@ -92,8 +98,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
 bool Camera::IsIdentityView() const {
     const Affine m = WorldToScreen();
     constexpr float eps = 1e-4f;
-    return std::fabs(m.a - 1) < eps && std::fabs(m.d - 1) < eps && std::fabs(m.b) < eps && std::fabs(m.c) < eps &&
-           std::fabs(m.tx) < 1e-2f && std::fabs(m.ty) < 1e-2f;
+    return std::fabs(m.a - 1) < eps && std::fabs(m.d - 1) < eps && std::fabs(m.b) < eps &&
+           std::fabs(m.c) < eps && std::fabs(m.tx) < 1e-2f && std::fabs(m.ty) < 1e-2f;
 }
 
 void Camera::Draw(DrawList& out) const {

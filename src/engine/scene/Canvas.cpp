@@ -14,9 +14,12 @@ float Canvas::ComputeScale(Vec2 screen, Vec2 reference, float match, ScreenMatch
     const float sx = screen.x / reference.x;
     const float sy = screen.y / reference.y;
     switch (mode) {
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
-        case ScreenMatchMode::MatchWidthOrHeight: break;
+        case ScreenMatchMode::Expand:
+            return std::min(sx, sy);
+        case ScreenMatchMode::Shrink:
+            return std::max(sx, sy);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
     }
     // Blending the logarithms keeps a half-way match fair: a screen twice as
     // wide and half as tall as the reference scales by exactly 1.
@@ -45,7 +48,9 @@ void Canvas::SetConstantScale(float scale) {
     Layout();
 }
 
-Camera* Canvas::RenderCamera() const { return camera_.Get(); }
+Camera* Canvas::RenderCamera() const {
+    return camera_.Get();
+}
 
 void Canvas::SetRenderCamera(Camera* camera) {
     camera_ = camera;
@@ -53,7 +58,9 @@ void Canvas::SetRenderCamera(Camera* camera) {
     Layout();
 }
 
-void Canvas::Awake() { SetDrawsAfterChildren(true); }
+void Canvas::Awake() {
+    SetDrawsAfterChildren(true);
+}
 
 void Canvas::OnEnable() {
     if (World* w = GetWorld()) {

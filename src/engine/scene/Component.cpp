@@ -14,9 +14,13 @@ const std::shared_ptr<Component*>& Component::LifeSlot() const {
     return life_;
 }
 
-World* Component::GetWorld() const { return node_ ? node_->GetWorld() : nullptr; }
+World* Component::GetWorld() const {
+    return node_ ? node_->GetWorld() : nullptr;
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && node_ && node_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && node_ && node_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -168,19 +168,32 @@ void EventSystem::Handle(const InputEvent& e) {
         }
         case InputEvent::Type::KeyDown:
             switch (e.key) {
-                case Key::Tab: Step(e.shift ? -1 : 1); break;
-                case Key::Left: Navigate({-1, 0}); break;
-                case Key::Right: Navigate({1, 0}); break;
-                case Key::Up: Navigate({0, 1}); break;
-                case Key::Down: Navigate({0, -1}); break;
+                case Key::Tab:
+                    Step(e.shift ? -1 : 1);
+                    break;
+                case Key::Left:
+                    Navigate({-1, 0});
+                    break;
+                case Key::Right:
+                    Navigate({1, 0});
+                    break;
+                case Key::Up:
+                    Navigate({0, 1});
+                    break;
+                case Key::Down:
+                    Navigate({0, -1});
+                    break;
                 case Key::Enter:
                 case Key::Space:
-                    if (Button* b = selected_.Get(); b && b->Interactable() && b->IsActiveAndEnabled()) b->Press();
+                    if (Button* b = selected_.Get(); b && b->Interactable() && b->IsActiveAndEnabled())
+                        b->Press();
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        case InputEvent::Type::KeyUp: break;
+        case InputEvent::Type::KeyUp:
+            break;
     }
 }
 
@@ -219,7 +232,8 @@ void EventSystem::Navigate(Vec2 direction) {
     }
     const auto corners = current->GetNode().Rect().WorldCorners();
     const Vec2 half = (corners[2] - corners[0]) * 0.5f;
-    const Vec2 from = Center(current->GetNode()) + Vec2{direction.x * std::fabs(half.x), direction.y * std::fabs(half.y)};
+    const Vec2 from =
+        Center(current->GetNode()) + Vec2{direction.x * std::fabs(half.x), direction.y * std::fabs(half.y)};
     Button* best = nullptr;
     float bestScore = 0;
     for (Button* b : list) {

@@ -149,7 +149,8 @@ std::vector<Label::Run> Label::ParseRichText(std::string_view text) {
     std::vector<Run> runs;
     std::vector<Color> stack;
     for (const Tag& t : tags) {
-        const std::optional<Color> current = stack.empty() ? std::nullopt : std::optional<Color>(stack.back());
+        const std::optional<Color> current =
+            stack.empty() ? std::nullopt : std::optional<Color>(stack.back());
         if (t.kind == Tag::Text || !t.matched) {
             Append(runs, t.raw, current);
         } else if (t.kind == Tag::Open) {
@@ -161,8 +162,9 @@ std::vector<Label::Run> Label::ParseRichText(std::string_view text) {
     return runs;
 }
 
-Label::TextLayout Label::LayoutRuns(const std::vector<Run>& runs, Vec2 size, int fontSize, const TextMeasurer& m,
-                                    bool bold, bool wrap, float lineSpacing, Alignment alignment) {
+Label::TextLayout Label::LayoutRuns(const std::vector<Run>& runs, Vec2 size, int fontSize,
+                                    const TextMeasurer& m, bool bold, bool wrap, float lineSpacing,
+                                    Alignment alignment) {
     TextLayout out;
     out.fontSize = fontSize;
     const float unspaced = m.LineHeight(fontSize, bold);
@@ -236,7 +238,8 @@ Label::TextLayout Label::LayoutRuns(const std::vector<Run>& runs, Vec2 size, int
                 last->text.append(s.text);
                 last->box.w += s.width;
             } else {
-                out.pieces.push_back({std::string(s.text), color, Rect{x, y, s.width, unspaced}, static_cast<int>(l)});
+                out.pieces.push_back(
+                    {std::string(s.text), color, Rect{x, y, s.width, unspaced}, static_cast<int>(l)});
             }
             x += s.width;
         }
@@ -244,7 +247,9 @@ Label::TextLayout Label::LayoutRuns(const std::vector<Run>& runs, Vec2 size, int
     return out;
 }
 
-Label::Label() { raycastTarget = false; }
+Label::Label() {
+    raycastTarget = false;
+}
 
 void Label::Changed() {
     ++revision_;
@@ -339,8 +344,12 @@ void Label::SetShadowColor(Color color) {
     MarkDirty();
 }
 
-Color Label::OutlineDrawColor() const { return outlineColor_.WithAlpha(outlineColor_.a * DrawColor().a); }
-Color Label::ShadowDrawColor() const { return shadowColor_.WithAlpha(shadowColor_.a * DrawColor().a); }
+Color Label::OutlineDrawColor() const {
+    return outlineColor_.WithAlpha(outlineColor_.a * DrawColor().a);
+}
+Color Label::ShadowDrawColor() const {
+    return shadowColor_.WithAlpha(shadowColor_.a * DrawColor().a);
+}
 
 Color Label::ColorOf(const Piece& piece) const {
     if (!piece.color) return DrawColor();

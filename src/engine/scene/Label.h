@@ -51,8 +51,8 @@ public:
         int fontSize = 0;
         float lineHeight = 0;  // line to line, spacing included
         int lineCount = 0;
-        Vec2 size;             // of the whole block
-        bool fits = true;      // the block fits the rectangle at fontSize
+        Vec2 size;         // of the whole block
+        bool fits = true;  // the block fits the rectangle at fontSize
         std::vector<Piece> pieces;
     };
 

@@ -19,9 +19,13 @@ void LayoutGroup::SetChildAlignment(Alignment a) {
     dirty_ = true;
 }
 
-void LayoutGroup::Awake() { SetWantsLateUpdate(true); }
+void LayoutGroup::Awake() {
+    SetWantsLateUpdate(true);
+}
 
-void LayoutGroup::OnEnable() { dirty_ = true; }
+void LayoutGroup::OnEnable() {
+    dirty_ = true;
+}
 
 void LayoutGroup::OnChildrenChanged() {
     if (!arranging_) dirty_ = true;
@@ -130,8 +134,12 @@ std::pair<int, int> GridLayoutGroup::GridShape(int n, float innerWidth, Vec2 cel
     count = std::max(count, 1);
     int columns = 1;
     switch (c) {
-        case Constraint::FixedColumnCount: columns = count; break;
-        case Constraint::FixedRowCount: columns = (n + count - 1) / count; break;
+        case Constraint::FixedColumnCount:
+            columns = count;
+            break;
+        case Constraint::FixedRowCount:
+            columns = (n + count - 1) / count;
+            break;
         case Constraint::Flexible: {
             const float step = cell.x + spacing.x;
             // The small slack keeps an exact fit from losing a column to rounding.
@@ -149,7 +157,8 @@ void GridLayoutGroup::Arrange(const std::vector<Node*>& children, Vec2 inner) {
     const int n = static_cast<int>(children.size());
     const auto [columns, rows] = GridShape(n, inner.x, cell_, spacing_, constraint_, count_);
     if (n == 0) return;
-    const Vec2 block{columns * cell_.x + (columns - 1) * spacing_.x, rows * cell_.y + (rows - 1) * spacing_.y};
+    const Vec2 block{columns * cell_.x + (columns - 1) * spacing_.x,
+                     rows * cell_.y + (rows - 1) * spacing_.y};
     const float x0 = padding_.left + (inner.x - block.x) * HorizontalFraction(alignment_);
     const float y0 = padding_.top + (inner.y - block.y) * VerticalFraction(alignment_);
     for (int i = 0; i < n; ++i) {

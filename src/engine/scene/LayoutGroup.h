@@ -101,7 +101,8 @@ public:
     void SetConstraint(Constraint c, int count = 1);
 
     // Columns and rows used for `n` children in a padded width.
-    static std::pair<int, int> GridShape(int n, float innerWidth, Vec2 cell, Vec2 spacing, Constraint c, int count);
+    static std::pair<int, int> GridShape(int n, float innerWidth, Vec2 cell, Vec2 spacing, Constraint c,
+                                         int count);
 
 protected:
     void Arrange(const std::vector<Node*>& children, Vec2 inner) override;

@@ -61,7 +61,9 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
     return *raw;
 }
 
-Node& Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node& Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
     if (newParent == parent_ && newParent) return nullptr;
@@ -102,7 +104,8 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
         auto ratio = [](float a, float b) { return b == 0 ? a : a / b; };
         const Vec3 local = rect_.LocalScale();
         rect_.SetLocalRotation(worldRotation - parentRotation);
-        rect_.SetLocalScale({ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y), local.z});
+        rect_.SetLocalScale(
+            {ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y), local.z});
         rect_.SetPosition(worldPos);
     }
     oldParent->ChildrenChanged();
@@ -136,7 +139,9 @@ void Node::SetSiblingIndex(int index) {
 void Node::SetAsLastSibling() {
     if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
 }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Node::IsDescendantOf(const Node& other) const {
     for (const Node* p = parent_; p; p = p->parent_)
@@ -277,7 +282,8 @@ void Node::SetWorld(World* w) {
         c->Awake();
     }
     for (Component* c : toWake)
-        if (c->enabled_ && !c->enabledCalled_ && c->node_->LiveInHierarchy()) c->node_->ComponentActivated(*c);
+        if (c->enabled_ && !c->enabledCalled_ && c->node_->LiveInHierarchy())
+            c->node_->ComponentActivated(*c);
 }
 
 void Node::CollectWorld(World* w, std::vector<Component*>& toWake) {
@@ -291,8 +297,10 @@ void Node::CollectWorld(World* w, std::vector<Component*>& toWake) {
     if (world_) {
         for (auto& c : components_) {
             world_->Register(*c);
-            if (!c->awake_) toWake.push_back(c.get());
-            else if (c->enabledCalled_ && !c->started_) world_->QueueStart(*c);
+            if (!c->awake_)
+                toWake.push_back(c.get());
+            else if (c->enabledCalled_ && !c->started_)
+                world_->QueueStart(*c);
         }
         if (pendingDestroy_ && parent_) world_->QueueDestroy(*this);
     }

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/DrawList.h"
@@ -179,7 +178,8 @@ std::optional<EmitterSettings> EmitterSettings::Parse(std::string_view text, std
     try {
         return FromJson(json::parse(text));
     } catch (const json::parse_error& e) {
-        if (error) *error = fmt::format("{}:{}: {}", source, LineOf(text, e.byte > 0 ? e.byte - 1 : 0), e.what());
+        if (error)
+            *error = fmt::format("{}:{}: {}", source, LineOf(text, e.byte > 0 ? e.byte - 1 : 0), e.what());
     } catch (const std::exception& e) {
         if (error) *error = fmt::format("{}:0: {}", source, e.what());
     }
@@ -208,7 +208,8 @@ void ParticleSystem::SetSettings(EmitterSettings settings) {
     std::stable_sort(settings_.bursts.begin(), settings_.bursts.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     nextBurst_ = 0;
-    while (nextBurst_ < settings_.bursts.size() && settings_.bursts[nextBurst_].time < cycleTime_) ++nextBurst_;
+    while (nextBurst_ < settings_.bursts.size() && settings_.bursts[nextBurst_].time < cycleTime_)
+        ++nextBurst_;
 }
 
 void ParticleSystem::SetSeed(std::uint64_t seed) {
@@ -242,7 +243,9 @@ void ParticleSystem::Clear() {
     Refresh();
 }
 
-void ParticleSystem::Refresh() { SetWantsUpdate(IsAlive() || playPending_); }
+void ParticleSystem::Refresh() {
+    SetWantsUpdate(IsAlive() || playPending_);
+}
 
 void ParticleSystem::OnEnable() {
     playPending_ = true;
@@ -278,7 +281,8 @@ void ParticleSystem::Emit(int count) {
         const float speed = random_.Range(settings_.speedMin, settings_.speedMax);
         const float half = settings_.spread * 0.5f;
         const float angle = (settings_.direction + random_.Range(-half, half)) * kPi / 180.0f;
-        const Vec2 offset{random_.Range(-0.5f, 0.5f) * settings_.area.x, random_.Range(-0.5f, 0.5f) * settings_.area.y};
+        const Vec2 offset{random_.Range(-0.5f, 0.5f) * settings_.area.x,
+                          random_.Range(-0.5f, 0.5f) * settings_.area.y};
         p.spin = random_.Range(settings_.spinMin, settings_.spinMax);
         p.velocity = Vec2{std::cos(angle), std::sin(angle)} * speed;
         p.position = offset;
@@ -347,7 +351,8 @@ void ParticleSystem::Draw(DrawList& out) const {
     if (particles_.empty()) return;
     const Affine toWorld = GetNode().Rect().LocalToWorld();
     // In world space sizes still follow the emitter's scale (the canvas's).
-    const float scale = settings_.worldSpace ? std::sqrt(std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c)) : 1;
+    const float scale =
+        settings_.worldSpace ? std::sqrt(std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c)) : 1;
     DrawItem item;
     item.kind = settings_.sprite.empty() ? DrawItem::Kind::Solid : DrawItem::Kind::Picture;
     item.picture = settings_.sprite.empty() ? nullptr : &settings_.sprite;
@@ -360,7 +365,8 @@ void ParticleSystem::Draw(DrawList& out) const {
         const float rad = p.rotation * kPi / 180.0f;
         const Vec2 ax{std::cos(rad) * half, std::sin(rad) * half};
         const Vec2 ay{-ax.y, ax.x};
-        std::array<Vec2, 4> c{p.position - ax - ay, p.position - ax + ay, p.position + ax + ay, p.position + ax - ay};
+        std::array<Vec2, 4> c{p.position - ax - ay, p.position - ax + ay, p.position + ax + ay,
+                              p.position + ax - ay};
         if (!settings_.worldSpace)
             for (Vec2& v : c) v = toWorld.Apply(v);
         item.corners = c;

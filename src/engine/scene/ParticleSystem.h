@@ -8,12 +8,11 @@
 // seeded from the world's Random when first played: runs with the same seed
 // look the same, and the frame rate never shifts the game's own draws.
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -37,19 +36,19 @@ struct EmitterSettings {
         Color color;
     };
 
-    std::string sprite;          // empty: a plain square
-    float rate = 10;             // particles per second while emitting
+    std::string sprite;  // empty: a plain square
+    float rate = 10;     // particles per second while emitting
     std::vector<Burst> bursts;
-    float duration = 5;          // one cycle
-    bool looping = true;         // else emission stops after one cycle
+    float duration = 5;   // one cycle
+    bool looping = true;  // else emission stops after one cycle
     bool playOnEnable = true;
     int maxParticles = 200;
     float lifetimeMin = 1, lifetimeMax = 1;
     float speedMin = 50, speedMax = 50;
-    float direction = 90;        // degrees, 0 = right, 90 = up
-    float spread = 0;            // full width of the cone, degrees
-    Vec2 gravity{0, 0};          // units per second per second
-    Vec2 area{0, 0};             // birth box around the emitter, centred
+    float direction = 90;            // degrees, 0 = right, 90 = up
+    float spread = 0;                // full width of the cone, degrees
+    Vec2 gravity{0, 0};              // units per second per second
+    Vec2 area{0, 0};                 // birth box around the emitter, centred
     float spinMin = 0, spinMax = 0;  // degrees per second
     std::vector<SizeKey> size{{0, 10}};
     std::vector<ColorKey> color{{0, Color::White()}};
@@ -66,7 +65,8 @@ struct EmitterSettings {
     static EmitterSettings FromJson(const nlohmann::json& j);
     // Parses text; on failure returns nothing and sets `error` to
     // "<source>:<line>: <message>" (line 0 when the fault is not a syntax error).
-    static std::optional<EmitterSettings> Parse(std::string_view text, std::string_view source, std::string* error);
+    static std::optional<EmitterSettings> Parse(std::string_view text, std::string_view source,
+                                                std::string* error);
     // Reads a file; errors as Parse, also logged.
     static std::optional<EmitterSettings> Load(const std::filesystem::path& file);
 };

@@ -9,7 +9,7 @@
 namespace torvane {
 
 struct PointerEventData {
-    Vec2 position;   // world pixels
+    Vec2 position;      // world pixels
     int pointerId = 0;  // 0: the mouse; touches count from 1
 };
 

@@ -68,7 +68,9 @@ void RectTransform::SetLocalRotation(float degrees) {
     rotation_ = degrees;
     Changed();
 }
-void RectTransform::SetLocalZ(float z) { z_ = z; }
+void RectTransform::SetLocalZ(float z) {
+    z_ = z;
+}
 
 void RectTransform::Place(Vec2 where, Vec2 size, Vec2 anchoredPosition) {
     anchorMin_ = anchorMax_ = pivot_ = where;
@@ -126,17 +128,24 @@ const RectTransform::Cache& RectTransform::Cached() const {
     const Vec2 p = cache_.localPosition;
     const float rad = rotation_ * kPi / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
-    const Affine local{cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y, p.x, p.y};
+    const Affine local{
+        cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y, p.x, p.y};
     cache_.toWorld = node_->Parent() ? node_->Parent()->Rect().Cached().toWorld * local : local;
     cache_.revision = w ? w->Revision() : 0;
     return cache_;
 }
 
-Rect RectTransform::LocalRect() const { return Cached().rect; }
+Rect RectTransform::LocalRect() const {
+    return Cached().rect;
+}
 
-Vec2 RectTransform::LocalPosition() const { return Cached().localPosition; }
+Vec2 RectTransform::LocalPosition() const {
+    return Cached().localPosition;
+}
 
-Affine RectTransform::LocalToWorld() const { return Cached().toWorld; }
+Affine RectTransform::LocalToWorld() const {
+    return Cached().toWorld;
+}
 
 Vec3 RectTransform::Position() const {
     float z = z_;
@@ -166,7 +175,8 @@ std::array<Vec2, 4> RectTransform::WorldCorners() const {
 
 Vec2 RectTransform::LossyScale() const {
     Vec2 s{localScale_.x, localScale_.y};
-    for (Node* p = node_->Parent(); p; p = p->Parent()) s = s.Scale({p->Rect().localScale_.x, p->Rect().localScale_.y});
+    for (Node* p = node_->Parent(); p; p = p->Parent())
+        s = s.Scale({p->Rect().localScale_.x, p->Rect().localScale_.y});
     return s;
 }
 

@@ -7,7 +7,9 @@
 
 namespace torvane {
 
-SceneManager::SceneManager(World& world) : world_(&world) { world.GetServices().scenes = this; }
+SceneManager::SceneManager(World& world) : world_(&world) {
+    world.GetServices().scenes = this;
+}
 
 SceneManager::~SceneManager() {
     if (world_->GetServices().scenes == this) world_->GetServices().scenes = nullptr;
@@ -21,10 +23,18 @@ void SceneManager::Register(int index, Builder builder, std::string name) {
     if (static_cast<std::size_t>(index) >= scenes_.size()) scenes_.resize(index + 1);
     if (name.empty()) {
         switch (index) {
-            case Boot: name = "Boot"; break;
-            case MainMenu: name = "MainMenu"; break;
-            case Game: name = "Game"; break;
-            default: name = "Scene" + std::to_string(index); break;
+            case Boot:
+                name = "Boot";
+                break;
+            case MainMenu:
+                name = "MainMenu";
+                break;
+            case Game:
+                name = "Game";
+                break;
+            default:
+                name = "Scene" + std::to_string(index);
+                break;
         }
     }
     scenes_[index] = {std::move(builder), std::move(name)};
@@ -34,7 +44,9 @@ bool SceneManager::HasScene(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < scenes_.size() && scenes_[index].builder;
 }
 
-std::string SceneManager::SceneName(int index) const { return HasScene(index) ? scenes_[index].name : std::string{}; }
+std::string SceneManager::SceneName(int index) const {
+    return HasScene(index) ? scenes_[index].name : std::string{};
+}
 
 std::shared_ptr<SceneManager::LoadOperation> SceneManager::Request(int index) {
     auto op = std::make_shared<LoadOperation>();
@@ -49,9 +61,13 @@ std::shared_ptr<SceneManager::LoadOperation> SceneManager::Request(int index) {
     return op;
 }
 
-void SceneManager::LoadScene(int index) { Request(index); }
+void SceneManager::LoadScene(int index) {
+    Request(index);
+}
 
-std::shared_ptr<const SceneManager::LoadOperation> SceneManager::LoadSceneAsync(int index) { return Request(index); }
+std::shared_ptr<const SceneManager::LoadOperation> SceneManager::LoadSceneAsync(int index) {
+    return Request(index);
+}
 
 void SceneManager::ApplyPending() {
     if (!pending_) return;

@@ -1,8 +1,11 @@
 #pragma once
 // The long-lived objects the game reaches through a static Instance(). The first
-// one registers itself and moves its node under the world's persistent root, so
-// it survives scene loads; a later copy destroys its own node. Instance() may be
-// null: every caller checks. Tests create and destroy them explicitly.
+// one registers itself when it wakes (its node in a world: at once, or when the
+// scene builder's tree is installed) and moves its node under the world's
+// persistent root, so it survives scene loads; a later copy destroys its own
+// node at the end of the frame and is never switched on. Keep singletons off a
+// scene's root node itself: a root cannot move. Instance() may be null: every
+// caller checks. Tests create and destroy them explicitly.
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -39,7 +42,8 @@ protected:
         }
         instance_ = static_cast<T*>(this);
         if (Persistent()) {
-            if (World* w = GetWorld(); w && GetNode().Parent() && !GetNode().IsDescendantOf(w->PersistentRoot()))
+            if (World* w = GetWorld();
+                w && GetNode().Parent() && !GetNode().IsDescendantOf(w->PersistentRoot()))
                 GetNode().SetParent(&w->PersistentRoot());
         }
         AwakeSingleton();

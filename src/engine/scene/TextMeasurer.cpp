@@ -9,7 +9,9 @@ float ApproxTextMeasurer::Width(std::string_view text, int size, bool bold) cons
     return static_cast<float>(codePoints) * static_cast<float>(size) * (bold ? 0.55f : 0.5f);
 }
 
-float ApproxTextMeasurer::LineHeight(int size, bool) const { return static_cast<float>(size) * 1.2f; }
+float ApproxTextMeasurer::LineHeight(int size, bool) const {
+    return static_cast<float>(size) * 1.2f;
+}
 
 const ApproxTextMeasurer& ApproxTextMeasurer::Shared() {
     static const ApproxTextMeasurer shared;

@@ -7,7 +7,8 @@
 namespace torvane {
 
 World::World()
-    : sceneRoot_(std::make_unique<Node>("SceneRoot")), persistentRoot_(std::make_unique<Node>("PersistentRoot")) {
+    : sceneRoot_(std::make_unique<Node>("SceneRoot")),
+      persistentRoot_(std::make_unique<Node>("PersistentRoot")) {
     sceneRoot_->Rect().Stretch();
     persistentRoot_->Rect().Stretch();
     sceneRoot_->SetWorld(this);
@@ -98,7 +99,8 @@ void World::Update() {
 
     for (std::size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];
-        if (c && c->wantsUpdate_ && c->started_ && c->enabledCalled_ && !c->node_->pendingDestroy_) c->Update();
+        if (c && c->wantsUpdate_ && c->started_ && c->enabledCalled_ && !c->node_->pendingDestroy_)
+            c->Update();
     }
     scheduler_.Step();
     for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
@@ -151,7 +153,8 @@ void World::Step(float realSeconds) {
 
 std::optional<double> World::SecondsUntilWake() const {
     auto any = [](const std::vector<Component*>& v) {
-        return std::any_of(v.begin(), v.end(), [](Component* c) { return c && c->wantsUpdate_ && c->enabledCalled_; });
+        return std::any_of(v.begin(), v.end(),
+                           [](Component* c) { return c && c->wantsUpdate_ && c->enabledCalled_; });
     };
     if (!pendingStart_.empty() || !destroyQueue_.empty() || any(updaters_)) return 0.0;
     if (services_.scenes && services_.scenes->HasPending()) return 0.0;

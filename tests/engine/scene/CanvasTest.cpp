@@ -1,11 +1,10 @@
-#include "engine/scene/Canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"

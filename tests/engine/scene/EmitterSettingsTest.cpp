@@ -66,7 +66,8 @@ TEST(EmitterSettings, ReportsWhereAndWhatIsWrong) {
 
 TEST(EmitterSettings, AMissingFileIsLoggedAndGivesNothing) {
     LogCapture log;
-    EXPECT_FALSE(EmitterSettings::Load(std::filesystem::temp_directory_path() / "torvane-no-such-emitter.json"));
+    EXPECT_FALSE(
+        EmitterSettings::Load(std::filesystem::temp_directory_path() / "torvane-no-such-emitter.json"));
     EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1);
 }
 

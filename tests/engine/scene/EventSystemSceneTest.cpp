@@ -1,10 +1,9 @@
-#include "engine/scene/EventSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/EventSystem.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
@@ -67,7 +66,9 @@ struct EventTest : ::testing::Test {
 
 struct Counter {
     int clicks = 0;
-    explicit Counter(Button& b) { b.Clicked.Connect([this] { ++clicks; }); }
+    explicit Counter(Button& b) {
+        b.Clicked.Connect([this] { ++clicks; });
+    }
 };
 
 TEST_F(EventTest, AClickNeedsPressAndReleaseOverTheSameButton) {
@@ -117,8 +118,18 @@ TEST_F(EventTest, TheTopmostTargetTakesTheEventAndBlocksWhatIsUnder) {
         {"panel image", [](Node& n) { n.AddComponent<Image>(); }, true},
         {"image not a target", [](Node& n) { n.AddComponent<Image>().raycastTarget = false; }, false},
         {"label", [](Node& n) { n.AddComponent<Label>().SetText("over"); }, false},
-        {"hidden panel", [](Node& n) { n.AddComponent<Image>(); n.SetActive(false); }, false},
-        {"disabled button", [](Node& n) { n.AddComponent<Image>(); n.AddComponent<Button>().SetInteractable(false); }, true},
+        {"hidden panel",
+         [](Node& n) {
+             n.AddComponent<Image>();
+             n.SetActive(false);
+         },
+         false},
+        {"disabled button",
+         [](Node& n) {
+             n.AddComponent<Image>();
+             n.AddComponent<Button>().SetInteractable(false);
+         },
+         true},
     };
     for (const auto& layer : layers) {
         Node& cover = canvas.CreateChild("Cover");

@@ -1,9 +1,8 @@
-#include "engine/scene/Label.h"
-
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/DrawList.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TextMeasurer.h"
 #include "engine/scene/World.h"
@@ -42,7 +41,8 @@ TEST(LabelRichText, ParsesColourTagsAndShowsMalformedOnesAsText) {
         {"<color=red>x</color>", {{"<color=red>x</color>", std::nullopt}}},
         {"<color=#FF0000FF x", {{"<color=#FF0000FF x", std::nullopt}}},
         {"<b>bold</b> 1 < 2", {{"<b>bold</b> 1 < 2", std::nullopt}}},
-        {"<color=#FF0000FF>a<color=#00FF00FF>b</color>", {{"<color=#FF0000FF>a", std::nullopt}, {"b", kGreen}}},
+        {"<color=#FF0000FF>a<color=#00FF00FF>b</color>",
+         {{"<color=#FF0000FF>a", std::nullopt}, {"b", kGreen}}},
         {"<color=#00FF00FF>g</color></color>", {{"g", kGreen}, {"</color>", std::nullopt}}},
     };
     for (const auto& c : cases) EXPECT_EQ(Label::ParseRichText(c.text), c.expected) << c.text;
@@ -51,7 +51,8 @@ TEST(LabelRichText, ParsesColourTagsAndShowsMalformedOnesAsText) {
 // With the approximate measurer a size-10 character is 5 wide and a line 12 high.
 Label::TextLayout Lay(std::string_view text, Vec2 box, bool wrap = true,
                       Label::Alignment a = Label::Alignment::UpperLeft) {
-    return Label::LayoutRuns(Label::ParseRichText(text), box, 10, ApproxTextMeasurer::Shared(), false, wrap, 1, a);
+    return Label::LayoutRuns(Label::ParseRichText(text), box, 10, ApproxTextMeasurer::Shared(), false, wrap,
+                             1, a);
 }
 
 std::vector<std::string> Texts(const Label::TextLayout& l) {
@@ -92,9 +93,9 @@ TEST(LabelLayout, AlignsTheBlockInNinePositions) {
     };
     // "ab" is 10 x 12 in a 100 x 100 box.
     const Case cases[] = {
-        {Label::Alignment::UpperLeft, {0, 0}},       {Label::Alignment::UpperRight, {90, 0}},
-        {Label::Alignment::MiddleCenter, {45, 44}},  {Label::Alignment::MiddleLeft, {0, 44}},
-        {Label::Alignment::LowerCenter, {45, 88}},   {Label::Alignment::LowerRight, {90, 88}},
+        {Label::Alignment::UpperLeft, {0, 0}},      {Label::Alignment::UpperRight, {90, 0}},
+        {Label::Alignment::MiddleCenter, {45, 44}}, {Label::Alignment::MiddleLeft, {0, 44}},
+        {Label::Alignment::LowerCenter, {45, 88}},  {Label::Alignment::LowerRight, {90, 88}},
     };
     for (const auto& c : cases) {
         const auto l = Lay("ab", {100, 100}, true, c.a);

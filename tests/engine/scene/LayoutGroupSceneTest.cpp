@@ -1,8 +1,7 @@
-#include "engine/scene/LayoutGroup.h"
-
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
+#include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 

@@ -1,10 +1,9 @@
-#include "engine/scene/Node.h"
-
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
 
@@ -57,7 +56,8 @@ TEST(NodeHooks, DetachedTreeWakesWhenItEntersTheWorld) {
 
     world.SceneRoot().AddChild(std::move(root));
     // Every Awake before any OnEnable; the inactive child wakes but stays off.
-    EXPECT_EQ(j.Take(), (Lines{"root:Awake", "hidden:Awake", "shown:Awake", "root:OnEnable", "shown:OnEnable"}));
+    EXPECT_EQ(j.Take(),
+              (Lines{"root:Awake", "hidden:Awake", "shown:Awake", "root:OnEnable", "shown:OnEnable"}));
     world.Step(0.016f);
     EXPECT_EQ(j.Take(), (Lines{"root:Start", "shown:Start"}));
 }
@@ -264,10 +264,18 @@ TEST(NodeSequences, StopWithTheirComponentOrNode) {
         SequenceHandle byNode = n.StartSequence(Forever(reached));
         ASSERT_TRUE(byComponent.Running());
         switch (ending) {
-            case Ending::DisableComponent: p.SetEnabled(false); break;
-            case Ending::DeactivateAncestor: parent.SetActive(false); break;
-            case Ending::DestroyNode: n.Destroy(); break;
-            case Ending::DestroyAncestor: parent.Destroy(); break;
+            case Ending::DisableComponent:
+                p.SetEnabled(false);
+                break;
+            case Ending::DeactivateAncestor:
+                parent.SetActive(false);
+                break;
+            case Ending::DestroyNode:
+                n.Destroy();
+                break;
+            case Ending::DestroyAncestor:
+                parent.Destroy();
+                break;
         }
         world.Step(0.016f);
         EXPECT_FALSE(byComponent.Running()) << static_cast<int>(ending);

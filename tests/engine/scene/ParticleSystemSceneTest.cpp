@@ -1,10 +1,9 @@
-#include "engine/scene/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/World.h"
 
 namespace torvane {

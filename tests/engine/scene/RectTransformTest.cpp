@@ -1,9 +1,8 @@
-#include "engine/scene/RectTransform.h"
-
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"
 
 namespace torvane {
@@ -31,7 +30,14 @@ TEST_F(RectTest, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
         {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}, {10, 20}, {370, 160}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {50, 20}, {345, 175}, {395, 195}},
         {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 30}, {10, 10}, {390, 40}},
-        {"split anchors, top-left pivot", {0.25f, 0.5f}, {0.75f, 0.5f}, {0, 1}, {0, 0}, {0, 40}, {100, 60}, {300, 100}},
+        {"split anchors, top-left pivot",
+         {0.25f, 0.5f},
+         {0.75f, 0.5f},
+         {0, 1},
+         {0, 0},
+         {0, 40},
+         {100, 60},
+         {300, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,3 @@
-#include "engine/scene/SceneManager.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,6 +5,7 @@
 #include "SceneTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
 namespace torvane {
