@@ -28,16 +28,6 @@ std::int16_t ToPcm(float s) {
     return static_cast<std::int16_t>(std::lround(scaled));
 }
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
-
 }  // namespace
 
 SdlAudio::SdlAudio() = default;
@@ -71,10 +61,10 @@ bool SdlAudio::Open() {
     // Music voices are the first channels; effects never take them.
     Mix_ReserveChannels(kMusicVoices);
     Mix_GroupChannels(kMusicVoices, kMusicVoices + kEffectChannels - 1, kEffectGroup);
-    int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    Log::Infof("Audio opened: {} Hz, {} channel(s)", rate, channels);
+    Mix_QuerySpec(&deviceRate_, &format, &deviceChannels_);
+    deviceS16_ = format == AUDIO_S16SYS && deviceRate_ > 0 && deviceChannels_ > 0;
+    Log::Infof("Audio opened: {} Hz, {} channel(s)", deviceRate_, deviceChannels_);
     state_ = State::Open;
     return true;
 }
@@ -98,23 +88,27 @@ SdlAudio::Clip* SdlAudio::Find(ClipId id) {
 void SdlAudio::FreeChunks(Clip& clip) {
     // Freeing a chunk halts any channel still playing it.
     for (auto& [key, chunk] : clip.Chunks)
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk.Mixer) Mix_FreeChunk(chunk.Mixer);
     clip.Chunks.clear();
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(Clip& clip, int pitchKey) {
-    if (auto it = clip.Chunks.find(pitchKey); it != clip.Chunks.end()) return it->second;
+    if (auto it = clip.Chunks.find(pitchKey); it != clip.Chunks.end()) return it->second.Mixer;
     if (clip.Released) return nullptr;
     if (static_cast<int>(clip.Chunks.size()) >= kPitchesPerClip) FreeChunks(clip);
-    const std::vector<std::uint8_t> wav =
-        WavBytes(pitchKey == 100 ? clip.Samples : Resample(clip.Samples, static_cast<float>(pitchKey) / 100.0f),
-                 clip.SampleRate);
-    // The mixer converts the WAV to the device's own rate and format.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (!chunk) Log::Warningf("Sound \"{}\" could not be prepared: {}", clip.Name, Mix_GetError());
-    // A failure is kept too, so it is reported once and not retried every play.
-    clip.Chunks[pitchKey] = chunk;
-    return chunk;
+    const float pitch = static_cast<float>(pitchKey) / 100.0f;
+    Chunk& made = clip.Chunks[pitchKey];  // a failure is kept too: reported once, not retried every play
+    if (deviceS16_) {
+        made.Pcm = DeviceFrames(clip.Samples, clip.SampleRate, pitch, deviceRate_, deviceChannels_);
+        made.Mixer = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(made.Pcm.data()),
+                                       static_cast<Uint32>(made.Pcm.size() * sizeof(std::int16_t)));
+    } else {
+        // A device in some other format: let the mixer convert a WAV image.
+        const std::vector<std::uint8_t> wav = WavBytes(Resample(clip.Samples, pitch), clip.SampleRate);
+        made.Mixer = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    }
+    if (!made.Mixer) Log::Warningf("Sound \"{}\" could not be prepared: {}", clip.Name, Mix_GetError());
+    return made.Mixer;
 }
 
 int SdlAudio::FreeEffectChannel() {
@@ -183,8 +177,8 @@ bool SdlAudio::MusicPlaying(VoiceId voice) const {
     return voice >= 0 && voice < kMusicVoices && voices_[voice].Playing;
 }
 
-std::vector<std::int16_t> SdlAudio::Resample(const std::vector<std::int16_t>& samples, float pitch) {
-    if (samples.empty() || !(pitch > 0) || pitch == 1.0f) return samples;
+std::vector<std::int16_t> SdlAudio::Resample(const std::vector<std::int16_t>& samples, double pitch) {
+    if (samples.empty() || !(pitch > 0) || pitch == 1.0) return samples;
     const std::size_t n = samples.size();
     const auto outCount = static_cast<std::size_t>(static_cast<double>(n - 1) / pitch) + 1;
     std::vector<std::int16_t> out(outCount);
@@ -199,25 +193,46 @@ std::vector<std::int16_t> SdlAudio::Resample(const std::vector<std::int16_t>& sa
     return out;
 }
 
+std::vector<std::int16_t> SdlAudio::DeviceFrames(const std::vector<std::int16_t>& samples, int sourceRate, float pitch,
+                                                 int deviceRate, int channels) {
+    std::vector<std::int16_t> mono =
+        Resample(samples, static_cast<double>(pitch) * sourceRate / std::max(1, deviceRate));
+    if (channels <= 1) return mono;
+    std::vector<std::int16_t> frames(mono.size() * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < mono.size(); ++i)
+        std::fill_n(frames.begin() + static_cast<long>(i) * channels, channels, mono[i]);
+    return frames;
+}
+
 std::vector<std::uint8_t> SdlAudio::WavBytes(const std::vector<std::int16_t>& samples, int sampleRate) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+    std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(dataBytes));
+    std::size_t at = 0;
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(t[i]);
+    };
+    auto u16 = [&](std::uint32_t v) {
+        out[at++] = static_cast<std::uint8_t>(v & 0xFF);
+        out[at++] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
     tag("RIFF");
-    PutU32(out, 36 + dataBytes);
+    u32(36 + dataBytes);
     tag("WAVE");
     tag("fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1);  // PCM
-    PutU16(out, 1);  // mono
-    PutU32(out, static_cast<std::uint32_t>(sampleRate));
-    PutU32(out, static_cast<std::uint32_t>(sampleRate) * 2);
-    PutU16(out, 2);   // bytes per frame
-    PutU16(out, 16);  // bits per sample
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<std::uint32_t>(sampleRate));
+    u32(static_cast<std::uint32_t>(sampleRate) * 2);
+    u16(2);   // bytes per frame
+    u16(16);  // bits per sample
     tag("data");
-    PutU32(out, dataBytes);
-    for (std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
+    u32(dataBytes);
+    for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
     return out;
 }
 

@@ -9,8 +9,10 @@
 // state, so the game behaves the same with or without sound.
 //
 // Clips are kept as 16-bit samples. A clip becomes a mixer chunk the first time
-// it plays at a pitch; pitch is done by resampling, and each (clip, pitch
-// rounded to 0.01) keeps its chunk, so a repeated pitch costs nothing. A clip
+// it plays at a pitch: resampled once, straight to the device's own rate and
+// channels (pitch and rate in one step, with no copies along the way), and
+// each (clip, pitch rounded to 0.01) keeps its chunk, so a repeated pitch
+// costs nothing. A clip
 // played as music keeps only its chunk (it is not meant for effects as well).
 #include <cstdint>
 #include <map>
@@ -54,17 +56,27 @@ public:
 
     // Resamples `samples` to play `pitch` times faster (linear interpolation).
     // Public so that it can be tested without a sound card.
-    static std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& samples, float pitch);
+    static std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& samples, double pitch);
+    // Mono samples at `sourceRate` as 16-bit frames for a device at
+    // `deviceRate` with `channels` channels, `pitch` times faster.
+    static std::vector<std::int16_t> DeviceFrames(const std::vector<std::int16_t>& samples, int sourceRate,
+                                                  float pitch, int deviceRate, int channels);
     // A 16-bit mono PCM WAV file image of the samples.
     static std::vector<std::uint8_t> WavBytes(const std::vector<std::int16_t>& samples, int sampleRate);
 
 private:
     enum class State { Closed, Open, Silent };
+    // A mixer chunk and, when we made its samples ourselves, the buffer it
+    // plays from (the mixer does not copy it).
+    struct Chunk {
+        Mix_Chunk* Mixer = nullptr;
+        std::vector<std::int16_t> Pcm;
+    };
     struct Clip {
         std::string Name;
         int SampleRate = 0;
         std::vector<std::int16_t> Samples;
-        std::map<int, Mix_Chunk*> Chunks;  // by pitch in hundredths
+        std::map<int, Chunk> Chunks;  // by pitch in hundredths
         bool Empty = true;
         // A music track's samples are let go once its chunk exists: the
         // chunk is the only copy the mixer needs, and tracks are long.
@@ -82,6 +94,10 @@ private:
     void FreeChunks(Clip& clip);
 
     State state_ = State::Closed;
+    // What the device was opened with; chunks are made to match.
+    int deviceRate_ = 0;
+    int deviceChannels_ = 0;
+    bool deviceS16_ = false;
     bool audioSubsystem_ = false;
     std::vector<Clip> clips_;
     Voice voices_[kMusicVoices];

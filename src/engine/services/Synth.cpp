@@ -112,16 +112,6 @@ void RenderRuns(std::vector<float>& dst, long at, int n, bool wrap, R&& render) 
     });
 }
 
-// Folds everything past `size` back onto the start, then trims.
-void FoldTail(std::vector<float>& v, std::size_t size) {
-    if (size == 0) {
-        v.clear();
-        return;
-    }
-    for (std::size_t k = size; k < v.size(); ++k) v[k % size] += v[k];
-    v.resize(size);
-}
-
 // A one-pole smoothing coefficient for a cutoff; 1 passes everything.
 float PoleCoefficient(float cutoffHz, int rate) {
     if (cutoffHz <= 0) return 0.0f;
@@ -602,6 +592,18 @@ void LowPassSweep(AudioClip& clip, float fromHz, float toHz) {
     }
 }
 
+namespace {
+
+// Adds a wet signal's tail (what rings on past the end of a loop) back onto
+// the loop's start, round as many times as it reaches.
+void FoldOnto(std::vector<float>& s, const std::vector<float>& tail) {
+    if (s.empty()) return;
+    const std::size_t size = s.size();
+    for (std::size_t j = 0; j < tail.size(); ++j) s[j % size] += tail[j];
+}
+
+}  // namespace
+
 void Echo(AudioClip& clip, float delay, float feedback, float mix, bool wrap) {
     auto& s = clip.Samples;
     const int d = ToSamples(delay, clip.SampleRate);
@@ -614,13 +616,23 @@ void Echo(AudioClip& clip, float delay, float feedback, float mix, bool wrap) {
         const float repeats = feedback > 0 ? std::log(0.001f) / std::log(feedback) : 1.0f;
         tail = static_cast<std::size_t>(d) * static_cast<std::size_t>(std::ceil(repeats) + 1);
     }
-    std::vector<float> wet(size + tail, 0.0f);
-    for (std::size_t k = static_cast<std::size_t>(d); k < wet.size(); ++k) {
-        const float in = k - d < size ? s[k - d] : 0.0f;
-        wet[k] = in + feedback * wet[k - d];
+    // In place: the last `delay` of input and of echo are all it needs.
+    std::vector<float> pastIn(static_cast<std::size_t>(d), 0.0f), pastWet(static_cast<std::size_t>(d), 0.0f);
+    std::vector<float> after(tail, 0.0f);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < size + tail; ++k) {
+        const float wet = pastIn[at] + feedback * pastWet[at];
+        pastWet[at] = wet;
+        if (k < size) {
+            pastIn[at] = s[k];
+            s[k] += mix * wet;
+        } else {
+            pastIn[at] = 0.0f;
+            after[k - size] = mix * wet;
+        }
+        if (++at == pastIn.size()) at = 0;
     }
-    if (wrap) FoldTail(wet, size);
-    for (std::size_t k = 0; k < size; ++k) s[k] += mix * wet[k];
+    FoldOnto(s, after);
 }
 
 void Reverb(AudioClip& clip, float size, float damping, float mix, bool wrap) {
@@ -639,32 +651,46 @@ void Reverb(AudioClip& clip, float size, float damping, float mix, bool wrap) {
         const float t60 = 3.0f * kCombMs[3] / 1000.0f / -std::log10(g);
         tail = static_cast<std::size_t>(t60 * rate);
     }
-    const std::size_t total = s.size() + tail;
-    std::vector<float> wet(total, 0.0f);
-    // The combs work through stretches in which none of their delay lines
-    // wraps. Within a stretch a line's next samples are already known, so each
-    // comb's damping filter takes four samples a step (as OnePole does) and the
-    // four combs run side by side.
-    std::vector<float> lines[4];
-    std::size_t len[4];
-    std::size_t pos[4] = {};
+    // Four combs of uncorrelated noise add up to about 2 / sqrt(1 - g^2) in
+    // amplitude; scaling that back keeps `mix` meaning the same at every size.
+    const float dry = 1.0f - mix;
+    const float wetGain = mix * 0.5f * std::sqrt(1.0f - g * g);
+
+    std::vector<float> combs[4];
+    std::size_t combLen[4];
+    std::size_t combPos[4] = {};
     float store[4] = {};
     for (int c = 0; c < 4; ++c) {
-        len[c] = std::max<std::size_t>(1, static_cast<std::size_t>(kCombMs[c] * rate / 1000.0f));
-        lines[c].assign(len[c], 0.0f);
+        combLen[c] = std::max<std::size_t>(1, static_cast<std::size_t>(kCombMs[c] * rate / 1000.0f));
+        combs[c].assign(combLen[c], 0.0f);
     }
+    std::vector<float> passes[2];
+    std::size_t passPos[2] = {};
+    for (int a = 0; a < 2; ++a)
+        passes[a].assign(std::max<std::size_t>(1, static_cast<std::size_t>(kAllpassMs[a] * rate / 1000.0f)), 0.0f);
+
+    // The signal is processed in place, a stretch at a time: the combs read a
+    // stretch of it, the all-passes work on the stretch, and the result goes
+    // back (or, past the end, into the tail that wraps round to the start).
+    constexpr std::size_t kStretch = 512;
+    float work[kStretch];
+    std::vector<float> after(tail, 0.0f);
     const float keep = 1.0f - damping;
     const float d1 = damping, d2 = d1 * d1, d3 = d2 * d1, d4 = d3 * d1;
     const std::size_t signal = s.size();
+    const std::size_t total = signal + tail;
     for (std::size_t k = 0; k < total;) {
-        std::size_t chunk = total - k;
-        for (int c = 0; c < 4; ++c) chunk = std::min(chunk, len[c] - pos[c]);
-        // Stretches stay wholly inside or wholly past the dry signal.
+        // Within a stretch no comb line wraps, and it lies wholly inside or
+        // wholly past the dry signal.
+        std::size_t chunk = std::min(total - k, kStretch);
+        for (int c = 0; c < 4; ++c) chunk = std::min(chunk, combLen[c] - combPos[c]);
         if (k < signal) chunk = std::min(chunk, signal - k);
         const float* in = k < signal ? s.data() + k : nullptr;
-        float* w = wet.data() + k;
+        std::fill_n(work, chunk, 0.0f);
+        // A comb line's coming samples are already known, so its damping
+        // filter takes four samples a step (as OnePole does).
         for (int c = 0; c < 4; ++c) {
-            float* l = lines[c].data() + pos[c];
+            float* l = combs[c].data() + combPos[c];
             float st = store[c];
             std::size_t i = 0;
             for (; i + 4 <= chunk; i += 4) {
@@ -677,48 +703,46 @@ void Reverb(AudioClip& clip, float size, float damping, float mix, bool wrap) {
                 const float x1 = in ? in[i] : 0.0f, x2 = in ? in[i + 1] : 0.0f;
                 const float x3 = in ? in[i + 2] : 0.0f, x4 = in ? in[i + 3] : 0.0f;
                 l[i] = x1 + g * s1, l[i + 1] = x2 + g * s2, l[i + 2] = x3 + g * s3, l[i + 3] = x4 + g * s4;
-                w[i] += o1, w[i + 1] += o2, w[i + 2] += o3, w[i + 3] += o4;
+                work[i] += o1, work[i + 1] += o2, work[i + 2] += o3, work[i + 3] += o4;
                 st = s4;
             }
             for (; i < chunk; ++i) {
                 const float o = l[i];
                 st = keep * o + d1 * st;
                 l[i] = (in ? in[i] : 0.0f) + g * st;
-                w[i] += o;
+                work[i] += o;
             }
             store[c] = st;
-            pos[c] += chunk;
-            if (pos[c] == len[c]) pos[c] = 0;
+            combPos[c] += chunk;
+            if (combPos[c] == combLen[c]) combPos[c] = 0;
+        }
+        // Each all-pass reads a sample of its line before writing it, a lap
+        // of the line at a time.
+        for (int a = 0; a < 2; ++a) {
+            std::vector<float>& line = passes[a];
+            for (std::size_t i = 0; i < chunk;) {
+                const std::size_t run = std::min(chunk - i, line.size() - passPos[a]);
+                float* l = line.data() + passPos[a];
+                for (std::size_t j = 0; j < run; ++j) {
+                    const float buffered = l[j];
+                    const float x = work[i + j];
+                    l[j] = x + 0.5f * buffered;
+                    work[i + j] = buffered - x;
+                }
+                passPos[a] += run;
+                if (passPos[a] == line.size()) passPos[a] = 0;
+                i += run;
+            }
+        }
+        if (in) {
+            float* out = s.data() + k;
+            for (std::size_t i = 0; i < chunk; ++i) out[i] = dry * out[i] + wetGain * work[i];
+        } else {
+            for (std::size_t i = 0; i < chunk; ++i) after[k - signal + i] = wetGain * work[i];
         }
         k += chunk;
     }
-    // Each all-pass reads a sample before it writes it, and its line is
-    // longer than any stretch, so a stretch has no loop-carried dependence.
-    for (float ms : kAllpassMs) {
-        const std::size_t n = std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000.0f));
-        std::vector<float> line(n, 0.0f);
-        std::size_t at = 0;
-        for (std::size_t k = 0; k < total;) {
-            const std::size_t chunk = std::min(total - k, n - at);
-            float* l = line.data() + at;
-            float* w = wet.data() + k;
-            for (std::size_t i = 0; i < chunk; ++i) {
-                const float buffered = l[i];
-                const float x = w[i];
-                l[i] = x + 0.5f * buffered;
-                w[i] = buffered - x;
-            }
-            at += chunk;
-            if (at == n) at = 0;
-            k += chunk;
-        }
-    }
-    if (wrap) FoldTail(wet, s.size());
-    // Four combs of uncorrelated noise add up to about 2 / sqrt(1 - g^2) in
-    // amplitude; scaling that back keeps `mix` meaning the same at every size.
-    const float dry = 1.0f - mix;
-    const float wetGain = mix * 0.5f * std::sqrt(1.0f - g * g);
-    for (std::size_t k = 0; k < s.size(); ++k) s[k] = dry * s[k] + wetGain * wet[k];
+    FoldOnto(s, after);
 }
 
 void Mix(AudioClip& dst, const AudioClip& src, float start, float gain, bool wrap) {

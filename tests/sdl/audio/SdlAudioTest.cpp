@@ -58,6 +58,17 @@ TEST(SdlAudioResample, SpeedsUpAndSlowsDownByInterpolating) {
     EXPECT_EQ(SdlAudio::Resample({7}, 3.0f), (std::vector<std::int16_t>{7}));
 }
 
+TEST(SdlAudioResample, DeviceFramesFoldRateAndPitchAndFillEveryChannel) {
+    const std::vector<std::int16_t> ramp = {0, 100, 200, 300, 400};
+    // Half-rate clip on a full-rate stereo device: twice the frames, each twice.
+    const auto stereo = SdlAudio::DeviceFrames(ramp, 22050, 1.0f, 44100, 2);
+    EXPECT_EQ(stereo, (std::vector<std::int16_t>{0, 0, 50, 50, 100, 100, 150, 150, 200, 200, 250, 250, 300, 300, 350, 350, 400, 400}));
+    // Pitch 2 at half rate: one for one.
+    EXPECT_EQ(SdlAudio::DeviceFrames(ramp, 22050, 2.0f, 44100, 1), ramp);
+    EXPECT_EQ(SdlAudio::DeviceFrames(ramp, 48000, 1.0f, 48000, 1), ramp);
+    EXPECT_TRUE(SdlAudio::DeviceFrames({}, 44100, 1.0f, 44100, 2).empty());
+}
+
 TEST(SdlAudioWav, HeaderDescribesSixteenBitMonoPcm) {
     const auto bytes = SdlAudio::WavBytes({1, -2, 32767}, 22050);
     ASSERT_EQ(bytes.size(), 44u + 6u);
