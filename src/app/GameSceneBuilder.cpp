@@ -268,8 +268,8 @@ std::unique_ptr<Node> BuildCard(const char* name) {
     Node& corner = Child(face, "UpperLeftText");
     Anchor(corner, {0.07f, 0.76f}, {0.42f, 0.95f});
     AddLabel(corner, "", 48, kInk, Alignment::MiddleLeft);
+    // No Scaler up front: the first pulse adds one (most cards never pulse).
     card->AddComponent<Button>().SetTinting(false);
-    card->AddComponent<Scaler>();
     card->AddComponent<FlipCard>();
     return card;
 }

@@ -15,8 +15,9 @@ class Node;
 class SceneCatalog;
 class World;
 
-// At least the largest deck table (90) plus the six boost cards' headroom.
-inline constexpr int kCardPoolSize = 96;
+// The largest deck table (Jumbo, 90 cards); smaller decks leave the rest
+// unused, and the turn engine makes more from its template if ever needed.
+inline constexpr int kCardPoolSize = 90;
 
 std::unique_ptr<Node> BuildGameScene(World& world);
 // One card element like the pool's, face down, for the turn engine's template.

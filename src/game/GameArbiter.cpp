@@ -69,13 +69,44 @@ void GameArbiter::Awake() {
     ActiveBoosts.fill(BoostType::None);
     _board = &GetNode();
     Node* top = SceneTop(GetNode());
-    _eventCanvas = top->FindDescendant("EventView");
-    Node* hud = top->FindDescendant("HUDCanvas");
-    Node* ui = hud ? hud : top;
-    if (Node* host = ui->FindDescendant("CalloutHost")) _calloutHost = host->GetComponent<CalloutHost>();
-    _pushPanel = ui->FindDescendant("PushAndStopButtons");
-    if (Node* preview = ui->FindDescendant("FlipCardPreviewPushAndStop")) _pushCard = preview->GetComponent<FlipCard>();
-    _infoText = ui->FindDescendant("InfoText");
+    // One walk over the screen finds every element by name (the first of
+    // each), the piles and the die: the tree holds hundreds of card parts.
+    struct Wanted {
+        std::string_view name;
+        Node* found = nullptr;
+    };
+    std::array<Wanted, 11> wanted{{{"EventView"}, {"HUDCanvas"}, {"CalloutHost"}, {"PushAndStopButtons"},
+                                   {"FlipCardPreviewPushAndStop"}, {"InfoText"}, {"DiceText"}, {"CardDeckParent"},
+                                   {"DeckCountPip"}, {"DeckCountText"}, {"GUI Camera"}}};
+    std::vector<Pile*> piles;
+    auto walk = [&](auto& self, Node& n) -> void {
+        for (Wanted& w : wanted)
+            if (!w.found && n.Name() == w.name) w.found = &n;
+        if (n.Name() == "CardDeckParent") {
+            // The pool: its cards are collected below; nothing else lives in there.
+            for (auto& child : n.Children())
+                if (auto* card = child->GetComponent<FlipCard>()) Cards.push_back(card);
+                else self(self, *child);
+            return;
+        }
+        for (auto& c : n.Components()) {
+            if (auto* pile = dynamic_cast<Pile*>(c.get())) piles.push_back(pile);
+            else if (auto* dice = dynamic_cast<Dice*>(c.get()); dice && !Die) Die = dice;
+        }
+        for (auto& child : n.Children()) self(self, *child);
+    };
+    walk(walk, *top);
+    auto found = [&](std::string_view name) {
+        for (const Wanted& w : wanted)
+            if (w.name == name) return w.found;
+        return static_cast<Node*>(nullptr);
+    };
+    _eventCanvas = found("EventView");
+    Node* ui = found("HUDCanvas") ? found("HUDCanvas") : top;
+    if (Node* host = found("CalloutHost")) _calloutHost = host->GetComponent<CalloutHost>();
+    _pushPanel = found("PushAndStopButtons");
+    if (Node* preview = found("FlipCardPreviewPushAndStop")) _pushCard = preview->GetComponent<FlipCard>();
+    _infoText = found("InfoText");
     // The HUD's own labels sit right under it; the results panel has a
     // "ScoreText" of its own further down.
     _pointsText = ui->Find("ScoreText");
@@ -88,28 +119,24 @@ void GameArbiter::Awake() {
     _floorIcon = ui->Find("FloorIcon");
     _floorTextSmall = ui->Find("FloorTextSmall");
     _floorIconSmall = ui->Find("FloorIconSmall");
-    _diceText = GetNode().FindDescendant("DiceText");
-    _cardDeckParent = GetNode().FindDescendant("CardDeckParent");
-    _deckCountPip = GetNode().FindDescendant("DeckCountPip");
-    _deckCount = _deckCountPip ? _deckCountPip->FindDescendant("DeckCountText") : nullptr;
-    if (Node* cam = top->FindDescendant("GUI Camera")) _shake = cam->GetComponent<CameraShake>();
+    _diceText = found("DiceText");
+    _cardDeckParent = found("CardDeckParent");
+    _deckCountPip = found("DeckCountPip");
+    _deckCount = found("DeckCountText");
+    if (Node* cam = found("GUI Camera")) _shake = cam->GetComponent<CameraShake>();
 
     RefreshDeckCountGUI();
     ui::SetVisible(_pushPanel, false);
 
     // The board's piles lie under the board; the hand and the discard pile
     // elsewhere on the screen.
-    for (Pile* pile : top->GetComponentsInChildren<Pile>(true)) {
+    for (Pile* pile : piles) {
         pile->Arbiter = this;
         if (pile->IsBoard()) Piles.push_back(pile);
         else if (pile->IsHand()) Hand = pile;
         else if (!Discard) Discard = pile;
     }
-    if (_cardDeckParent)
-        for (FlipCard* card : _cardDeckParent->GetComponentsInChildren<FlipCard>(true)) Cards.push_back(card);
     for (FlipCard* card : Cards) SetFlipCardListenerFunctions(card);
-    if (_pushCard) _pushCard->Arbiter = nullptr;  // a picture only: taps on it do nothing
-    Die = top->GetComponentInChildren<Dice>(true);
     if (Die) {
         Die->Arbiter = this;
         Die->FlipStarted.Connect([](Dice&) {});

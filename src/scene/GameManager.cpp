@@ -163,14 +163,11 @@ void GameManager::Start() {
 
     GameControl* gc = GameControl::Instance();
     const TableTheme theme = TableTheme::Current();
-    if (GameBoard) {
-        for (int i = 0; i < 5; ++i) {
-            Node* pip = GameBoard->GetNode().FindDescendant(i == 2 ? "TipPip" : "TipPip" + std::to_string(i));
-            if (!pip) continue;
-            const bool tutorial = gc && gc->Tutorial;
-            ui::SetVisible(pip, !tutorial && gc && !gc->TipsCompleted[static_cast<std::size_t>(i)]);
-            ui::SetColor(pip, theme.UIAccentColor);
-        }
+    // The die's marker is tip 2's; the other tips' markers come with the tutorial.
+    if (Node* pip = GameBoard ? GameBoard->GetNode().FindDescendant("TipPip") : nullptr) {
+        const bool tutorial = gc && gc->Tutorial;
+        ui::SetVisible(pip, !tutorial && gc && !gc->TipsCompleted[2]);
+        ui::SetColor(pip, theme.UIAccentColor);
     }
     if (gc && gc->Tutorial) gc->TipsCompleted = {};
     RefreshGUI();

@@ -1,0 +1,36 @@
+// Simulated games per second through the real game screen, headless, at the
+// sim's large frame delta (the budget is at least 200 per second per core).
+#include <benchmark/benchmark.h>
+
+#include "app/GameSimulation.h"
+
+namespace {
+
+void BM_SimulatedGames(benchmark::State& state, torvane::GameControl::GameMode mode, const char* strategy) {
+    const int games = static_cast<int>(state.range(0));
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        torvane::SimOptions options;
+        options.Mode = mode;
+        options.Games = games;
+        options.Seed = seed++;
+        options.Strategy = strategy;
+        torvane::GameSimulation sim(options);
+        benchmark::DoNotOptimize(sim.Run());
+    }
+    state.SetItemsProcessed(state.iterations() * games);
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * games), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(BM_SimulatedGames, hardcore_greedy, torvane::GameControl::GameMode::Hardcore, "greedy")
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulatedGames, hardcore_random, torvane::GameControl::GameMode::Hardcore, "random")
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulatedGames, jumbo_greedy, torvane::GameControl::GameMode::JumboDeck, "greedy")
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,333 @@
+#include "app/GameSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/GameSceneBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Localization.h"
+#include "engine/services/SettingsStore.h"
+#include "game/CardRules.h"
+#include "game/Dice.h"
+#include "game/FlipCard.h"
+#include "game/GameArbiter.h"
+#include "game/ModeRules.h"
+#include "game/Pile.h"
+#include "progress/CurrencyManager.h"
+#include "progress/SaveLoadManager.h"
+#include "progress/StatManager.h"
+#include "scene/GameManager.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int kMaxFramesPerStep = 20000;
+constexpr int kMaxTurnsPerGame = 1000;
+
+bool Resting(const GameArbiter& a, GameState s) {
+    const bool rest = s == GameState::WaitingForPlayer || s == GameState::PushOrStop || s == GameState::GameOver ||
+                      s == GameState::Victory;
+    return rest && a.SetupDone() && !a.TurnResolving() && a.CardsDoneMoving();
+}
+
+// The bot: looks at the table as a player would (face-up cards only) and
+// answers with the handlers the screen's buttons call.
+class Bot {
+public:
+    Bot(std::uint64_t seed, bool greedy) : random_(seed ^ 0x5eedb0775eedb077ULL), greedy_(greedy) {}
+
+    // Chooses a hand card and a target. Returns whether the die was chosen.
+    bool PlayTurn(GameArbiter& a) {
+        std::vector<FlipCard*> hand = a.Hand->Cards;
+        std::vector<Pile*> piles = a.NonEmptyPiles();
+        if (hand.empty() || piles.empty()) return false;
+        const GameControl::GameMode mode = a.Mode();
+        const bool dieAllowed = a.Die && (hand.size() >= 2 || mode == GameControl::GameMode::Dungeon);
+
+        FlipCard* card = nullptr;
+        Pile* target = nullptr;
+        bool useDie = false;
+        if (!greedy_) {
+            card = hand[static_cast<std::size_t>(random_.Range(0, static_cast<int>(hand.size())))];
+            const int pick = random_.Range(0, static_cast<int>(piles.size()) + (dieAllowed ? 1 : 0));
+            if (pick >= static_cast<int>(piles.size())) useDie = true;
+            else target = piles[static_cast<std::size_t>(pick)];
+        } else {
+            const std::vector<int> unseen = Unseen(a);
+            double best = -1;
+            for (FlipCard* h : hand)
+                for (Pile* p : piles) {
+                    const double chance = Chance(h->Number, *p->GetTopCard(), mode, unseen);
+                    // Prefer the surer play, then the lower card (keep the high ones).
+                    if (chance > best + 1e-9 || (std::fabs(chance - best) < 1e-9 && h->Number < card->Number)) {
+                        best = chance;
+                        card = h;
+                        target = p;
+                    }
+                }
+            int faceDownTops = 0;
+            for (Pile* p : piles) faceDownTops += p->GetTopCard()->IsFlipped() ? 0 : 1;
+            if (best < 0.35 && dieAllowed && hand.size() >= 3 && faceDownTops >= 2) {
+                useDie = true;
+                card = *std::min_element(hand.begin(), hand.end(),
+                                         [](FlipCard* x, FlipCard* y) { return x->Number < y->Number; });
+            }
+        }
+        card->OnClicked();
+        if (useDie) a.Die->OnClicked();
+        else target->GetTopCard()->OnClicked();
+        return useDie;
+    }
+
+    void Decide(GameArbiter& a) {
+        bool push = false;
+        if (!greedy_) {
+            push = random_.Range(0, 2) == 1;
+        } else if (a.HandSelected && a.PileSelected) {
+            Pile* pile = a.PileSelected->ParentPile();
+            if (pile && pile->GetCount() >= 2) {
+                const FlipCard& next = *pile->Cards[pile->Cards.size() - 2];
+                push = Chance(a.HandSelected->Number, next, a.Mode(), Unseen(a)) >= 0.6;
+            }
+        }
+        if (push) a.DoNextComparisonHandler();
+        else a.EndTurnAndCashInHandler();
+    }
+
+private:
+    static double Chance(int hand, const FlipCard& top, GameControl::GameMode mode, const std::vector<int>& unseen) {
+        if (top.IsFlipped()) return CompareNumbers(hand, top.Number, mode) == CompareResult::Loss ? 0.0 : 1.0;
+        return ChanceToBeat(hand, mode, unseen);
+    }
+
+    static std::vector<int> Unseen(const GameArbiter& a) {
+        std::vector<int> all, seen;
+        for (const FlipCard* c : a.Cards) {
+            all.push_back(c->Number);
+            if (c->IsFlipped() && c->ParentPile()) seen.push_back(c->Number);
+        }
+        return UnseenValues(std::move(all), std::move(seen));
+    }
+
+    Random random_;
+    bool greedy_;
+};
+
+}  // namespace
+
+// The world a simulation plays in: services in memory, no saves on disk, the
+// long-lived managers, the game scene registered with the scene manager.
+class GameSimulationWorld {
+public:
+    GameSimulationWorld() : localization((Log::SetConsoleEnabled(false), App::DefaultAssetDir())) {
+        scenes = std::make_unique<SceneManager>(world);
+        Services& s = world.GetServices();
+        s.localization = &localization;
+        s.settings = &settings;
+        s.analytics = &analytics;
+        s.scenes = scenes.get();
+        runner = std::make_unique<HeadlessRunner>(world, Vec2{1920, 1080});
+        runner->SetDrawing(false);
+        control = &world.PersistentRoot().CreateChild("GameControl").AddComponent<GameControl>();
+        world.PersistentRoot().CreateChild("CurrencyManager").AddComponent<CurrencyManager>();
+        world.PersistentRoot().CreateChild("StatManager").AddComponent<StatManager>();
+        scenes->Register(SceneManager::Game, BuildGameScene, "game");
+        scenes->SceneLoaded.Connect([this](int) { ++loads; });
+    }
+    ~GameSimulationWorld() {
+        world.ReplaceSceneRoot(nullptr);
+        world.EndFrame();
+        scenes.reset();
+        world.GetServices() = {};
+    }
+
+    World world;
+    Localization localization;
+    SettingsStore settings;
+    Analytics analytics;
+    std::unique_ptr<SceneManager> scenes;
+    std::unique_ptr<HeadlessRunner> runner;
+    GameControl* control = nullptr;
+    int loads = 0;
+};
+
+GameSimulation::GameSimulation(SimOptions options)
+    : world_(std::make_unique<GameSimulationWorld>()), options_(std::move(options)) {}
+
+GameSimulation::~GameSimulation() = default;
+
+bool GameSimulation::KnowsStrategy(const std::string& name) { return name == "random" || name == "greedy"; }
+
+SimSummary GameSimulation::Run() {
+    if (!KnowsStrategy(options_.Strategy)) throw std::invalid_argument("unknown strategy " + options_.Strategy);
+    GameSimulationWorld& w = *world_;
+    // Saves are not the sim's business: without a data folder nothing is written.
+    const std::filesystem::path savedFolder = SaveLoadManager::DataDirectory();
+    SaveLoadManager::SetDataDirectory({});
+
+    SimSummary summary;
+    summary.Options = options_;
+    w.world.GetRandom().Seed(options_.Seed);
+    w.control->Mode = options_.Mode;
+    w.control->TipsCompleted.fill(true);
+    w.control->TutorialCompleted = true;
+    w.control->ResetPersistentAndDungeonValues();
+    Bot bot(options_.Seed, options_.Strategy == "greedy");
+    const float dt = options_.FrameDelta;
+
+    auto step = [&](auto done) {
+        if (!w.runner->StepUntil(done, kMaxFramesPerStep, dt))
+            throw std::runtime_error(fmt::format("a game stopped making progress after {} frames", kMaxFramesPerStep));
+    };
+
+    // Each game screen is followed from the moment it is installed, before its
+    // set-up runs, so the trace sees the deal and any demon it scouts.
+    int game = -1;
+    int traceConnection = 0;
+    if (options_.Trace) {
+        std::ostream* out = options_.Trace;
+        traceConnection = w.scenes->SceneLoaded.Connect([out, &game](int) {
+            GameManager* gm = GameManager::Instance();
+            GameArbiter* a = gm ? gm->GameBoard : nullptr;
+            if (!a) return;
+            const int index = game + 1;
+            a->GameEvent.Connect([out, index, a](std::string_view event) {
+                nlohmann::ordered_json line;
+                line["game"] = index;
+                line["event"] = event;
+                line["Points"] = a->Points;
+                line["PointsInHolding"] = a->PointsInHolding;
+                line["BonusStaticPointsInHolding"] = a->BonusStaticPointsInHolding;
+                line["RunLength"] = a->RunLength;
+                line["Chain"] = a->Chain;
+                *out << line.dump() << '\n';
+            });
+        });
+    }
+    w.scenes->LoadScene(SceneManager::Game);
+    w.scenes->ApplyPending();
+    for (int g = 0; g < options_.Games; ++g) {
+        game = g;
+        const int loadsBefore = w.loads;
+        if (g > 0) {
+            GameManager* gm = GameManager::Instance();
+            if (w.control->Mode == GameControl::GameMode::Boost && w.control->GetBoostTypesSelectedCount() == 0) {
+                // The bot takes every boost for the next game.
+                w.control->boostOption1Active = w.control->boostOption2Active = w.control->boostOption3Active = true;
+            }
+            gm->PlayAgainButtonHandler();
+            step([&] { return w.loads > loadsBefore; });
+        }
+        step([&] { return GameManager::Instance() && GameManager::Instance()->GameBoard &&
+                          GameManager::Instance()->GameBoard->SetupDone(); });
+        GameManager& gm = *GameManager::Instance();
+        GameArbiter& a = *gm.GameBoard;
+        SimGame played;
+        for (;;) {
+            step([&] { return Resting(a, gm.State()); });
+            const GameState s = gm.State();
+            if (s == GameState::GameOver || s == GameState::Victory) break;
+            if (++played.Turns > kMaxTurnsPerGame) throw std::runtime_error("a game went on past the turn limit");
+            if (s == GameState::PushOrStop) bot.Decide(a);
+            else bot.PlayTurn(a);
+        }
+        played.Victory = gm.State() == GameState::Victory;
+        played.Score = a.Points;
+        played.Chain = a.Chain;
+        played.CardsCaptured = a.TotalCardsCaptured;
+        played.Coins = gm.CoinsEarnedThisGame;
+        played.DiceUsed = gm.DiceRolled;
+        summary.Games.push_back(played);
+    }
+    if (traceConnection) w.scenes->SceneLoaded.Disconnect(traceConnection);
+    SaveLoadManager::SetDataDirectory(savedFolder);
+    return summary;
+}
+
+int SimSummary::Victories() const {
+    return static_cast<int>(std::count_if(Games.begin(), Games.end(), [](const SimGame& g) { return g.Victory; }));
+}
+
+double SimSummary::MeanChain() const {
+    if (Games.empty()) return 0;
+    double sum = 0;
+    for (const SimGame& g : Games) sum += g.Chain;
+    return sum / static_cast<double>(Games.size());
+}
+
+long long SimSummary::CardsCaptured() const {
+    long long n = 0;
+    for (const SimGame& g : Games) n += g.CardsCaptured;
+    return n;
+}
+
+long long SimSummary::Coins() const {
+    long long n = 0;
+    for (const SimGame& g : Games) n += g.Coins;
+    return n;
+}
+
+std::string SimSummary::ToJson() const {
+    nlohmann::ordered_json j;
+    j["mode"] = GameControl::ModeName(Options.Mode);
+    j["seed"] = Options.Seed;
+    j["strategy"] = Options.Strategy;
+    j["games"] = Games.size();
+    j["victories"] = Victories();
+    nlohmann::ordered_json scores = nlohmann::ordered_json::array();
+    for (const SimGame& g : Games) scores.push_back(g.Score);
+    j["scores"] = scores;
+    // Rounded, so the figure reads the same whatever the platform's last digit.
+    j["meanChain"] = std::round(MeanChain() * 1000.0) / 1000.0;
+    j["cardsCaptured"] = CardsCaptured();
+    j["coins"] = Coins();
+    long long dice = 0;
+    for (const SimGame& g : Games) dice += g.DiceUsed;
+    j["diceUsed"] = dice;
+    return j.dump();
+}
+
+std::string SimSummary::ToText() const {
+    std::vector<int> scores;
+    for (const SimGame& g : Games) scores.push_back(g.Score);
+    std::sort(scores.begin(), scores.end());
+    std::string out = fmt::format("torvane-sim: {} games of {} (seed {}, {} bot)\n", Games.size(),
+                                  GameControl::ModeName(Options.Mode), Options.Seed, Options.Strategy);
+    if (Games.empty()) return out;
+    long long total = 0;
+    for (int s : scores) total += s;
+    const auto at = [&](double q) { return scores[static_cast<std::size_t>(q * static_cast<double>(scores.size() - 1))]; };
+    out += fmt::format("victories      {} ({:.1f}%)\n", Victories(), 100.0 * Victories() / static_cast<double>(Games.size()));
+    out += fmt::format("score          min {}  p25 {}  median {}  p75 {}  max {}  mean {:.1f}\n", scores.front(),
+                       at(0.25), at(0.5), at(0.75), scores.back(), static_cast<double>(total) / static_cast<double>(scores.size()));
+    out += fmt::format("mean chain     {:.2f}\n", MeanChain());
+    out += fmt::format("cards captured {} ({:.1f} per game)\n", CardsCaptured(),
+                       static_cast<double>(CardsCaptured()) / static_cast<double>(Games.size()));
+    out += fmt::format("coins          {} ({:.1f} per game)\n", Coins(),
+                       static_cast<double>(Coins()) / static_cast<double>(Games.size()));
+    // The score distribution in ten bands from 0 to the best score.
+    const int top = std::max(scores.back(), 1);
+    std::array<int, 10> bands{};
+    for (int s : scores) ++bands[static_cast<std::size_t>(std::min(9, s * 10 / (top + 1)))];
+    const int widest = *std::max_element(bands.begin(), bands.end());
+    for (int b = 0; b < 10; ++b) {
+        const int from = b * (top + 1) / 10, to = (b + 1) * (top + 1) / 10 - 1;
+        const int bar = widest > 0 ? bands[static_cast<std::size_t>(b)] * 40 / widest : 0;
+        out += fmt::format("  {:>6}-{:<6} {:>6} {}\n", from, to, bands[static_cast<std::size_t>(b)], std::string(static_cast<std::size_t>(bar), '#'));
+    }
+    return out;
+}
+
+}  // namespace torvane

@@ -1,0 +1,74 @@
+#pragma once
+// Plays games of Torvane without a window, for balance and benchmarks: the
+// real game screen on the headless backend, driven by a bot through the same
+// handlers a tap reaches (card taps, the die, push, cash in, play again), at a
+// large frame delta. The same options give the same games, event for event.
+// torvane-sim prints what it returns; the benchmark times it.
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/GameControl.h"
+
+namespace torvane {
+
+class GameSimulationWorld;
+
+struct SimOptions {
+    GameControl::GameMode Mode = GameControl::GameMode::Hardcore;
+    int Games = 1;
+    std::uint64_t Seed = 1;
+    // "random" or "greedy".
+    std::string Strategy = "greedy";
+    // One JSON object per line per game event, when set.
+    std::ostream* Trace = nullptr;
+    // Seconds per frame: large, so every wait ends at the next frame.
+    float FrameDelta = 1.0f;
+};
+
+struct SimGame {
+    bool Victory = false;
+    int Score = 0;
+    int Chain = 1;
+    int CardsCaptured = 0;
+    int Coins = 0;
+    int Turns = 0;
+    int DiceUsed = 0;
+};
+
+struct SimSummary {
+    SimOptions Options;
+    std::vector<SimGame> Games;
+
+    int Victories() const;
+    double MeanChain() const;
+    long long CardsCaptured() const;
+    long long Coins() const;
+    // {"games":..,"victories":..,"scores":[..],"meanChain":..,"cardsCaptured":..,"coins":..,...}
+    std::string ToJson() const;
+    // A short report for people: victories, the score spread, chain, cards, coins.
+    std::string ToText() const;
+};
+
+class GameSimulation {
+public:
+    explicit GameSimulation(SimOptions options);
+    ~GameSimulation();
+    GameSimulation(const GameSimulation&) = delete;
+    GameSimulation& operator=(const GameSimulation&) = delete;
+
+    // "random" and "greedy".
+    static bool KnowsStrategy(const std::string& name);
+
+    // Plays every game and returns the summary. Throws std::runtime_error when
+    // a game stops making progress (a fault in the game, not in the bot).
+    SimSummary Run();
+
+private:
+    std::unique_ptr<GameSimulationWorld> world_;
+    SimOptions options_;
+};
+
+}  // namespace torvane
