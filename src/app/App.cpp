@@ -71,7 +71,17 @@ void App::AddBuiltInScenes() {
     });
 }
 
+std::string App::UnknownScene() const {
+    std::string names;
+    for (const auto& n : catalog_.Names()) names += (names.empty() ? "" : ", ") + n;
+    return fmt::format("--scene: there is no screen called '{}' (screens: {})", options_.Scene.value_or(""), names);
+}
+
 int App::Init(std::string& error) {
+    if (options_.Scene && !catalog_.Find(*options_.Scene)) {
+        error = UnknownScene();
+        return 2;
+    }
     std::string why;
     files_ = Files::Resolve(options_.DataDir, why);
     if (!files_) {
@@ -139,9 +149,7 @@ int App::Start(std::string& error) {
     if (options_.Scene) {
         const SceneCatalog::Entry* entry = catalog_.Find(*options_.Scene);
         if (!entry) {
-            std::string names;
-            for (const auto& n : catalog_.Names()) names += (names.empty() ? "" : ", ") + n;
-            error = fmt::format("--scene: there is no screen called '{}' (screens: {})", *options_.Scene, names);
+            error = UnknownScene();
             return 2;
         }
         if (entry->Index >= 0 && catalog_.AtIndex(entry->Index) == entry)

@@ -67,14 +67,14 @@ public:
     // Finds the folders, reads the settings and the texts, seeds the random
     // source. 0 when the game can start; otherwise the exit code, with the
     // reason in `error`: 2 for a value the command line got wrong (a language
-    // with no texts), 1 when no data folder can be found.
+    // with no texts, a screen the catalogue does not have: add screens before
+    // this), 1 when no data folder can be found.
     int Init(std::string& error);
     // The devices the backend offers; any may be null. Owned by the caller,
     // who keeps them alive as long as the app.
     void AttachBackend(const Backend& backend);
     // Puts the first screen up: --scene, else the game of --mode, else the
-    // first scene in order. 0 on success, else the exit code and `error`
-    // (2 for an unknown --scene).
+    // first scene in order. 0 on success, else the exit code and `error`.
     int Start(std::string& error);
 
     World& GetWorld() { return world_; }
@@ -94,6 +94,7 @@ public:
 
 private:
     void AddBuiltInScenes();
+    std::string UnknownScene() const;
     bool StartMode(GameControl::GameMode mode);
 
     CommandLineOptions options_;

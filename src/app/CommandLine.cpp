@@ -84,7 +84,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Torvane: a push-your-luck card game with a die.", "torvane"};
     cli.set_version_flag("--version", "torvane 0.1.0");
     std::string dataDir, seed, window, mode, platform, lang, scene, frames, screenshot;
-    bool fullscreen = false;
+    bool fullscreen = false, listScreens = false;
     cli.add_option("--data-dir", dataDir, "Folder for the save, settings and screenshots");
     cli.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)");
     cli.add_option("--window", window, "Window size, e.g. 1280x720 (portrait works: 720x1280)");
@@ -95,6 +95,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--scene", scene, "Development: start on this screen (e.g. title)");
     cli.add_option("--frames", frames, "Development: run this many frames at a fixed step, then quit");
     cli.add_option("--screenshot", screenshot, "Development: write the last frame to this PNG file and quit");
+    cli.add_flag("--list-screens", listScreens, "Development: print the screens --scene knows, one a line");
 
     CommandLineResult result;
     try {
@@ -135,6 +136,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                                          kMinWindowWidth, kMinWindowHeight, kMaxWindowSide, kMaxWindowSide));
     }
     o.Fullscreen = fullscreen;
+    o.ListScreens = listScreens;
     if (given("--mode")) {
         if (auto m = ParseMode(mode))
             o.Mode = *m;

@@ -20,8 +20,9 @@ struct WindowSize {
 //           [--mode boost|hardcore|jumbo|zen|dungeon] [--platform NAME]
 //           [--lang CODE]
 // and, for development and scripts, [--scene NAME] [--frames N]
-// [--screenshot FILE]: start on a given screen, run N frames at a fixed
-// step and quit, writing the last frame as a PNG.
+// [--screenshot FILE] [--list-screens]: start on a given screen, run N
+// frames at a fixed step and quit, writing the last frame as a PNG; or list
+// the screens --scene knows.
 struct CommandLineOptions {
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::uint64_t> Seed;
@@ -33,6 +34,7 @@ struct CommandLineOptions {
     std::optional<std::string> Scene;
     int Frames = 0;  // 0: run until the window closes
     std::optional<std::filesystem::path> Screenshot;
+    bool ListScreens = false;
 };
 
 // The outcome of reading the command line. Options is set when the game

@@ -23,6 +23,10 @@ int Run(const torvane::CommandLineOptions& options) {
     std::string error;
     // Settings, texts and folders first: a bad value stops us before any window shows.
     App app(options);
+    if (options.ListScreens) {
+        for (const auto& name : app.Scenes().Names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
     if (int code = app.Init(error)) return Fail(error, code);
 
     SdlVideo::Options window;

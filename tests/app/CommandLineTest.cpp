@@ -29,7 +29,7 @@ TEST(CommandLine, NoArgumentsStartsTheGameWithDefaults) {
 TEST(CommandLine, EveryOptionReadsItsValue) {
     auto r = Parse({"--data-dir", "saves", "--seed", "18446744073709551615", "--window", "720x1280", "--fullscreen",
                     "--mode", "Jumbo", "--platform", "IOS", "--lang", "pt-BR", "--scene", "title", "--frames",
-                    "5"});
+                    "5", "--list-screens"});
     ASSERT_TRUE(r.Options) << r.Output;
     const auto& o = *r.Options;
     EXPECT_EQ(o.DataDir, std::filesystem::path("saves"));
@@ -41,6 +41,7 @@ TEST(CommandLine, EveryOptionReadsItsValue) {
     EXPECT_EQ(o.Language, "pt-BR");
     EXPECT_EQ(o.Scene, "title");
     EXPECT_EQ(o.Frames, 5);
+    EXPECT_TRUE(o.ListScreens);
 }
 
 TEST(CommandLine, EachModeNameMapsToItsMode) {

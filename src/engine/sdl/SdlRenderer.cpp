@@ -402,55 +402,44 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, int rasterWi
 
 void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepared& p) {
     const Label::TextLayout& layout = label.Layout();
-    if (p.PixelSize <= 0) return;
+    const float alpha = label.DrawColor().a;
+    if (p.PixelSize <= 0 || layout.fontSize <= 0 || alpha <= 0) return;
+    // The block is composed unfaded; the fade is the copy's alpha.
+    auto unfaded = [alpha](Color c) { return c.WithAlpha(std::min(1.0f, c.a / alpha)); };
+    const float unit = static_cast<float>(p.PixelSize) / static_cast<float>(layout.fontSize);  // block px per unit
+    TextCache::Block block;
+    block.Face = label.Bold() ? FontLibrary::Face::Bold : FontLibrary::Face::Regular;
+    block.PixelSize = p.PixelSize;
+    for (const auto& piece : layout.pieces)
+        block.Runs.push_back({piece.text, Vec2{piece.box.x, piece.box.y} * unit, piece.box.h * unit,
+                              unfaded(label.ColorOf(piece))});
+    if (label.HasOutline()) {
+        block.Outline = std::max(1, static_cast<int>(std::lround(label.OutlineWidth() * unit)));
+        block.OutlineColor = unfaded(label.OutlineDrawColor());
+    }
+    if (label.HasShadow()) {
+        block.Shadow = true;
+        block.ShadowOffset = Vec2{label.ShadowOffset().x, -label.ShadowOffset().y} * unit;
+        block.ShadowColor = unfaded(label.ShadowDrawColor());
+    }
+    const TextCache::Texture* tex = texts_.Get(block.Key(), block);
+    if (!tex) return;
+
     const Frame f = FrameOf(item.corners);
     // The label's axes on the target, one pixel long.
     Vec2 ux{1, 0}, uy{0, 1};
     if (f.W > 0) ux = f.X / f.W;
     if (f.H > 0) uy = f.Y / f.H;
-    const float ppu = label.PixelsPerUnit(item) * scale_;
     const float ds = p.DrawScale;
-    const auto face = label.Bold() ? FontLibrary::Face::Bold : FontLibrary::Face::Regular;
-    const int outline =
-        label.HasOutline()
-            ? std::max(1, static_cast<int>(std::lround(label.OutlineWidth() * ppu / ds)))
-            : 0;
-    auto sub = [&](Vec2 topLeft, float w, float h) {
-        Frame s;
-        s.TopLeft = topLeft;
-        s.X = ux * w;
-        s.Y = uy * h;
-        s.W = w;
-        s.H = h;
-        s.AxisAligned = std::fabs(ux.y) < 1e-3f && std::fabs(uy.x) < 1e-3f && ux.x > 0 && uy.y > 0;
-        return s;
-    };
-    auto layer = [&](Vec2 offset, bool shadow) {
-        for (const auto& piece : layout.pieces) {
-            const TextCache::Rendered* r = texts_.Get(piece.text, face, p.PixelSize, outline);
-            if (!r) continue;
-            const Vec2 tl = ToTarget(label.PieceCorners(item, piece)[1]) + offset;
-            const float texH = static_cast<float>(r->Fill.Height) * ds;
-            // Glyphs sit in the middle of their line's box.
-            const float down = (piece.box.h * ppu - texH) * 0.5f;
-            if (r->Outline.Handle) {
-                const float o = static_cast<float>(r->OutlinePixels) * ds;
-                const float w = static_cast<float>(r->Outline.Width) * ds, h = static_cast<float>(r->Outline.Height) * ds;
-                Blit(r->Outline.Handle, SDL_Rect{0, 0, r->Outline.Width, r->Outline.Height},
-                     sub(tl - ux * o + uy * (down - o), w, h), 0, 0, w, h,
-                     shadow ? label.ShadowDrawColor() : label.OutlineDrawColor());
-                if (shadow) continue;  // the outline's silhouette already holds the shadow
-            }
-            const float w = static_cast<float>(r->Fill.Width) * ds;
-            Blit(r->Fill.Handle, SDL_Rect{0, 0, r->Fill.Width, r->Fill.Height}, sub(tl + uy * down, w, texH), 0, 0, w,
-                 texH, shadow ? label.ShadowDrawColor() : label.ColorOf(piece));
-        }
-    };
-    if (label.HasShadow()) {
-        const Vec2 off = label.ShadowOffset() * ppu;
-        layer(ux * off.x - uy * off.y, true);
-    }
-    layer({}, false);
+    const float w = static_cast<float>(tex->Width) * ds, h = static_cast<float>(tex->Height) * ds;
+    Frame sub;
+    sub.TopLeft = f.TopLeft - (ux * tex->Origin.x + uy * tex->Origin.y) * ds;
+    sub.X = ux * w;
+    sub.Y = uy * h;
+    sub.W = w;
+    sub.H = h;
+    sub.AxisAligned = std::fabs(ux.y) < 1e-3f && std::fabs(uy.x) < 1e-3f && ux.x > 0 && uy.y > 0;
+    Blit(tex->Handle, SDL_Rect{0, 0, tex->Width, tex->Height}, sub, 0, 0, w, h, Color::White().WithAlpha(alpha));
 }
 
 }  // namespace torvane

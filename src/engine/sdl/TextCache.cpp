@@ -1,9 +1,22 @@
 #include "engine/sdl/TextCache.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 
 namespace torvane {
+
+std::string TextCache::Block::Key() const {
+    std::string k = fmt::format("{}|{}|{}|{:08x}|{}|{:.2f},{:.2f}|{:08x}", static_cast<int>(Face), PixelSize, Outline,
+                                OutlineColor.ToHex(), Shadow, ShadowOffset.x, ShadowOffset.y, ShadowColor.ToHex());
+    for (const auto& r : Runs)
+        k += fmt::format("\x1f{:.2f},{:.2f},{:.2f},{:08x}\x1e{}", r.TopLeft.x, r.TopLeft.y, r.LineHeight,
+                         r.Tint.ToHex(), r.Text);
+    return k;
+}
 
 TextCache::TextCache(FontLibrary& fonts, std::size_t maxEntries, std::size_t byteBudget)
     : fonts_(fonts), maxEntries_(maxEntries), budget_(byteBudget) {}
@@ -16,14 +29,9 @@ void TextCache::SetRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
 }
 
-void TextCache::Destroy(Entry& e) {
-    if (e.Value.Fill.Handle) SDL_DestroyTexture(e.Value.Fill.Handle);
-    if (e.Value.Outline.Handle) SDL_DestroyTexture(e.Value.Outline.Handle);
-    e.Value = {};
-}
-
 void TextCache::Clear() {
-    for (auto& e : lru_) Destroy(e);
+    for (auto& e : lru_)
+        if (e.Value.Handle) SDL_DestroyTexture(e.Value.Handle);
     lru_.clear();
     index_.clear();
     bytes_ = 0;
@@ -31,56 +39,139 @@ void TextCache::Clear() {
 
 namespace {
 
-TextCache::Texture WhiteText(SDL_Renderer* r, TTF_Font* font, const std::string& text) {
-    if (!font) return {};
+// White glyphs whose alpha is the coverage; positioned in block pixels.
+struct Glyphs {
+    SDL_Surface* Surface = nullptr;
+    int X = 0, Y = 0;
+};
+
+SDL_Surface* Render(TTF_Font* font, const std::string& text) {
+    if (!font || text.find_first_not_of(' ') == std::string::npos) return nullptr;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return {};
-    TextCache::Texture t{SDL_CreateTextureFromSurface(r, s), s->w, s->h};
-    SDL_FreeSurface(s);
-    if (t.Handle) {
-        SDL_SetTextureBlendMode(t.Handle, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.Handle, SDL_ScaleModeLinear);
+    if (!s) return nullptr;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = c;
     }
-    return t;
+    return s;
+}
+
+// Premultiplied "over" of one layer of coverage in one colour.
+void Over(std::vector<float>& dst, int w, int h, const Glyphs& g, int dx, int dy, Color c) {
+    if (!g.Surface || c.a <= 0) return;
+    const SDL_Surface* s = g.Surface;
+    for (int y = 0; y < s->h; ++y) {
+        const int ty = g.Y + dy + y;
+        if (ty < 0 || ty >= h) continue;
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const int tx = g.X + dx + x;
+            if (tx < 0 || tx >= w) continue;
+            const float a = static_cast<float>(row[x] >> 24) / 255.0f * c.a;
+            if (a <= 0) continue;
+            float* p = &dst[(static_cast<std::size_t>(ty) * w + tx) * 4];
+            const float keep = 1 - a;
+            p[0] = c.r * a + p[0] * keep;
+            p[1] = c.g * a + p[1] * keep;
+            p[2] = c.b * a + p[2] * keep;
+            p[3] = a + p[3] * keep;
+        }
+    }
 }
 
 }  // namespace
 
-const TextCache::Rendered* TextCache::Get(std::string_view text, FontLibrary::Face face, int pixelSize,
-                                          int outline) {
-    if (!renderer_ || text.empty() || pixelSize <= 0) return nullptr;
-    std::string key;
-    key.reserve(text.size() + 24);
-    key.append(text);
-    key += '\x1f';
-    key += std::to_string(static_cast<int>(face)) + ',' + std::to_string(pixelSize) + ',' + std::to_string(outline);
+TextCache::Texture TextCache::Compose(const Block& b) {
+    std::vector<Glyphs> fills, outlines;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    auto grow = [&](float ax, float ay, float bx, float by) {
+        if (!any) {
+            x0 = ax, y0 = ay, x1 = bx, y1 = by;
+            any = true;
+        }
+        x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+    };
+    const Vec2 sh = b.Shadow ? b.ShadowOffset : Vec2{};
+    for (const auto& run : b.Runs) {
+        Glyphs fill{Render(fonts_.Font(b.Face, b.PixelSize), run.Text)};
+        if (!fill.Surface) continue;
+        // Glyphs sit in the middle of their line's box.
+        fill.X = static_cast<int>(std::lround(run.TopLeft.x));
+        fill.Y = static_cast<int>(std::lround(run.TopLeft.y + (run.LineHeight - static_cast<float>(fill.Surface->h)) * 0.5f));
+        Glyphs outline;
+        if (b.Outline > 0) {
+            outline.Surface = Render(fonts_.Font(b.Face, b.PixelSize, b.Outline), run.Text);
+            outline.X = fill.X - b.Outline;
+            outline.Y = fill.Y - b.Outline;
+        }
+        const Glyphs& outer = outline.Surface ? outline : fill;
+        const float ox = static_cast<float>(outer.X), oy = static_cast<float>(outer.Y);
+        const float ow = static_cast<float>(outer.Surface->w), oh = static_cast<float>(outer.Surface->h);
+        grow(ox, oy, ox + ow, oy + oh);
+        if (b.Shadow) grow(ox + sh.x, oy + sh.y, ox + ow + sh.x, oy + oh + sh.y);
+        fills.push_back(fill);
+        outlines.push_back(outline);
+    }
+    Texture t;
+    if (any) {
+        const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+        const int w = static_cast<int>(std::ceil(x1)) - left, h = static_cast<int>(std::ceil(y1)) - top;
+        std::vector<float> px(static_cast<std::size_t>(w) * h * 4, 0.0f);
+        const int sx = static_cast<int>(std::lround(sh.x)), sy = static_cast<int>(std::lround(sh.y));
+        for (std::size_t i = 0; i < fills.size(); ++i) {
+            if (!b.Shadow) break;
+            const Glyphs& outer = outlines[i].Surface ? outlines[i] : fills[i];
+            Over(px, w, h, outer, sx - left, sy - top, b.ShadowColor);
+        }
+        for (const auto& o : outlines) Over(px, w, h, o, -left, -top, b.OutlineColor);
+        for (std::size_t i = 0; i < fills.size(); ++i) Over(px, w, h, fills[i], -left, -top, b.Runs[i].Tint);
+
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out) {
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < w; ++x) {
+                    const float* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                    const float a = p[3];
+                    auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+                    row[x] = a <= 0 ? 0u
+                                    : (byte(a) << 24) | (byte(p[0] / a) << 16) | (byte(p[1] / a) << 8) | byte(p[2] / a);
+                }
+            }
+            t.Handle = SDL_CreateTextureFromSurface(renderer_, out);
+            SDL_FreeSurface(out);
+            if (t.Handle) {
+                SDL_SetTextureBlendMode(t.Handle, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t.Handle, SDL_ScaleModeLinear);
+                t.Width = w;
+                t.Height = h;
+                t.Origin = {static_cast<float>(-left), static_cast<float>(-top)};
+            }
+        }
+    }
+    for (auto& g : fills) SDL_FreeSurface(g.Surface);
+    for (auto& g : outlines)
+        if (g.Surface) SDL_FreeSurface(g.Surface);
+    return t;
+}
+
+const TextCache::Texture* TextCache::Get(const std::string& key, const Block& block) {
+    if (!renderer_ || block.Runs.empty() || block.PixelSize <= 0) return nullptr;
     if (auto it = index_.find(key); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->Blank ? nullptr : &it->second->Value;
+        return it->second->Value.Handle ? &it->second->Value : nullptr;
     }
     if (!fonts_.Available()) return nullptr;
-
-    ++renders_;
-    Entry e;
-    e.Key = std::move(key);
-    const std::string s(text);
-    if (s.find_first_not_of(' ') == std::string::npos) {
-        e.Blank = true;  // spaces only: remembered so they are not tried again
-    } else {
-        e.Value.Fill = WhiteText(renderer_, fonts_.Font(face, pixelSize), s);
-        if (outline > 0) {
-            e.Value.Outline = WhiteText(renderer_, fonts_.Font(face, pixelSize, outline), s);
-            e.Value.OutlinePixels = outline;
-        }
-        e.Blank = !e.Value.Fill.Handle;
-    }
-    e.Bytes = static_cast<std::size_t>(e.Value.Fill.Width) * e.Value.Fill.Height * 4 +
-              static_cast<std::size_t>(e.Value.Outline.Width) * e.Value.Outline.Height * 4 + e.Key.size() + 64;
+    ++composed_;
+    Entry e{key, Compose(block), 0};
+    e.Bytes = static_cast<std::size_t>(e.Value.Width) * e.Value.Height * 4 + key.size() + 64;
     bytes_ += e.Bytes;
     lru_.push_front(std::move(e));
     index_[lru_.front().Key] = lru_.begin();
     Evict();
-    return lru_.front().Blank ? nullptr : &lru_.front().Value;
+    return lru_.front().Value.Handle ? &lru_.front().Value : nullptr;
 }
 
 void TextCache::Evict() {
@@ -88,7 +179,7 @@ void TextCache::Evict() {
         Entry& last = lru_.back();
         bytes_ -= last.Bytes;
         index_.erase(last.Key);
-        Destroy(last);
+        if (last.Value.Handle) SDL_DestroyTexture(last.Value.Handle);
         lru_.pop_back();
     }
 }

@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <list>
 #include <string>
-#include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/sdl/FontLibrary.h"
 
 struct SDL_Renderer;
@@ -12,47 +13,65 @@ struct SDL_Texture;
 
 namespace torvane {
 
-// Rendered text for one SDL renderer: each distinct run of text (string,
-// face, pixel size, outline width) is rendered once, in white, and kept as a
-// texture the renderer tints, so a label that fades or changes colour costs
-// nothing new. The least recently used go first once over the entry or byte
-// bound. Owned by the renderer.
+// Rendered text for one SDL renderer. A label's whole block (every coloured
+// run, its outline and its shadow) is composed once into a single texture,
+// so drawing a label is one plain copy however many layers it has; the
+// software blender makes every extra layer and every tint cost a full pass.
+// Fading only changes the copy's alpha, so a fade composes nothing new.
+// Least recently used blocks go first once over the entry or byte bound.
+// Owned by the renderer.
 class TextCache {
 public:
+    // One label's text as the renderer asks for it, in block pixels (x right,
+    // y down from the label's top-left corner).
+    struct Block {
+        struct Run {
+            std::string Text;
+            Vec2 TopLeft;  // of the run's line box
+            float LineHeight = 0;
+            Color Tint;
+        };
+        std::vector<Run> Runs;
+        FontLibrary::Face Face = FontLibrary::Face::Regular;
+        int PixelSize = 0;
+        int Outline = 0;  // pixels; 0 = none
+        Color OutlineColor;
+        bool Shadow = false;
+        Vec2 ShadowOffset;  // pixels, x right, y down
+        Color ShadowColor;
+
+        // Identifies what the block looks like; equal keys, equal pixels.
+        std::string Key() const;
+    };
     struct Texture {
         SDL_Texture* Handle = nullptr;
         int Width = 0, Height = 0;
-    };
-    struct Rendered {
-        Texture Fill;
-        Texture Outline;  // empty without an outline; `outline` pixels larger on each side
-        int OutlinePixels = 0;
+        Vec2 Origin;  // where the label's top-left corner lies in the texture
     };
 
-    explicit TextCache(FontLibrary& fonts, std::size_t maxEntries = 1024, std::size_t byteBudget = 48u << 20);
+    explicit TextCache(FontLibrary& fonts, std::size_t maxEntries = 512, std::size_t byteBudget = 48u << 20);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     void SetRenderer(SDL_Renderer* renderer);
 
-    // The run rendered at `pixelSize`; null when there is no font or nothing
-    // to draw (only spaces). Valid until the next call.
-    const Rendered* Get(std::string_view text, FontLibrary::Face face, int pixelSize, int outline);
+    // The composed block; null when there is no font or nothing to draw.
+    // `key` must be block.Key(). Valid until the next call.
+    const Texture* Get(const std::string& key, const Block& block);
 
     std::size_t Entries() const { return lru_.size(); }
     std::size_t Bytes() const { return bytes_; }
-    // How many runs were rendered (cache misses): for tests and benchmarks.
-    std::uint64_t Renders() const { return renders_; }
+    // How many blocks were composed (cache misses): for tests and benchmarks.
+    std::uint64_t Composed() const { return composed_; }
 
 private:
     struct Entry {
         std::string Key;
-        Rendered Value;
-        bool Blank = false;
+        Texture Value;
         std::size_t Bytes = 0;
     };
-    void Destroy(Entry& e);
+    Texture Compose(const Block& block);
     void Evict();
     void Clear();
 
@@ -63,7 +82,7 @@ private:
     std::list<Entry> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::size_t bytes_ = 0;
-    std::uint64_t renders_ = 0;
+    std::uint64_t composed_ = 0;
 };
 
 }  // namespace torvane
