@@ -42,7 +42,8 @@ constexpr Color kParchment = Color::Hex(0xF3E6C8FF);
 constexpr Color kGold = Color::Hex(0xF0C45AFF);
 constexpr Color kInk = Color::Hex(0x2A1A0CFF);
 constexpr Color kSlot = Color::Hex(0xFFFFFF40);
-constexpr Color kPanel = Color::Hex(0xFFFFFFF2);
+constexpr Color kPanel = Color::White();
+constexpr Color kBackdrop = Color::Hex(0x040C10B0);
 
 constexpr std::array<float, 4> kSlice{28, 28, 28, 28};
 
@@ -104,10 +105,10 @@ struct ShapeSizes {
 ShapeSizes SizesFor(ScreenShape shape) {
     switch (shape) {
         case ScreenShape::Landscape: return {{140, 160}, -7, 150, 6 * 150 + 140};
-        case ScreenShape::Tablet: return {{350, 400}, -14, 131, 1140};
+        case ScreenShape::Tablet: return {{350, 400}, -10, 131, 1140};
         case ScreenShape::Designed: break;
     }
-    return {{330, 377}, -14, 135, 1140};
+    return {{330, 377}, -14, 250, 1840};
 }
 
 // Centred on a point given by an anchor of the parent and an offset from it.
@@ -154,23 +155,35 @@ void LayOut(const Refs& r, ScreenShape shape) {
         Row(r.floorTextSmall.Get(), 0.0625f, 0.2f, 1100, 1496, -330, -250);
     }
 
+    // Bands from the bottom: the hand; on a phone a row with the deck and the
+    // discard pile above it (on a tablet they flank the hand); then the board.
+    const bool phone = shape == ScreenShape::Designed;
     const float handBottom = wide ? 25 : 40;
     const float handTop = wide ? 225 : 40 + s.card.y + 60;
-    if (Node* n = r.boardArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, wide ? 250 : handTop + 30}, {0, wide ? -130.0f : -600.0f});
+    const float rowMiddle = phone ? handTop + 30 + s.card.y * 0.5f : (handBottom + handTop) * 0.5f;
+    const float boardBottom = wide ? 250 : phone ? handTop + s.card.y + 100 : handTop + 30;
+    const float boardTop = wide ? -130 : phone ? -600 : -430;
+    if (Node* n = r.boardArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, boardBottom}, {0, boardTop});
     if (Node* n = r.board.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     if (Node* n = r.deck.Get()) {
         if (wide) PlaceAt(*n, {1, 0.5f}, s.card, {225, 170});
-        else PlaceAt(*n, {0, 0}, s.card, {200, -(handTop + 30) + (handBottom + handTop) * 0.5f});
+        else PlaceAt(*n, {0, 0}, s.card, {200, rowMiddle - boardBottom});
+        // Below the deck where there is room, else over its lower edge.
+        if (Node* pip = n->Find("DeckCountPip")) {
+            if (wide) Anchor(*pip, {0.22f, -0.42f}, {0.78f, -0.04f});
+            else Anchor(*pip, {0.3f, -0.08f}, {0.7f, 0.22f});
+        }
     }
     if (Node* n = r.discardArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     if (Node* n = r.discardPile.Get()) {
         if (wide) PlaceAt(*n, {1, 0}, s.card, {225, 440});
-        else PlaceAt(*n, {1, 0}, s.card, {-200, (handBottom + handTop) * 0.5f});
+        else PlaceAt(*n, {1, 0}, s.card, {-200, rowMiddle});
     }
-    if (Node* n = r.handArea.Get()) Anchor(*n, {0, 0}, {1, 0}, {wide ? 20.0f : 390.0f, handBottom}, {wide ? -20.0f : -390.0f, handTop});
+    const float handInset = wide ? 20.0f : phone ? 40.0f : 390.0f;
+    if (Node* n = r.handArea.Get()) Anchor(*n, {0, 0}, {1, 0}, {handInset, handBottom}, {-handInset, handTop});
     if (Node* n = r.hand.Get()) {
-        const float slack = wide ? (1235 - s.handWidth) * 0.5f : 0;
-        PlaceAt(*n, {0, 0.5f}, s.card, {slack + s.card.x * 0.5f, 0});
+        // The fan's widest span is centred in the hand's area, whatever its width.
+        PlaceAt(*n, {0.5f, 0.5f}, s.card, {(s.card.x - s.handWidth) * 0.5f, 0});
         if (auto* pile = n->GetComponent<Pile>()) {
             pile->xOffset = s.handStep;
             pile->FitWidth = s.handWidth;
@@ -182,7 +195,7 @@ void LayOut(const Refs& r, ScreenShape shape) {
     if (Node* n = r.infoPanel.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     if (Node* n = r.infoText.Get()) {
         if (wide) Anchor(*n, {0, 1}, {1, 1}, {10, -125}, {-10, -20});
-        else Anchor(*n, {0, 1}, {1, 1}, {40, shape == ScreenShape::Tablet ? -590.0f : -590.0f}, {-40, -320});
+        else Anchor(*n, {0, 1}, {1, 1}, {40, phone ? -590.0f : -425.0f}, {-40, phone ? -320.0f : -300.0f});
     }
     if (Node* n = r.pushArea.Get()) Anchor(*n, {0, 0}, {1, 0}, {0, handBottom - 10}, {0, handTop + 10});
     if (Node* n = r.pushPanel.Get()) Anchor(*n, {0, 0}, {1, 1}, {62, 0}, {-62, 0});
@@ -333,7 +346,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     PlaceAt(deck, {1, 0.5f}, {140, 160}, {225, 170});
     for (int i = 0; i < kCardPoolSize; ++i) deck.AddChild(BuildCard(("Card" + std::to_string(i)).c_str()));
     Node& pip = Child(deck, "DeckCountPip");
-    Anchor(pip, {0.2f, -0.22f}, {0.8f, 0.18f});
+    Anchor(pip, {0.22f, -0.42f}, {0.78f, -0.04f});
     AddImage(pip, "hud/deck_count_pip").SetPreserveAspect(true);
     Node& count = Child(pip, "DeckCountText");
     Anchor(count, {0.1f, 0.15f}, {0.9f, 0.85f});
@@ -439,6 +452,11 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     AddLabel(info, "", 52, kParchment, Alignment::MiddleCenter, false).SetShadow(true, Color{0, 0, 0, 0.7f}, {2, -2});
     Node& pushArea = Child(events, "PushArea");
     refs->pushArea = &pushArea;
+    // Dims the hand while a won card waits for push or cash in; shown with the panel.
+    Node& backdrop = Child(pushArea, "PushBackdrop");
+    Anchor(backdrop, {0, 0}, {1, 1}, {-2000, -20}, {2000, 20});
+    AddImage(backdrop, "", kBackdrop, true);
+    backdrop.SetActive(false);
     Node& push = Child(pushArea, "PushAndStopButtons");
     refs->pushPanel = &push;
     AddImage(push, "ui/panel", kPanel, true).SetSliceBorder(kSlice);
@@ -484,7 +502,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& shareButton = part(scorePanel, "ShareButton", {0.82f, 0.15f}, {0.98f, 0.85f});
     AddImage(shareButton, "icons/share", kParchment, true).SetPreserveAspect(true);
     shareButton.AddComponent<Button>();
-    Node& bestBadge = part(results, "BestBadge", {0.76f, 0.7f}, {0.98f, 0.9f});
+    Node& bestBadge = part(results, "BestBadge", {0.0f, 0.7f}, {0.24f, 0.92f});
     AddImage(bestBadge, "ui/best_badge").SetPreserveAspect(true);
     AddLabel(part(bestBadge, "Text", {0.2f, 0.3f}, {0.8f, 0.7f}), "", 40, kInk);
     bestBadge.SetActive(false);
@@ -507,14 +525,15 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     }
     part(results, "Divider (3)", {0.1f, 0.19f}, {0.9f, 0.2f}).SetActive(false);
     AddLabel(part(results, "BoostDescriptionText", {0.08f, 0.3f}, {0.92f, 0.34f}), "", 32, kParchment).GetNode().SetActive(false);
-    Node& buttons = part(results, "ButtonPanel", {0.06f, 0.04f}, {0.94f, 0.19f});
-    Node& play = BuildButton(buttons, "PlayButton", "", kGold, {300, 110});
-    Anchor(play, {0, 0}, {0.48f, 1});
+    Node& buttons = part(results, "ButtonPanel", {0.04f, 0.04f}, {0.96f, 0.19f});
+    auto& buttonRow = buttons.AddComponent<HorizontalLayoutGroup>();
+    buttonRow.SetSpacing(30);
+    buttonRow.SetChildAlignment(Alignment::MiddleCenter);
+    Node& play = BuildButton(buttons, "PlayButton", "", kGold, {330, 120});
     Node& playLabel = Child(play, "PlayButtonLabel");
     Anchor(playLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
     AddLabel(playLabel, TermOr(world, "Play Again"), 56, kInk);
-    Node& prize = BuildButton(buttons, "PrizeButton", "", Color::Hex(0x8FE3EEFF), {300, 110});
-    Anchor(prize, {0.52f, 0}, {1, 1});
+    Node& prize = BuildButton(buttons, "PrizeButton", "", Color::Hex(0x8FE3EEFF), {330, 120});
     Node& prizeLabel = Child(prize, "PrizeButtonLabel");
     Anchor(prizeLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
     AddLabel(prizeLabel, TermOr(world, "Prize Machine"), 56, kInk);

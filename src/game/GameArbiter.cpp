@@ -783,6 +783,7 @@ void GameArbiter::TogglePushAndCashInPanel(bool value) {
         }
     }
     ui::SetVisible(_pushPanel, value);
+    if (_pushPanel && _pushPanel->Parent()) ui::SetVisible(_pushPanel->Parent()->Find("PushBackdrop"), value);
 }
 
 void GameArbiter::ChangeBannerText(const std::string& txt, bool withDelayTurnOff) {
