@@ -85,8 +85,11 @@ void GameManager::AwakeSingleton() {
 
 void GameManager::OnEnable() {
     if (IsRegistered() || !Instance()) SetInstance(this);
-    if (World* w = GetWorld())
+    if (World* w = GetWorld()) {
         _backConnection = w->BackPressed.Connect([this] { _backPressed = true; });
+        // A window turned or resized gets the layout of its new shape.
+        _resizeConnection = w->ScreenResized.Connect([this](Vec2) { ApplyScreenLayout(); });
+    }
     SetWantsUpdate(true);
 }
 
@@ -94,8 +97,12 @@ void GameManager::OnDisable() {
     // The next game screen wakes while this one is only switched off: it must
     // find the place free.
     if (Instance() == this) SetInstance(nullptr);
-    if (World* w = GetWorld()) w->BackPressed.Disconnect(_backConnection);
+    if (World* w = GetWorld()) {
+        w->BackPressed.Disconnect(_backConnection);
+        w->ScreenResized.Disconnect(_resizeConnection);
+    }
     _backConnection = 0;
+    _resizeConnection = 0;
 }
 
 void GameManager::OnDestroy() {
@@ -156,7 +163,6 @@ void GameManager::Start() {
     const Vec2 screen = world ? world->ScreenSize() : Vec2{1920, 1080};
     Log::Infof("GM - Screen Ratio: {}", screen.y > 0 ? screen.x / screen.y : 0.0f);
     ApplyScreenLayout();
-    if (world) _resizeConnection = world->ScreenResized.Connect([this](Vec2) { ApplyScreenLayout(); });
     if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
     ui::SetVisible(HowToPlay, false);
     LoadOrCreateSave();

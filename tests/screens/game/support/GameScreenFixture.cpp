@@ -104,6 +104,40 @@ void GameScreenTest::SetCard(FlipCard& card, int number, BoostType boost) {
     card.SetAppearance();
 }
 
+void GameScreenTest::Rig(Pile& pile, const std::vector<int>& values, PileBonusType bonus) {
+    ASSERT_EQ(pile.GetCount(), static_cast<int>(values.size())) << pile.GetNode().Name();
+    for (std::size_t i = 0; i < values.size(); ++i) SetCard(*pile.Cards[i], values[i]);
+    pile.PileBonus = bonus;
+}
+
+void GameScreenTest::TrimTo(Pile& pile, int count) {
+    while (pile.GetCount() > count) Arbiter().DiscardCard(*pile.GetTopCard());
+    StepUntil([this] { return Arbiter().CardsDoneMoving(); });
+    Arbiter().OrganizePiles();
+}
+
+void GameScreenTest::TrimDeckTo(int count) {
+    GameArbiter& a = Arbiter();
+    while (a.CardsLeftInDeck() > count) {
+        FlipCard& card = *a.Cards[static_cast<std::size_t>(a.DealIndex)];
+        ++a.DealIndex;
+        a.DiscardCard(card);
+    }
+    StepUntil([this] { return Arbiter().CardsDoneMoving(); });
+}
+
+FlipCard& GameScreenTest::HandCard(int number) {
+    FlipCard& card = *Hand().Cards.front();
+    SetCard(card, number);
+    return card;
+}
+
+void GameScreenTest::Play(FlipCard& hand, Pile& pile) {
+    TapCard(hand);
+    TapCard(*pile.GetTopCard());
+    Settle();
+}
+
 std::string GameScreenTest::ConservationFault() const {
     const GameArbiter& a = Arbiter();
     std::multiset<const FlipCard*> seen;

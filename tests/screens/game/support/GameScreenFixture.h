@@ -54,6 +54,16 @@ protected:
     void TapCard(FlipCard& card) { Tap(card.GetNode()); }
     // Gives a card a value (and no boost) as a rigged deck would.
     static void SetCard(FlipCard& card, int number, BoostType boost = BoostType::None);
+    // Rigs a pile: its cards bottom first (the count must match), its bonus.
+    void Rig(Pile& pile, const std::vector<int>& values, PileBonusType bonus = PileBonusType::StaticPointsSmall);
+    // Sends cards to the discard pile (from the top) until `pile` holds `count`.
+    void TrimTo(Pile& pile, int count);
+    // Takes cards from the deck to the discard pile until `count` are left.
+    void TrimDeckTo(int count);
+    // The first hand card, given `number`; the turn's hand card in most tests.
+    FlipCard& HandCard(int number);
+    // Taps the hand card and then the top card of the pile, and waits.
+    void Play(FlipCard& hand, Pile& pile);
 
     // Every card of the deck lies in exactly one of deck, piles, hand, discard,
     // and its place in the tree agrees. Empty when all is well.
