@@ -29,6 +29,7 @@
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
 #include "scene/GameManager.h"
+#include "scene/PauseMenu.h"
 
 namespace torvane {
 
@@ -552,6 +553,33 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     howToPlay.AddComponent<HorizontalLayoutGroup>();
     howToPlay.SetActive(false);
 
+    // --- the pause menu ---
+    Node& pauseMenu = Child(hud, "PauseMenu");
+    Anchor(pauseMenu, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
+    Node& dim = Child(pauseMenu, "Dim");
+    Anchor(dim, {0, 0}, {1, 1}, {-2000, 0}, {2000, 0});
+    AddImage(dim, "", kBackdrop, true);
+    Node& pauseBackground = Child(pauseMenu, "PauseMenuBackground");
+    Anchor(pauseBackground, {0.5f, 0.5f}, {0.5f, 0.5f}, {-350, -300}, {350, 300});
+    AddImage(pauseBackground, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
+    auto& pauseColumn = pauseBackground.AddComponent<VerticalLayoutGroup>();
+    pauseColumn.SetSpacing(24);
+    pauseColumn.SetPadding({50, 50, 40, 40});
+    pauseColumn.SetChildAlignment(Alignment::UpperCenter);
+    pauseBackground.AddComponent<Scaler>().MaxScale = 1.05f;
+    Node& modeLabel = Child(pauseBackground, "ModeLabelText");
+    modeLabel.Rect().Place({0.5f, 0.5f}, {600, 110});
+    AddLabel(modeLabel, "", 64, kGold);
+    Node& pauseButtons = Child(pauseBackground, "Buttons");
+    pauseButtons.Rect().Place({0.5f, 0.5f}, {600, 330});
+    auto& buttonColumn = pauseButtons.AddComponent<VerticalLayoutGroup>();
+    buttonColumn.SetSpacing(30);
+    buttonColumn.SetChildAlignment(Alignment::UpperCenter);
+    BuildButton(pauseButtons, "Resume", TermOr(world, "Resume"), kGold, {520, 130});
+    BuildButton(pauseButtons, "Exit", TermOr(world, "Main Menu"), Color::Hex(0x8FE3EEFF), {520, 130});
+    pauseMenu.AddComponent<Fader>();
+    pauseMenu.AddComponent<PauseMenu>();
+
     Node& fader = Child(hud, "ScreenFader");
     Anchor(fader, {0, 0}, {1, 1});
     AddImage(fader, "", Color::White());
@@ -570,6 +598,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Connect(play, [&manager] { manager.PlayAgainButtonHandler(); });
     Connect(prize, [&manager] { manager.PrizeButtonHandler(); });
     Connect(shareButton, [&manager] { manager.OnClickCapture(); });
+    Connect(pause, [&manager] { manager.PauseButtonHandler(); });
     return root;
 }
 

@@ -1192,11 +1192,14 @@ Sequence GameArbiter::ExitRoutine() {
         gm->ScreenFader->FadeTo(Color::White(), 0.25f);
     co_await Wait(0.28f);
     if (GameControl* gc = GameControl::Instance()) gc->MenuPrize = true;
-    if (World* w = GetWorld(); w && w->GetServices().scenes) {
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->LoadSceneBefore();
+    } else if (World* w = GetWorld(); w && w->GetServices().scenes) {
         SceneManager& scenes = *w->GetServices().scenes;
-        const int here = scenes.ActiveSceneIndex() >= 0 ? scenes.ActiveSceneIndex() : SceneManager::Game;
-        scenes.LoadScene(here - 1);
+        scenes.LoadScene(scenes.ActiveSceneIndex() - 1);
     }
+    // Staying (nowhere to go): the results remain and may be used again.
+    _leaving = false;
 }
 
 // --- card notifications ------------------------------------------------------

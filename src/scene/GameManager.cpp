@@ -30,6 +30,7 @@
 #include "progress/SaveLoadManager.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
+#include "scene/PauseMenu.h"
 
 namespace torvane {
 
@@ -59,6 +60,7 @@ void GameManager::AwakeSingleton() {
         if (Node* host = _hudCanvas->FindDescendant("CalloutHost")) HudCalloutHost = host->GetComponent<CalloutHost>();
         if (Node* fader = _hudCanvas->FindDescendant("ScreenFader")) ScreenFader = fader->GetComponent<::torvane::ScreenFader>();
         _pauseMenu = _hudCanvas->FindDescendant("PauseMenu");
+        _pause = _pauseMenu ? _pauseMenu->GetComponent<PauseMenu>() : nullptr;
         HowToPlay = _hudCanvas->FindDescendant("HowToPlay");
         EndGamePanel = _hudCanvas->FindDescendant("EndGamePanel");
     }
@@ -198,10 +200,7 @@ void GameManager::LoadOrCreateSave() {
     }
     if (GameControl* control = GameControl::Instance()) control->GameLoadFailed = true;
     Log::Info("Load Failed. Returning to Main Menu");
-    if (World* w = GetWorld(); w && w->GetServices().scenes) {
-        SceneManager& scenes = *w->GetServices().scenes;
-        scenes.LoadScene((scenes.ActiveSceneIndex() >= 0 ? scenes.ActiveSceneIndex() : SceneManager::Game) - 1);
-    }
+    LoadSceneBefore();
 }
 
 void GameManager::Update() {
@@ -211,7 +210,26 @@ void GameManager::Update() {
         HowToPlay->SetActive(false);
         return;
     }
-    if (_pauseMenu && _state != GameState::Initializing) _pauseMenu->SetActive(!_pauseMenu->ActiveSelf());
+    if (!_pause) return;
+    if (_pause->Open()) _pause->SetOpen(false);
+    else _pause->Show();
+}
+
+void GameManager::PauseButtonHandler() {
+    UIButtonClickedSFX();
+    if (_pause) _pause->Show();
+}
+
+void GameManager::LoadSceneBefore() {
+    World* w = GetWorld();
+    SceneManager* scenes = w ? w->GetServices().scenes : nullptr;
+    const int here = scenes && scenes->ActiveSceneIndex() >= 0 ? scenes->ActiveSceneIndex() : SceneManager::Game;
+    if (scenes && scenes->HasScene(here - 1)) {
+        scenes->LoadScene(here - 1);
+        return;
+    }
+    Log::Warningf("There is no scene before the game screen to go to; staying in the game");
+    if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
 }
 
 void GameManager::RefreshGUI() {

@@ -20,6 +20,7 @@ namespace torvane {
 class CalloutHost;
 class GameArbiter;
 class GridLayoutGroup;
+class PauseMenu;
 class Node;
 class ScreenFader;
 
@@ -97,6 +98,11 @@ public:
     // The play-again and prize buttons.
     void PlayAgainButtonHandler();
     void PrizeButtonHandler();
+    // The pause button: opens the pause menu.
+    void PauseButtonHandler();
+    // Leaves for the scene before this one (the main menu). When there is none
+    // to go to, the screen fades back in and the game stays where it was.
+    void LoadSceneBefore();
 
     // --- tutorial and tips (the tutorial fills these in; the game calls them) ---
     void TutorialStartCheck() {}
@@ -129,6 +135,7 @@ private:
     GameState _state = GameState::Initializing;
     Node* _hudCanvas = nullptr;
     Node* _pauseMenu = nullptr;
+    PauseMenu* _pause = nullptr;
     SaveParticipants::Handle _saveHooks;
     int _backConnection = 0;
     int _resizeConnection = 0;
