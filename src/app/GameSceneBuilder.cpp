@@ -503,7 +503,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& shareButton = part(scorePanel, "ShareButton", {0.82f, 0.15f}, {0.98f, 0.85f});
     AddImage(shareButton, "icons/share", kParchment, true).SetPreserveAspect(true);
     shareButton.AddComponent<Button>();
-    Node& bestBadge = part(results, "BestBadge", {0.0f, 0.7f}, {0.24f, 0.92f});
+    Node& bestBadge = part(results, "BestBadge", {0.78f, 0.8f}, {0.99f, 0.99f});
     AddImage(bestBadge, "ui/best_badge").SetPreserveAspect(true);
     AddLabel(part(bestBadge, "Text", {0.2f, 0.3f}, {0.8f, 0.7f}), "", 40, kInk);
     bestBadge.SetActive(false);
@@ -560,24 +560,25 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Anchor(dim, {0, 0}, {1, 1}, {-2000, 0}, {2000, 0});
     AddImage(dim, "", kBackdrop, true);
     Node& pauseBackground = Child(pauseMenu, "PauseMenuBackground");
-    Anchor(pauseBackground, {0.5f, 0.5f}, {0.5f, 0.5f}, {-350, -300}, {350, 300});
+    Anchor(pauseBackground, {0.5f, 0.5f}, {0.5f, 0.5f}, {-350, -250}, {350, 250});
     AddImage(pauseBackground, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
     auto& pauseColumn = pauseBackground.AddComponent<VerticalLayoutGroup>();
     pauseColumn.SetSpacing(24);
     pauseColumn.SetPadding({50, 50, 40, 40});
-    pauseColumn.SetChildAlignment(Alignment::UpperCenter);
+    pauseColumn.SetChildAlignment(Alignment::MiddleCenter);
     pauseBackground.AddComponent<Scaler>().MaxScale = 1.05f;
     Node& modeLabel = Child(pauseBackground, "ModeLabelText");
     modeLabel.Rect().Place({0.5f, 0.5f}, {600, 110});
     AddLabel(modeLabel, "", 64, kGold);
     Node& pauseButtons = Child(pauseBackground, "Buttons");
-    pauseButtons.Rect().Place({0.5f, 0.5f}, {600, 330});
+    pauseButtons.Rect().Place({0.5f, 0.5f}, {600, 290});
     auto& buttonColumn = pauseButtons.AddComponent<VerticalLayoutGroup>();
     buttonColumn.SetSpacing(30);
     buttonColumn.SetChildAlignment(Alignment::UpperCenter);
     BuildButton(pauseButtons, "Resume", TermOr(world, "Resume"), kGold, {520, 130});
     BuildButton(pauseButtons, "Exit", TermOr(world, "Main Menu"), Color::Hex(0x8FE3EEFF), {520, 130});
-    pauseMenu.AddComponent<Fader>();
+    // The panel fades; the dim behind it keeps its own see-through shade.
+    pauseBackground.AddComponent<Fader>();
     pauseMenu.AddComponent<PauseMenu>();
 
     Node& fader = Child(hud, "ScreenFader");
