@@ -88,11 +88,12 @@ void GameManager::AwakeSingleton() {
 void GameManager::OnEnable() {
     if (IsRegistered() || !Instance()) SetInstance(this);
     if (World* w = GetWorld()) {
-        _backConnection = w->BackPressed.Connect([this] { _backPressed = true; });
+        // The back key is handled as it arrives: nothing here needs a frame
+        // of its own, so an idle table lets the loop sleep.
+        _backConnection = w->BackPressed.Connect([this] { HandleBackKey(); });
         // A window turned or resized gets the layout of its new shape.
         _resizeConnection = w->ScreenResized.Connect([this](Vec2) { ApplyScreenLayout(); });
     }
-    SetWantsUpdate(true);
 }
 
 void GameManager::OnDisable() {
@@ -203,9 +204,7 @@ void GameManager::LoadOrCreateSave() {
     LoadSceneBefore();
 }
 
-void GameManager::Update() {
-    if (!_backPressed) return;
-    _backPressed = false;
+void GameManager::HandleBackKey() {
     if (HowToPlay && HowToPlay->ActiveSelf()) {
         HowToPlay->SetActive(false);
         return;

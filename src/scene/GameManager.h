@@ -122,13 +122,13 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
     Sequence CaptureRoutine();
     void RegisterSaveHooks();
     void LoadOrCreateSave();
+    void HandleBackKey();
     Node* Hud(std::string_view path) const;
     GridLayoutGroup* BoardGrid() const;
 
@@ -139,7 +139,6 @@ private:
     SaveParticipants::Handle _saveHooks;
     int _backConnection = 0;
     int _resizeConnection = 0;
-    bool _backPressed = false;
 };
 
 }  // namespace torvane

@@ -13,6 +13,12 @@ TEST_F(GameScreenTest, DealsTheBoardAndTheHand) {
     EXPECT_EQ(board + Arbiter().Discard->GetCount(), 36);
     EXPECT_GE(Hand().GetCount(), 7);
     EXPECT_EQ(ConservationFault(), "");
+    // Once the deal has settled and the banner has gone, nothing asks for
+    // frames: the window's loop may sleep until the player acts.
+    Frames(200);
+    if (!Arbiter().Die->HighlightOn()) {
+        EXPECT_FALSE(world_.SecondsUntilWake().has_value());
+    }
 }
 
 }  // namespace
