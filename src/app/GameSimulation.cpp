@@ -1,13 +1,14 @@
 #include "app/GameSimulation.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
 #include "app/GameSceneBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -34,6 +35,12 @@ namespace torvane {
 namespace {
 
 constexpr int kMaxFramesPerStep = 20000;
+
+// The shipped texts: $TORVANE_ASSET_DIR when set, else this build's own folder.
+std::filesystem::path AssetDir() {
+    if (const char* dir = std::getenv("TORVANE_ASSET_DIR"); dir && *dir) return dir;
+    return TORVANE_ASSET_DIR;
+}
 constexpr int kMaxTurnsPerGame = 1000;
 
 bool Resting(const GameArbiter& a, GameState s) {
@@ -131,7 +138,7 @@ private:
 // long-lived managers, the game scene registered with the scene manager.
 class GameSimulationWorld {
 public:
-    GameSimulationWorld() : localization((Log::SetConsoleEnabled(false), App::DefaultAssetDir())) {
+    GameSimulationWorld() : localization((Log::SetConsoleEnabled(false), AssetDir())) {
         scenes = std::make_unique<SceneManager>(world);
         Services& s = world.GetServices();
         s.localization = &localization;
@@ -194,15 +201,16 @@ SimSummary GameSimulation::Run() {
 
     // Each game screen is followed from the moment it is installed, before its
     // set-up runs, so the trace sees the deal and any demon it scouts.
-    int game = -1;
     int traceConnection = 0;
     if (options_.Trace) {
         std::ostream* out = options_.Trace;
-        traceConnection = w.scenes->SceneLoaded.Connect([out, &game](int) {
+        // Each load is the next game: the first is game 0.
+        const int loadsAtStart = w.loads;
+        traceConnection = w.scenes->SceneLoaded.Connect([out, &w, loadsAtStart](int) {
             GameManager* gm = GameManager::Instance();
             GameArbiter* a = gm ? gm->GameBoard : nullptr;
             if (!a) return;
-            const int index = game + 1;
+            const int index = w.loads - loadsAtStart - 1;
             a->GameEvent.Connect([out, index, a](std::string_view event) {
                 nlohmann::ordered_json line;
                 line["game"] = index;
@@ -219,7 +227,6 @@ SimSummary GameSimulation::Run() {
     w.scenes->LoadScene(SceneManager::Game);
     w.scenes->ApplyPending();
     for (int g = 0; g < options_.Games; ++g) {
-        game = g;
         const int loadsBefore = w.loads;
         if (g > 0) {
             GameManager* gm = GameManager::Instance();

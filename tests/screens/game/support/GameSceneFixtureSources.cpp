@@ -3,3 +3,4 @@
 // compiled into the screen tests as it stands: the tests drive the very tree
 // the game shows.
 #include "app/GameSceneBuilder.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "app/GameSimulation.cpp"  // NOLINT(bugprone-suspicious-include)
