@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "app/GameSceneBuilder.h"
 #include "app/TitleScene.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -63,12 +64,17 @@ void App::AddBuiltInScenes() {
             title->BackPressed = [this] {
                 if (Quit) Quit();
             };
+            // Until the main menu exists, Play goes straight into a game.
             title->PlayPressed = [this] {
-                if (catalog_.AtIndex(SceneManager::MainMenu)) scenes_->LoadScene(SceneManager::MainMenu);
+                if (catalog_.AtIndex(SceneManager::MainMenu))
+                    scenes_->LoadScene(SceneManager::MainMenu);
+                else if (catalog_.AtIndex(SceneManager::Game))
+                    StartMode(GameControl::Instance() ? GameControl::Instance()->Mode : GameControl::GameMode::Hardcore);
             };
         }
         return root;
     });
+    AddGameScene(catalog_);
 }
 
 std::string App::UnknownScene() const {

@@ -60,7 +60,7 @@ protected:
     int quits = 0;
 };
 
-TEST_F(TitleScreenTest, PlayClicksByTapAndByEnter) {
+TEST_F(TitleScreenTest, TappingPlayClicksAndStartsAGame) {
     std::string error;
     ASSERT_EQ(Boot({}, error), 0) << error;
     runner->Run(2);
@@ -76,9 +76,18 @@ TEST_F(TitleScreenTest, PlayClicksByTapAndByEnter) {
     EXPECT_EQ(audio.CountEffects("ButtonClick"), 1);
     const float pitch = audio.LastEffect()->Pitch;
     EXPECT_TRUE(pitch == 1.0f || (pitch >= 0.95f && pitch <= 1.05f)) << pitch;
+    runner->Run(1);
+    EXPECT_EQ(app->Manager().ActiveSceneIndex(), SceneManager::Game) << "no menu yet: Play goes into a game";
+}
 
+TEST_F(TitleScreenTest, EnterPressesPlay) {
+    std::string error;
+    ASSERT_EQ(Boot({}, error), 0) << error;
+    runner->Run(2);
+    auto* title = app->GetWorld().SceneRoot().GetComponentInChildren<TitleScreen>();
+    ASSERT_NE(title, nullptr);
     Key(Key::Enter);
-    EXPECT_EQ(title->PlayCount(), 2) << "Play is the selected button";
+    EXPECT_EQ(title->PlayCount(), 1) << "Play is the selected button";
 }
 
 TEST_F(TitleScreenTest, PlayBreathesWhileTheScreenIsUp) {
@@ -128,14 +137,15 @@ TEST_F(TitleScreenTest, UnknownScreensAndLanguagesStopTheStartWithCodeTwo) {
     EXPECT_NE(error.find("--lang"), std::string::npos) << error;
 }
 
-TEST_F(TitleScreenTest, AModeWithoutAGameScreenFallsBackToTheTitle) {
+TEST_F(TitleScreenTest, AModeStartsStraightIntoAGameOfThatMode) {
     CommandLineOptions o;
     o.Mode = GameControl::GameMode::Zen;
-    LogCapture log;
     std::string error;
     ASSERT_EQ(Boot(o, error), 0) << error;
-    EXPECT_NE(app->GetWorld().FindAnywhere("PlayButton"), nullptr);
-    EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 1);
+    EXPECT_EQ(app->Manager().ActiveSceneIndex(), SceneManager::Game);
+    ASSERT_NE(GameControl::Instance(), nullptr);
+    EXPECT_EQ(GameControl::Instance()->Mode, GameControl::GameMode::Zen);
+    EXPECT_EQ(app->GetWorld().SceneRoot().GetComponentInChildren<TitleScreen>(true), nullptr);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ protected:
         world.SetScreenSize(video->PixelSize());
         renderer = std::make_unique<SdlRenderer>(fonts, kPictures);
         renderer->Background = Color::Black();
-        renderer->SetTarget(video->Renderer(), video->PixelSize());
+        renderer->SetTarget(video->Surface());
     }
     void TearDown() override {
         renderer.reset();
@@ -54,9 +54,12 @@ protected:
         return renderer->Render(list);
     }
     std::vector<Uint32> Screen() const {
-        const Vec2 s = video->PixelSize();
-        std::vector<Uint32> px(static_cast<std::size_t>(s.x * s.y));
-        SDL_RenderReadPixels(video->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), static_cast<int>(s.x) * 4);
+        SDL_Surface* s = video->Surface();
+        std::vector<Uint32> px;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) px.push_back(row[x] & 0xFFFFFFu);
+        }
         return px;
     }
 
@@ -139,7 +142,31 @@ TEST_F(SdlRendererTest, OnlyWhatChangedIsRedrawnAndTheResultMatchesAFullDraw) {
 
     renderer->Invalidate();
     Frame();
-    EXPECT_EQ(Screen(), partial) << "a partial redraw must leave the same pixels as a full one";
+    const auto whole = Screen();
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        if (whole[i] != partial[i] && differ++ < 3) ADD_FAILURE() << "pixel " << i % 320 << "," << i / 320 << ": " << std::hex << partial[i] << " vs " << whole[i];
+    EXPECT_EQ(differ, 0) << "a partial redraw must leave the same pixels as a full one";
+}
+
+TEST_F(SdlRendererTest, WhatStaysStillIsDrawnOnceIntoABackdropWithTheSameResult) {
+    Fill(world, "Back", {0, 0, 320, 240}, Color{0.1f, 0.2f, 0.3f, 1});
+    Fill(world, "Shade", {0, 0, 320, 240}, Color{0, 0, 0, 0.4f});
+    for (int i = 0; i < 6; ++i) Fill(world, "Card" + std::to_string(i), {20.0f + i * 45, 60, 40, 56}, Color::White(), "ui/button").GetNode().Rect().SetLocalRotation(i * 7.0f);
+    Image& pulse = Fill(world, "Pulse", {130, 150, 60, 40}, Color{1, 0.8f, 0.2f, 1}, "ui/button");
+    for (int i = 0; i < 40; ++i) {
+        pulse.SetColor(Color{1, 0.8f, 0.2f + 0.01f * i, 1});
+        Frame();
+    }
+    EXPECT_EQ(renderer->BackdropItems(), 8u) << "everything but the changing button";
+    const auto drawn = Screen();
+
+    SdlRenderer fresh(fonts, kPictures);
+    fresh.Background = Color::Black();
+    fresh.SetTarget(video->Surface());
+    fresh.Render(list);
+    EXPECT_EQ(fresh.BackdropItems(), 0u);
+    EXPECT_EQ(Screen(), drawn) << "the backdrop must not change a pixel";
 }
 
 TEST_F(SdlRendererTest, AResizingPictureStepsThroughAFewRastersNotOnePerFrame) {

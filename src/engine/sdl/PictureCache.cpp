@@ -41,21 +41,7 @@ std::optional<std::string> Attribute(const std::string& tag, const char* name) {
 PictureCache::PictureCache(fs::path pictureDir, std::size_t byteBudget)
     : dir_(std::move(pictureDir)), budget_(byteBudget) {}
 
-PictureCache::~PictureCache() { Clear(); }
-
-void PictureCache::SetRenderer(SDL_Renderer* renderer) {
-    if (renderer == renderer_) return;
-    Clear();
-    renderer_ = renderer;
-}
-
-void PictureCache::Clear() {
-    for (auto& e : lru_)
-        if (e.Tex.Handle) SDL_DestroyTexture(e.Tex.Handle);
-    lru_.clear();
-    textures_.clear();
-    bytes_ = 0;
-}
+PictureCache::~PictureCache() = default;
 
 std::optional<Vec2> PictureCache::SvgDesignSize(std::string_view svg) {
     const auto start = svg.find("<svg");
@@ -130,31 +116,29 @@ std::optional<Vec2> PictureCache::DesignSize(const std::string& path) {
     return std::nullopt;
 }
 
-const PictureCache::Texture* PictureCache::Get(const std::string& path, int width, int height) {
-    if (!renderer_) return nullptr;
+const Bitmap* PictureCache::Get(const std::string& path, int width, int height) {
     Source* src = FindSource(path);
     if (!src) return nullptr;
-
-    int rw = static_cast<int>(src->Size.x), rh = static_cast<int>(src->Size.y);
-    if (src->Svg) {
-        const float scale = std::max(std::max(width, 1) / src->Size.x, std::max(height, 1) / src->Size.y);
-        rw = std::clamp(static_cast<int>(std::ceil(src->Size.x * scale - 0.01f)), 1, kMaxSide);
-        rh = std::clamp(static_cast<int>(std::ceil(src->Size.y * scale - 0.01f)), 1, kMaxSide);
-    }
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    if (!src->Svg) width = static_cast<int>(src->Size.x), height = static_cast<int>(src->Size.y);
     std::string key = path;
     key += '#';
-    key += std::to_string(rw);
+    key += std::to_string(width);
     key += 'x';
-    key += std::to_string(rh);
-    if (auto it = textures_.find(key); it != textures_.end()) {
+    key += std::to_string(height);
+    if (auto it = rasters_.find(key); it != rasters_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
-        return &it->second->Tex;
+        return &it->second->Raster;
     }
 
     SDL_Surface* surface = nullptr;
     if (src->Svg) {
+        // The rasteriser keeps proportions: cover the size, then fit it exactly.
+        const float scale = std::max(width / src->Size.x, height / src->Size.y);
+        const int rw = std::clamp(static_cast<int>(std::ceil(src->Size.x * scale - 0.01f)), 1, kMaxSide);
+        const int rh = std::clamp(static_cast<int>(std::ceil(src->Size.y * scale - 0.01f)), 1, kMaxSide);
         SDL_RWops* rw_ops = SDL_RWFromConstMem(src->Data.data(), static_cast<int>(src->Data.size()));
-        // Both sides given: the picture keeps its proportions inside them.
         surface = IMG_LoadSizedSVG_RW(rw_ops, rw, rh);
         SDL_RWclose(rw_ops);
     } else {
@@ -167,30 +151,32 @@ const PictureCache::Texture* PictureCache::Get(const std::string& path, int widt
         src->Loaded = false;
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    const int tw = surface->w, th = surface->h;
+    Bitmap raster = Bitmap::FromSurface(surface);
     SDL_FreeSurface(surface);
-    if (!tex) {
-        Log::Errorf("Picture \"{}\" cannot become a texture: {}", path, SDL_GetError());
-        return nullptr;
+    if (src->Svg && (std::abs(raster.Width - width) > 0 || std::abs(raster.Height - height) > 0)) {
+        Bitmap fitted;
+        fitted.Width = width;
+        fitted.Height = height;
+        fitted.Pixels.assign(static_cast<std::size_t>(width) * height, 0u);
+        PixelTarget t = PixelTarget::Of(fitted);
+        BlitScaled(t, raster, {0, 0, raster.Width, raster.Height}, 0, 0, static_cast<float>(width),
+                   static_cast<float>(height));
+        fitted.Analyse();
+        raster = std::move(fitted);
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    Entry e{key, Texture{tex, tw, th}, static_cast<std::size_t>(tw) * th * 4};
-    bytes_ += e.Bytes;
-    lru_.push_front(std::move(e));
-    textures_[key] = lru_.begin();
+    bytes_ += raster.Bytes();
+    lru_.push_front(Entry{key, std::move(raster)});
+    rasters_[key] = lru_.begin();
     Evict();
-    return &lru_.front().Tex;
+    return &lru_.front().Raster;
 }
 
 void PictureCache::Evict() {
     // The newest entry always stays: it is the one being drawn.
     while (bytes_ > budget_ && lru_.size() > 1) {
         Entry& last = lru_.back();
-        bytes_ -= last.Bytes;
-        SDL_DestroyTexture(last.Tex.Handle);
-        textures_.erase(last.Key);
+        bytes_ -= last.Raster.Bytes();
+        rasters_.erase(last.Key);
         lru_.pop_back();
     }
 }

@@ -9,45 +9,35 @@
 
 #include "engine/core/Math.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "engine/sdl/Bitmap.h"
 
 namespace torvane {
 
-// The pictures of one SDL renderer, by resource path ("icons/exit_icon" is
+// The game's pictures by resource path ("icons/exit_icon" is
 // pictures/icons/exit_icon.svg, or .png, under the asset folder). SVGs are
 // rasterised at the pixel size they are drawn at, so they stay sharp at any
-// window size; PNGs are loaded once at their own size. Textures are kept per
-// (path, pixel size), least recently used first out once over the byte budget.
-// Owned by the renderer; a missing or broken file is logged once and then
-// simply not drawn.
+// window size; PNGs are loaded at their own size. Rasters are kept per
+// (path, pixel size), least recently used first out once over the byte
+// budget. Owned by the renderer; a missing or broken file is logged once and
+// then simply not drawn.
 class PictureCache {
 public:
-    struct Texture {
-        SDL_Texture* Handle = nullptr;
-        int Width = 0;
-        int Height = 0;
-    };
-
     explicit PictureCache(std::filesystem::path pictureDir, std::size_t byteBudget = 96u << 20);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // Textures belong to one renderer: a new one drops them all.
-    void SetRenderer(SDL_Renderer* renderer);
-
     // The picture's own size in its design units (an SVG's width and height or
     // view box, a PNG's pixels); nullopt when it cannot be loaded.
     std::optional<Vec2> DesignSize(const std::string& path);
 
-    // A texture covering at least `width` x `height` pixels, keeping the
-    // picture's proportions (an SVG rasterised so, a PNG as it is). Null when
-    // the picture is missing. Valid until the next call.
-    const Texture* Get(const std::string& path, int width, int height);
+    // The picture at `width` x `height` pixels (an SVG rasterised to fill
+    // them, stretched if its proportions differ; a PNG as it is). Null when the
+    // picture is missing. Valid until the next call.
+    const Bitmap* Get(const std::string& path, int width, int height);
 
     std::size_t Bytes() const { return bytes_; }
-    std::size_t TextureCount() const { return textures_.size(); }
+    std::size_t Count() const { return rasters_.size(); }
     // How many rasterisations or loads ran: a measure for tests and benchmarks.
     std::uint64_t Loads() const { return loads_; }
 
@@ -64,20 +54,17 @@ private:
     };
     struct Entry {
         std::string Key;
-        Texture Tex;
-        std::size_t Bytes = 0;
+        Bitmap Raster;
     };
 
     Source* FindSource(const std::string& path);
     void Evict();
-    void Clear();
 
     std::filesystem::path dir_;
     std::size_t budget_;
-    SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<std::string, Source> sources_;
     std::list<Entry> lru_;  // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> textures_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> rasters_;
     std::size_t bytes_ = 0;
     std::uint64_t loads_ = 0;
 };

@@ -18,7 +18,7 @@ SdlLoop::SdlLoop(SdlVideo& video, FontLibrary& fonts, std::filesystem::path pict
 void SdlLoop::Resized(World& world) {
     video_.Refresh();
     const Vec2 pixels = video_.PixelSize();
-    renderer_.SetTarget(video_.Renderer(), pixels);
+    renderer_.SetTarget(video_.Surface());
     input_.SetSizes(video_.WindowSize(), pixels);
     world.SetScreenSize(pixels);
     forceDraw_ = true;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
@@ -14,6 +15,11 @@ namespace torvane {
 namespace {
 
 constexpr int kMaxDamageRects = 4;
+// Renders an item must keep its look before it joins the backdrop, and how
+// many more items than it holds make redrawing the backdrop worth it.
+constexpr int kStableRenders = 3;
+constexpr std::size_t kBackdropGrowth = 8;
+constexpr std::size_t kFinishedBudget = 64u << 20;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -23,9 +29,6 @@ std::uint64_t Mix(std::uint64_t h, std::string_view s) {
     return Mix(h, static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)));
 }
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
-
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 long Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<long>(r.w) * r.h; }
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
@@ -34,6 +37,10 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect u;
     SDL_UnionRect(&a, &b, &u);
     return u;
+}
+bool Covers(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 // Whole pixels covering the points, a pixel of margin for rounding and
@@ -56,7 +63,7 @@ SDL_Rect BoundsOf(const Vec2* pts, int n, Vec2 target, float grow = 0) {
 
 // Rounds each edge, not the size: neighbours that share an edge share a
 // pixel boundary, so no seam opens between slices or bands.
-SDL_Rect PixelRect(float x, float y, float w, float h) {
+PixelRect EdgeRect(float x, float y, float w, float h) {
     const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
     const int x1 = static_cast<int>(std::lround(x + w)), y1 = static_cast<int>(std::lround(y + h));
     return {x0, y0, x1 - x0, y1 - y0};
@@ -81,30 +88,29 @@ float UnitsToScreen(const DrawItem& item) {
     return std::fabs(rt.LossyScale().x);
 }
 
-}  // namespace
+int AlphaByte(float a) { return static_cast<int>(std::lround(Clamp01(a) * 255.0f)); }
+bool White(Color c) { return c.r >= 1 && c.g >= 1 && c.b >= 1; }
+std::string TintKey(Color c) { return fmt::format("{:06x}", c.ToHex() >> 8); }
+bool Sliced(const DrawItem& item) { return item.slice[0] > 0 || item.slice[1] > 0 || item.slice[2] > 0 || item.slice[3] > 0; }
+// One source may draw several pictures: elements are told apart by both.
+std::pair<const void*, const void*> KeyOf(const DrawItem& item) { return {item.source, item.picture}; }
 
-Vec2 SdlRenderer::Frame::At(float x, float y) const {
-    const float w = W > 0 ? W : 1, h = H > 0 ? H : 1;
-    return TopLeft + X * (x / w) + Y * (y / h);
-}
+}  // namespace
 
 SdlRenderer::SdlRenderer(FontLibrary& fonts, std::filesystem::path pictureDir)
     : fonts_(fonts), pictures_(std::move(pictureDir)), texts_(fonts) {}
 
-void SdlRenderer::SetTarget(SDL_Renderer* renderer, Vec2 targetSize, float scale) {
-    if (renderer != renderer_) {
-        pictures_.SetRenderer(renderer);
-        texts_.SetRenderer(renderer);
-        renderer_ = renderer;
-        full_ = true;
-    }
+void SdlRenderer::SetTarget(SDL_Surface* surface, float scale) {
     scale = scale > 0 ? scale : 1;
-    if (!(targetSize == target_) || scale != scale_) full_ = true;
-    target_ = targetSize;
+    const Vec2 size = surface ? Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)} : Vec2{};
+    if (surface != surface_ || !(size == size_) || scale != scale_) full_ = true;
+    surface_ = surface;
+    size_ = size;
     scale_ = scale;
+    if (surface_) target_ = PixelTarget::Of(surface_);
 }
 
-Vec2 SdlRenderer::ToTarget(Vec2 p) const { return {p.x * scale_, target_.y - p.y * scale_}; }
+Vec2 SdlRenderer::ToTarget(Vec2 p) const { return {p.x * scale_, size_.y - p.y * scale_}; }
 
 SdlRenderer::Frame SdlRenderer::FrameOf(const std::array<Vec2, 4>& corners) const {
     const Vec2 bl = ToTarget(corners[0]), tl = ToTarget(corners[1]), tr = ToTarget(corners[2]);
@@ -118,11 +124,12 @@ SdlRenderer::Frame SdlRenderer::FrameOf(const std::array<Vec2, 4>& corners) cons
     return f;
 }
 
-int SdlRenderer::SizeStep(const void* key, int size) {
+int SdlRenderer::SizeStep(const ElementKey& key, int size, bool* moving) {
     seenSize_[key] = size;
     auto it = lastSize_.find(key);
-    const bool moving = it != lastSize_.end() && it->second != size;
-    return moving ? Step(size) : size;
+    const bool changed = it != lastSize_.end() && it->second != size;
+    if (moving) *moving |= changed;
+    return changed ? Step(size) : size;
 }
 
 void SdlRenderer::PrepareText(const DrawItem& item, const Label& label, Prepared& p) {
@@ -131,7 +138,7 @@ void SdlRenderer::PrepareText(const DrawItem& item, const Label& label, Prepared
     const float ppu = label.PixelsPerUnit(item) * scale_;
     const float exact = static_cast<float>(layout.fontSize) * ppu;
     const int rounded = std::max(1, static_cast<int>(std::lround(exact)));
-    p.PixelSize = SizeStep(&label, rounded);
+    p.PixelSize = SizeStep({&label, nullptr}, rounded, &p.Moving);
     p.DrawScale = p.PixelSize == rounded ? 1.0f : exact / static_cast<float>(p.PixelSize);
 
     std::vector<Vec2> pts;
@@ -153,7 +160,7 @@ void SdlRenderer::PrepareText(const DrawItem& item, const Label& label, Prepared
     float grow = static_cast<float>(layout.fontSize) * ppu * 0.25f + 2;
     if (label.HasOutline()) grow += label.OutlineWidth() * ppu;
     if (label.HasShadow()) grow += std::max(std::fabs(label.ShadowOffset().x), std::fabs(label.ShadowOffset().y)) * ppu;
-    p.Bounds = BoundsOf(pts.data(), static_cast<int>(pts.size()), target_, grow);
+    p.Bounds = BoundsOf(pts.data(), static_cast<int>(pts.size()), size_, grow);
 }
 
 void SdlRenderer::Prepare(const DrawList& list) {
@@ -162,41 +169,46 @@ void SdlRenderer::Prepare(const DrawList& list) {
     for (const DrawItem& item : list.Items()) {
         Prepared p;
         p.Item = &item;
+        const Frame f = FrameOf(item.corners);
         if (item.kind == DrawItem::Kind::Text) {
             if (const auto* label = dynamic_cast<const Label*>(item.source)) PrepareText(item, *label, p);
         } else if (item.color.a > 0 && (item.kind == DrawItem::Kind::Solid || item.picture)) {
-            const Frame f = FrameOf(item.corners);
             const Vec2 pts[4] = {f.TopLeft, f.TopLeft + f.X, f.TopLeft + f.X + f.Y, f.TopLeft + f.Y};
-            p.Bounds = BoundsOf(pts, 4, target_);
+            p.Bounds = BoundsOf(pts, 4, size_);
             if (item.kind == DrawItem::Kind::Picture) {
-                // One source may draw several pictures: key by both.
-                const auto key = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(item.source) ^
-                                                               reinterpret_cast<std::uintptr_t>(item.picture));
-                const bool sliced = item.slice[0] > 0 || item.slice[1] > 0 || item.slice[2] > 0 || item.slice[3] > 0;
                 int width = std::max(1, static_cast<int>(std::lround(f.W)));
-                if (sliced) {
+                if (Sliced(item)) {
                     // Sliced pictures are rasterised at their own size in screen units.
                     const auto design = pictures_.DesignSize(*item.picture);
                     width = std::max(1, static_cast<int>(std::ceil((design ? design->x : 1) * UnitsToScreen(item) * scale_)));
                 }
-                p.RasterWidth = SizeStep(key, width);
+                p.RasterWidth = SizeStep(KeyOf(item), width, &p.Moving);
                 p.Hash = Mix(Mix(Mix(p.Hash, std::string_view(*item.picture)), static_cast<std::uint64_t>(p.RasterWidth)),
                              static_cast<std::uint64_t>(item.preserveAspect));
                 for (float s : item.slice) p.Hash = Mix(p.Hash, s);
             }
         }
+        // An element that turns is moving too: its bitmaps are made coarser.
+        if (!f.AxisAligned && f.W > 0 && f.H > 0) {
+            const std::uint64_t shape = Mix(Mix(0, f.X / f.W), f.Y / f.H);
+            const ElementKey key = KeyOf(item);
+            seenShape_[key] = shape;
+            if (auto it = lastShape_.find(key); it != lastShape_.end() && it->second != shape) p.Moving = true;
+        }
         p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
         for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
-        p.Hash = Mix(p.Hash, item.color);
+        p.Hash = Mix(Mix(p.Hash, item.color), static_cast<std::uint64_t>(p.Moving));
         current_.push_back(p);
     }
     lastSize_.swap(seenSize_);
     seenSize_.clear();
+    lastShape_.swap(seenShape_);
+    seenShape_.clear();
 }
 
 void SdlRenderer::ComputeDamage() {
     damage_.clear();
-    const SDL_Rect whole{0, 0, static_cast<int>(target_.x), static_cast<int>(target_.y)};
+    const SDL_Rect whole{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)};
     if (full_ || previous_.size() != current_.size()) {
         damage_.push_back(whole);
         return;
@@ -244,27 +256,86 @@ void SdlRenderer::ComputeDamage() {
         damage_ = std::move(rects);
 }
 
+void SdlRenderer::UpdateBackdrop() {
+    // How long each item has looked the same, position by position.
+    if (previous_.size() != current_.size()) stable_.assign(current_.size(), 0);
+    for (std::size_t i = 0; i < current_.size(); ++i)
+        stable_[i] = previous_.size() == current_.size() && previous_[i].Hash == current_[i].Hash &&
+                             SDL_RectEquals(&previous_[i].Bounds, &current_[i].Bounds)
+                         ? stable_[i] + 1
+                         : 0;
+    std::size_t settled = 0;
+    while (settled < current_.size() && stable_[settled] >= kStableRenders) ++settled;
+
+    auto prefixHash = [this](std::size_t n) {
+        std::uint64_t h = Mix(Mix(0, static_cast<std::uint64_t>(n)), Background);
+        for (std::size_t i = 0; i < n; ++i) h = Mix(h, current_[i].Hash);
+        return h;
+    };
+    const bool valid = backdropCount_ > 0 && backdropCount_ <= current_.size() &&
+                       backdrop_.Width == static_cast<int>(size_.x) && backdrop_.Height == static_cast<int>(size_.y) &&
+                       prefixHash(backdropCount_) == backdropHash_;
+    if (!valid) backdropCount_ = 0;
+    if (settled == 0 || (valid && settled < backdropCount_ + kBackdropGrowth)) return;
+
+    backdrop_.Width = static_cast<int>(size_.x);
+    backdrop_.Height = static_cast<int>(size_.y);
+    backdrop_.Pixels.resize(static_cast<std::size_t>(backdrop_.Width) * backdrop_.Height);
+    const PixelTarget screen = target_;
+    target_ = PixelTarget::Of(backdrop_);
+    Fill(target_, target_.Clip, Background.WithAlpha(1));
+    for (std::size_t i = 0; i < settled; ++i)
+        if (!Empty(current_[i].Bounds)) DrawItemNow(current_[i]);
+    target_ = screen;
+    // Drawn over an opaque fill, so opaque throughout: copied row by row.
+    backdrop_.Opaque = true;
+    backdrop_.Rows.clear();
+    backdropCount_ = settled;
+    backdropHash_ = prefixHash(settled);
+    ++stats_.Backdrops;
+}
+
 const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& list) {
     Prepare(list);
     ComputeDamage();
     full_ = false;
-    if (renderer_ && !damage_.empty()) {
+    if (surface_ && !damage_.empty()) {
         ++stats_.Frames;
-        const bool whole = damage_.size() == 1 && damage_[0].x == 0 && damage_[0].y == 0 &&
-                           damage_[0].w == static_cast<int>(target_.x) && damage_[0].h == static_cast<int>(target_.y);
-        if (whole) ++stats_.FullFrames;
-        const SDL_Color bg = ToSdl(Background);
+        if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
+            ++stats_.FullFrames;
+        if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+        target_ = PixelTarget::Of(surface_);
+        UpdateBackdrop();
         for (const SDL_Rect& clip : damage_) {
-            SDL_RenderSetClipRect(renderer_, whole ? nullptr : &clip);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-            SDL_RenderFillRect(renderer_, &clip);
-            stats_.PixelsCleared += static_cast<double>(Area(clip));
-            for (const Prepared& p : current_)
+            target_.Clip = {clip.x, clip.y, clip.w, clip.h};
+            // Start at the last opaque, upright fill that covers the whole
+            // clip (nothing under it can show), else from the backdrop.
+            std::size_t first = 0;
+            bool covered = false;
+            for (std::size_t i = current_.size(); i-- > backdropCount_;) {
+                const Prepared& p = current_[i];
+                if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < 1 || !Covers(p.Bounds, clip)) continue;
+                // The bounds have a margin; what counts is the pixels it fills.
+                const Frame f = FrameOf(p.Item->corners);
+                const PixelRect fill = EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
+                if (f.AxisAligned && Covers(SDL_Rect{fill.X, fill.Y, fill.W, fill.H}, clip)) {
+                    first = i;
+                    covered = true;
+                    break;
+                }
+            }
+            if (!covered && backdropCount_ > 0) {
+                Blit(target_, backdrop_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
+                first = backdropCount_;
+            } else if (!covered) {
+                Fill(target_, target_.Clip, Background.WithAlpha(1));
+            }
+            for (std::size_t i = first; i < current_.size(); ++i) {
+                const Prepared& p = current_[i];
                 if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemNow(p);
+            }
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderFlush(renderer_);
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     }
     previous_.swap(current_);
     return damage_;
@@ -274,73 +345,99 @@ void SdlRenderer::DrawItemNow(const Prepared& p) {
     const DrawItem& item = *p.Item;
     ++stats_.ItemsDrawn;
     switch (item.kind) {
-        case DrawItem::Kind::Solid: DrawSolid(item, FrameOf(item.corners)); break;
-        case DrawItem::Kind::Picture: DrawPicture(item, FrameOf(item.corners), p.RasterWidth); break;
+        case DrawItem::Kind::Solid: DrawSolid(item, FrameOf(item.corners), p); break;
+        case DrawItem::Kind::Picture: DrawPicture(item, FrameOf(item.corners), p); break;
         case DrawItem::Kind::Text:
             if (const auto* label = dynamic_cast<const Label*>(item.source)) DrawText(item, *label, p);
             break;
     }
 }
 
-void SdlRenderer::DrawSolid(const DrawItem& item, const Frame& f) {
-    const SDL_Color c = ToSdl(item.color);
-    if (f.AxisAligned) {
-        // Opaque fills skip blending: the software blender is far slower.
-        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        const SDL_Rect r = PixelRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
-        SDL_RenderFillRect(renderer_, &r);
-        return;
-    }
-    const Vec2 p[4] = {f.TopLeft, f.TopLeft + f.X, f.TopLeft + f.X + f.Y, f.TopLeft + f.Y};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{p[i].x, p[i].y}, c, {0, 0}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+const SdlRenderer::Finished* SdlRenderer::FindFinished(const std::string& key) {
+    auto it = finishedIndex_.find(key);
+    if (it == finishedIndex_.end()) return nullptr;
+    finished_.splice(finished_.begin(), finished_, it->second);
+    return &*it->second;
 }
 
-void SdlRenderer::Blit(SDL_Texture* tex, const SDL_Rect& src, const Frame& f, float x, float y, float w, float h,
-                       Color tint) {
-    if (!tex || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return;
-    const SDL_Color c = ToSdl(tint);
-    if (c.a == 0) return;
-    if (f.AxisAligned) {
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        const float sx = f.W > 0 ? f.X.x / f.W : 1, sy = f.H > 0 ? f.Y.y / f.H : 1;
-        const float left = f.TopLeft.x + x * sx, top = f.TopLeft.y + y * sy;
-        SDL_Rect dst = PixelRect(left, top, w * sx, h * sy);
-        if (std::fabs(w * sx - static_cast<float>(src.w)) < 1.0f && std::fabs(h * sy - static_cast<float>(src.h)) < 1.0f)
-            // One to one: keep the source size, so the copy is a plain blit.
-            dst = {static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), src.w, src.h};
-        SDL_RenderCopy(renderer_, tex, &src, &dst);
-        return;
+const SdlRenderer::Finished& SdlRenderer::KeepFinished(std::string key, Bitmap pixels, Vec2 origin) {
+    ++stats_.Prepared;
+    finishedBytes_ += pixels.Bytes();
+    finished_.push_front(Finished{std::move(key), std::move(pixels), origin});
+    finishedIndex_[finished_.front().Key] = finished_.begin();
+    // The two newest stay: the one just made and the one it was made from.
+    while (finishedBytes_ > kFinishedBudget && finished_.size() > 2) {
+        Finished& last = finished_.back();
+        finishedBytes_ -= last.Pixels.Bytes();
+        finishedIndex_.erase(last.Key);
+        finished_.pop_back();
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    int tw = 1, th = 1;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    auto at = [&](float lx, float ly) {
-        const Vec2 p = f.At(lx, ly);
-        return SDL_FPoint{p.x, p.y};
-    };
-    const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
-    const float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
-    SDL_Vertex v[4] = {{at(x, y), c, {u0, v0}},
-                       {at(x + w, y), c, {u1, v0}},
-                       {at(x + w, y + h), c, {u1, v1}},
-                       {at(x, y + h), c, {u0, v1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+    return finished_.front();
 }
 
-void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, int rasterWidth) {
+void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const Frame& f, float x, float y, float w,
+                              float h, int alpha, bool moving) {
+    if (base.Empty() || w <= 0 || h <= 0 || alpha <= 0) return;
+    const PixelRect all{0, 0, base.Width, base.Height};
+    if (f.AxisAligned) {
+        const float left = f.TopLeft.x + x, top = f.TopLeft.y + y;
+        if (std::fabs(w - static_cast<float>(base.Width)) < 1 && std::fabs(h - static_cast<float>(base.Height)) < 1)
+            Blit(target_, base, all, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), alpha);
+        else
+            BlitScaled(target_, base, all, left, top, w, h, alpha);
+        return;
+    }
+    if (f.W <= 0 || f.H <= 0) return;
+    const Vec2 ux = f.X / f.W, uy = f.Y / f.H;
+    // Turned once into an upright bitmap; a moving element is turned in
+    // coarser steps so its few bitmaps serve many frames.
+    const float q = moving ? 64.0f : 4096.0f;
+    auto quant = [q](Vec2 v) { return Vec2{std::round(v.x * q) / q, std::round(v.y * q) / q}; };
+    const Vec2 xAxis = quant(ux * (w / static_cast<float>(base.Width)));
+    const Vec2 yAxis = quant(uy * (h / static_cast<float>(base.Height)));
+    const std::string turnedKey = fmt::format("{}@{},{},{},{}", key, std::lround(xAxis.x * q), std::lround(xAxis.y * q),
+                                              std::lround(yAxis.x * q), std::lround(yAxis.y * q));
+    const Finished* turned = FindFinished(turnedKey);
+    if (!turned) {
+        Vec2 origin;
+        Bitmap warped = Warp(base, xAxis, yAxis, origin);
+        turned = &KeepFinished(turnedKey, std::move(warped), origin);
+    }
+    const Vec2 at = f.TopLeft + ux * x + uy * y - turned->Origin;
+    Blit(target_, turned->Pixels, {0, 0, turned->Pixels.Width, turned->Pixels.Height},
+         static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)), alpha);
+}
+
+void SdlRenderer::DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p) {
+    if (f.AxisAligned) {
+        Fill(target_, EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y), item.color);
+        return;
+    }
+    const int w = static_cast<int>(std::lround(f.W)), h = static_cast<int>(std::lround(f.H));
+    if (w <= 0 || h <= 0) return;
+    const std::string key = fmt::format("#solid{}x{}:{}", w, h, TintKey(item.color));
+    const Finished* base = FindFinished(key);
+    if (!base) {
+        Bitmap b;
+        b.Width = w;
+        b.Height = h;
+        b.Pixels.assign(static_cast<std::size_t>(w) * h, Premultiply(item.color.WithAlpha(1)));
+        b.Analyse();
+        base = &KeepFinished(key, std::move(b), {});
+    }
+    DrawOnFrame(base->Pixels, key, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), p.Moving);
+}
+
+void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p) {
     if (!item.picture) return;
-    const bool sliced = item.slice[0] > 0 || item.slice[1] > 0 || item.slice[2] > 0 || item.slice[3] > 0;
-    if (!sliced) {
+    const std::string& path = *item.picture;
+    const int alpha = AlphaByte(item.color.a);
+    const std::string tint = White(item.color) ? std::string() : TintKey(item.color);
+
+    if (!Sliced(item)) {
         float x = 0, y = 0, w = f.W, h = f.H;
         if (item.preserveAspect) {
-            const auto design = pictures_.DesignSize(*item.picture);
+            const auto design = pictures_.DesignSize(path);
             if (!design || design->y <= 0 || h <= 0) return;
             const float aspect = design->x / design->y;
             if (w / h > aspect) {
@@ -354,50 +451,79 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, int rasterWi
         const int pw = std::max(1, static_cast<int>(std::lround(w)));
         const int ph = std::max(1, static_cast<int>(std::lround(h)));
         // While the size moves, the stepped width stands in for the exact one.
-        const int useW = item.preserveAspect || rasterWidth <= 0 ? pw : rasterWidth;
-        const int useH = std::max(1, static_cast<int>(std::lround(static_cast<float>(ph) * useW / pw)));
-        const auto* tex = pictures_.Get(*item.picture, useW, useH);
-        if (!tex) return;
-        Blit(tex->Handle, SDL_Rect{0, 0, tex->Width, tex->Height}, f, x, y, w, h, item.color);
+        const bool stepped = !item.preserveAspect && p.RasterWidth > 0 && p.RasterWidth != pw;
+        const int useW = stepped ? p.RasterWidth : pw;
+        const int useH = stepped ? Step(ph) : ph;
+        const Bitmap* raster = pictures_.Get(path, useW, useH);
+        if (!raster) return;
+        std::string key = fmt::format("{}#{}x{}", path, raster->Width, raster->Height);
+        if (tint.empty()) {
+            DrawOnFrame(*raster, key, f, x, y, w, h, alpha, p.Moving);
+            return;
+        }
+        key += ':' + tint;
+        const Finished* tinted = FindFinished(key);
+        if (!tinted) tinted = &KeepFinished(key, raster->Tinted(item.color), {});
+        DrawOnFrame(tinted->Pixels, key, f, x, y, w, h, alpha, p.Moving);
         return;
     }
+
     // Nine-slice: the corners keep their size on screen, edges and middle stretch.
-    const auto design = pictures_.DesignSize(*item.picture);
+    const auto design = pictures_.DesignSize(path);
     if (!design) return;
     // The picture's own units are the element's units: rasterise so one unit
     // is as many pixels as on screen, and the borders copy one to one.
     const float unit = UnitsToScreen(item) * scale_;
-    // A pulsing panel steps through a few raster sizes (see SizeStep).
     const int exactW = std::max(1, static_cast<int>(std::ceil(design->x * unit)));
-    const float raster = rasterWidth > 0 ? unit * static_cast<float>(rasterWidth) / static_cast<float>(exactW) : unit;
-    const auto* tex = pictures_.Get(*item.picture, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
-                                    std::max(1, static_cast<int>(std::ceil(design->y * raster))));
-    if (!tex) return;
-    const float texPerTarget = unit > 0 ? static_cast<float>(tex->Width) / (design->x * unit) : 1;
+    const float raster = p.RasterWidth > 0 ? unit * static_cast<float>(p.RasterWidth) / static_cast<float>(exactW) : unit;
+    const Bitmap* src = pictures_.Get(path, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
+                                      std::max(1, static_cast<int>(std::ceil(design->y * raster))));
+    if (!src) return;
+    const int w = std::max(1, static_cast<int>(std::lround(f.W))), h = std::max(1, static_cast<int>(std::lround(f.H)));
     float dl = item.slice[0] * scale_, db = item.slice[1] * scale_, dr = item.slice[2] * scale_, dt = item.slice[3] * scale_;
-    const float sl = dl * texPerTarget, sb = db * texPerTarget, sr = dr * texPerTarget, st = dt * texPerTarget;
-    if (dl + dr > f.W && dl + dr > 0) {
-        const float k = f.W / (dl + dr);
-        dl *= k;
-        dr *= k;
-    }
-    if (dt + db > f.H && dt + db > 0) {
-        const float k = f.H / (dt + db);
-        dt *= k;
-        db *= k;
-    }
-    const float tw = static_cast<float>(tex->Width), th = static_cast<float>(tex->Height);
-    const float sx[4] = {0, std::min(sl, tw), std::max(0.0f, tw - sr), tw};
-    const float sy[4] = {0, std::min(st, th), std::max(0.0f, th - sb), th};
-    const float dx[4] = {0, dl, f.W - dr, f.W};
-    const float dy[4] = {0, dt, f.H - db, f.H};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            const int x0 = static_cast<int>(std::lround(sx[col])), x1 = static_cast<int>(std::lround(sx[col + 1]));
-            const int y0 = static_cast<int>(std::lround(sy[row])), y1 = static_cast<int>(std::lround(sy[row + 1]));
-            Blit(tex->Handle, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, f, dx[col], dy[row], dx[col + 1] - dx[col],
-                 dy[row + 1] - dy[row], item.color);
+    const std::string key = fmt::format("{}#9:{}x{}:{}:{:.1f},{:.1f},{:.1f},{:.1f}:{}", path, w, h, src->Width, dl, db,
+                                        dr, dt, tint);
+    const Finished* done = FindFinished(key);
+    if (!done) {
+        const float texPerTarget = unit > 0 ? static_cast<float>(src->Width) / (design->x * unit) : 1;
+        const float sl = dl * texPerTarget, sb = db * texPerTarget, sr = dr * texPerTarget, st = dt * texPerTarget;
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        if (dl + dr > fw && dl + dr > 0) {
+            const float k = fw / (dl + dr);
+            dl *= k;
+            dr *= k;
         }
+        if (dt + db > fh && dt + db > 0) {
+            const float k = fh / (dt + db);
+            dt *= k;
+            db *= k;
+        }
+        const float tw = static_cast<float>(src->Width), th = static_cast<float>(src->Height);
+        const float sx[4] = {0, std::min(sl, tw), std::max(0.0f, tw - sr), tw};
+        const float sy[4] = {0, std::min(st, th), std::max(0.0f, th - sb), th};
+        const float dx[4] = {0, std::round(dl), std::round(fw - dr), fw};
+        const float dy[4] = {0, std::round(dt), std::round(fh - db), fh};
+        Bitmap out;
+        out.Width = w;
+        out.Height = h;
+        out.Pixels.assign(static_cast<std::size_t>(w) * h, 0u);
+        PixelTarget t = PixelTarget::Of(out);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const int x0 = static_cast<int>(std::lround(sx[col])), x1 = static_cast<int>(std::lround(sx[col + 1]));
+                const int y0 = static_cast<int>(std::lround(sy[row])), y1 = static_cast<int>(std::lround(sy[row + 1]));
+                const PixelRect piece{x0, y0, x1 - x0, y1 - y0};
+                const float pw = dx[col + 1] - dx[col], ph = dy[row + 1] - dy[row];
+                if (piece.Empty() || pw <= 0 || ph <= 0) continue;
+                if (static_cast<int>(pw) == piece.W && static_cast<int>(ph) == piece.H)
+                    Blit(t, *src, piece, static_cast<int>(dx[col]), static_cast<int>(dy[row]));
+                else
+                    BlitScaled(t, *src, piece, dx[col], dy[row], pw, ph);
+            }
+        out.Analyse();
+        done = &KeepFinished(key, tint.empty() ? std::move(out) : out.Tinted(item.color), {});
+    }
+    DrawOnFrame(done->Pixels, key, f, 0, 0, f.W, f.H, alpha, p.Moving);
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepared& p) {
@@ -422,24 +548,13 @@ void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepa
         block.ShadowOffset = Vec2{label.ShadowOffset().x, -label.ShadowOffset().y} * unit;
         block.ShadowColor = unfaded(label.ShadowDrawColor());
     }
-    const TextCache::Texture* tex = texts_.Get(block.Key(), block);
-    if (!tex) return;
-
-    const Frame f = FrameOf(item.corners);
-    // The label's axes on the target, one pixel long.
-    Vec2 ux{1, 0}, uy{0, 1};
-    if (f.W > 0) ux = f.X / f.W;
-    if (f.H > 0) uy = f.Y / f.H;
+    const std::string key = block.Key();
+    const TextCache::Rendered* r = texts_.Get(key, block);
+    if (!r) return;
     const float ds = p.DrawScale;
-    const float w = static_cast<float>(tex->Width) * ds, h = static_cast<float>(tex->Height) * ds;
-    Frame sub;
-    sub.TopLeft = f.TopLeft - (ux * tex->Origin.x + uy * tex->Origin.y) * ds;
-    sub.X = ux * w;
-    sub.Y = uy * h;
-    sub.W = w;
-    sub.H = h;
-    sub.AxisAligned = std::fabs(ux.y) < 1e-3f && std::fabs(uy.x) < 1e-3f && ux.x > 0 && uy.y > 0;
-    Blit(tex->Handle, SDL_Rect{0, 0, tex->Width, tex->Height}, sub, 0, 0, w, h, Color::White().WithAlpha(alpha));
+    DrawOnFrame(r->Pixels, "#text" + key, FrameOf(item.corners), -r->Origin.x * ds, -r->Origin.y * ds,
+                static_cast<float>(r->Pixels.Width) * ds, static_cast<float>(r->Pixels.Height) * ds, AlphaByte(alpha),
+                p.Moving);
 }
 
 }  // namespace torvane

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <list>
+#include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -8,32 +11,35 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/DrawList.h"
+#include "engine/sdl/Bitmap.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/PictureCache.h"
 #include "engine/sdl/TextCache.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace torvane {
 
 class Label;
 
-// Turns a frame's DrawList into pixels on one SDL renderer. It remembers what
-// the last frame drew, so a frame that changed only a pulsing button redraws
-// and reports only that button's rectangle; the frame loop presents just
-// those rectangles. Pictures and text are cached per renderer. Owned by the
-// frame loop (one for the window) and made briefly by the screen capture (one
-// for an offscreen frame at a larger size). Text items are drawn from their
-// Label's own layout, so what was measured is what is drawn.
+// Turns a frame's DrawList into pixels on a 32-bit surface, on the CPU. It
+// remembers what the last frame drew, so a frame that changed only a pulsing
+// button redraws and reports only that button's rectangle; the frame loop
+// presents just those rectangles. Every item ends as one plain copy of a
+// cached bitmap already at its final size, colour and angle (rotated cards,
+// tinted icons and nine-slice panels are prepared once, not every frame);
+// only elements whose size keeps changing are stretched as they are drawn.
+// Owned by the frame loop (one for the window) and made briefly by the
+// screen capture (one for an offscreen frame at a larger size). Text items
+// are drawn from their Label's own layout, so what was measured is drawn.
 class SdlRenderer {
 public:
     SdlRenderer(FontLibrary& fonts, std::filesystem::path pictureDir);
 
-    // The renderer and the size of its target in pixels. `scale` maps screen
-    // pixels to target pixels (2 draws a frame at twice the size). A new
-    // renderer drops every cached texture; any change redraws everything.
-    void SetTarget(SDL_Renderer* renderer, Vec2 targetSize, float scale = 1);
+    // The surface to draw on (32-bit XRGB or ARGB) and the scale from screen
+    // pixels to its pixels (2 draws a frame at twice the size). Any change
+    // redraws everything.
+    void SetTarget(SDL_Surface* surface, float scale = 1);
 
     // Draws the frame and returns the target rectangles that changed
     // (top-left origin); empty when nothing did.
@@ -52,8 +58,11 @@ public:
         std::uint64_t Frames = 0;      // renders that drew anything
         std::uint64_t FullFrames = 0;  // of which the whole target
         std::uint64_t ItemsDrawn = 0;
-        double PixelsCleared = 0;
+        std::uint64_t Prepared = 0;    // bitmaps tinted, sliced or turned
+        std::uint64_t Backdrops = 0;   // times the backdrop was drawn
     };
+    // Items the backdrop holds now.
+    std::size_t BackdropItems() const { return backdropCount_; }
     const Stats& GetStats() const { return stats_; }
     PictureCache& Pictures() { return pictures_; }
     TextCache& Texts() { return texts_; }
@@ -65,7 +74,6 @@ private:
         Vec2 TopLeft, X, Y;
         float W = 0, H = 0;
         bool AxisAligned = false;
-        Vec2 At(float x, float y) const;
     };
     struct Prepared {
         std::uint64_t Hash = 0;
@@ -75,6 +83,12 @@ private:
         // Text: pixel size rendered at, and the scale from it to the target.
         int PixelSize = 0;
         float DrawScale = 1;
+        bool Moving = false;  // size or angle changed since the last frame
+    };
+    struct Finished {
+        std::string Key;
+        Bitmap Pixels;
+        Vec2 Origin;
     };
 
     Vec2 ToTarget(Vec2 screen) const;
@@ -83,29 +97,52 @@ private:
     void PrepareText(const DrawItem& item, const Label& label, Prepared& p);
     void ComputeDamage();
     void DrawItemNow(const Prepared& p);
-    void DrawSolid(const DrawItem& item, const Frame& f);
-    void DrawPicture(const DrawItem& item, const Frame& f, int rasterWidth);
+    void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);
+    void DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawText(const DrawItem& item, const Label& label, const Prepared& p);
-    // Copies `src` of `tex` onto the local rectangle (x right, y down, target
-    // pixels) of the frame, tinted.
-    void Blit(SDL_Texture* tex, const SDL_Rect& src, const Frame& f, float x, float y, float w, float h,
-              Color tint);
+    // Draws `base` over the local rectangle (x, y, w, h) of the frame (target
+    // pixels along its axes): a plain copy when upright, else a turned copy
+    // made once and kept under `key`.
+    void DrawOnFrame(const Bitmap& base, const std::string& key, const Frame& f, float x, float y, float w, float h,
+                     int alpha, bool moving);
+    // A bitmap made from others (tinted, sliced, turned), kept by key.
+    const Finished* FindFinished(const std::string& key);
+    const Finished& KeepFinished(std::string key, Bitmap pixels, Vec2 origin);
     // The size to render at for the element keyed `key`: `size` itself, or a
     // stepped size while it changes from frame to frame (a pulse), so an
-    // animation reuses a few textures instead of making one per frame.
-    int SizeStep(const void* key, int size);
+    // animation reuses a few bitmaps instead of making one per frame.
+    using ElementKey = std::pair<const void*, const void*>;  // source, picture
+    struct ElementHash {
+        std::size_t operator()(const ElementKey& k) const {
+            return std::hash<const void*>{}(k.first) * 31u ^ std::hash<const void*>{}(k.second);
+        }
+    };
+    int SizeStep(const ElementKey& key, int size, bool* moving = nullptr);
 
     FontLibrary& fonts_;
     PictureCache pictures_;
     TextCache texts_;
-    SDL_Renderer* renderer_ = nullptr;
-    Vec2 target_{};
+    SDL_Surface* surface_ = nullptr;
+    PixelTarget target_;
+    Vec2 size_{};
     float scale_ = 1;
     bool full_ = true;
 
     std::vector<Prepared> current_, previous_;
     std::vector<SDL_Rect> damage_;
-    std::unordered_map<const void*, int> lastSize_, seenSize_;
+    // The backdrop: the leading items that have not changed for a while,
+    // drawn once into a bitmap of the target's size. Frames start from a
+    // copy of it instead of drawing those items again.
+    void UpdateBackdrop();
+    std::vector<int> stable_;  // renders each item has kept its hash
+    Bitmap backdrop_;
+    std::size_t backdropCount_ = 0;  // items it holds; 0 = none
+    std::uint64_t backdropHash_ = 0;
+    std::unordered_map<ElementKey, int, ElementHash> lastSize_, seenSize_;
+    std::unordered_map<ElementKey, std::uint64_t, ElementHash> lastShape_, seenShape_;
+    std::list<Finished> finished_;  // most recent first
+    std::unordered_map<std::string, std::list<Finished>::iterator> finishedIndex_;
+    std::size_t finishedBytes_ = 0;
     Stats stats_;
 };
 

@@ -32,30 +32,14 @@ bool SaveSurface(SDL_Surface* surface, const fs::path& file, std::string& error)
     return true;
 }
 
-bool ReadBack(SDL_Renderer* renderer, int w, int h, const fs::path& file, std::string& error) {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB24);
-    if (!shot) {
-        error = SDL_GetError();
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
-    if (!ok)
-        error = SDL_GetError();
-    else
-        ok = SaveSurface(shot, file, error);
-    SDL_FreeSurface(shot);
-    return ok;
-}
-
 }  // namespace
 
 bool SdlScreenCapture::SaveWindow(SdlVideo& video, const fs::path& file, std::string& error) {
-    if (!video.Renderer()) {
+    if (!video.Surface()) {
         error = "the window cannot be drawn";
         return false;
     }
-    const Vec2 size = video.PixelSize();
-    return ReadBack(video.Renderer(), static_cast<int>(size.x), static_cast<int>(size.y), file, error);
+    return SaveSurface(video.Surface(), file, error);
 }
 
 bool SdlScreenCapture::Render(SdlVideo& video, SdlRenderer& renderer, const DrawList& frame, const Job& job,
@@ -68,21 +52,13 @@ bool SdlScreenCapture::Render(SdlVideo& video, SdlRenderer& renderer, const Draw
         error = SDL_GetError();
         return false;
     }
-    SDL_Renderer* offscreen = SDL_CreateSoftwareRenderer(target);
-    bool ok = offscreen != nullptr;
-    if (!ok) {
-        error = SDL_GetError();
-    } else {
-        SDL_SetRenderDrawBlendMode(offscreen, SDL_BLENDMODE_BLEND);
-        {
-            SdlRenderer big(fonts_, pictureDir_);
-            big.Background = renderer.Background;
-            big.SetTarget(offscreen, size, static_cast<float>(job.SizeFactor));
-            big.Render(frame);
-        }  // its textures go before their renderer
-        ok = ReadBack(offscreen, target->w, target->h, job.File, error);
-        SDL_DestroyRenderer(offscreen);
+    {
+        SdlRenderer big(fonts_, pictureDir_);
+        big.Background = renderer.Background;
+        big.SetTarget(target, static_cast<float>(job.SizeFactor));
+        big.Render(frame);
     }
+    const bool ok = SaveSurface(target, job.File, error);
     SDL_FreeSurface(target);
     return ok;
 }

@@ -10,7 +10,7 @@ class SdlVideo;
 class SdlRenderer;
 class FontLibrary;
 
-// The window's screen capture. At size factor 1 it reads back the pixels the
+// The window's screen capture. At size factor 1 it saves the pixels the
 // window shows; at a larger factor it draws the same frame again, offscreen,
 // at that size (pictures rasterised and text set anew, so the picture stays
 // sharp). The frame loop delivers after each frame it drew. Owned by the

@@ -19,17 +19,16 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
+    if (options.Width <= 0 || options.Height <= 0) {
+        error = fmt::format("invalid window size {}x{}", options.Width, options.Height);
+        return nullptr;
+    }
     std::unique_ptr<SdlVideo> video(new SdlVideo());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("cannot start the video system: {}", SDL_GetError());
         return nullptr;
     }
     video->ownsVideo_ = true;
-
-    if (options.Width <= 0 || options.Height <= 0) {
-        error = fmt::format("invalid window size {}x{}", options.Width, options.Height);
-        return nullptr;
-    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     video->window_ = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -39,7 +38,8 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
         return nullptr;
     }
     SDL_SetWindowMinimumSize(video->window_, 320, 240);
-    if (!video->MakeRenderer()) {
+    video->TakeSurface();
+    if (!video->Ok()) {
         error = fmt::format("cannot draw into the window: {}", SDL_GetError());
         return nullptr;
     }
@@ -47,37 +47,41 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
 }
 
 SdlVideo::~SdlVideo() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (shadow_) SDL_FreeSurface(shadow_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlVideo::MakeRenderer() {
+bool SdlVideo::TakeSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return false;
-    if (renderer_ && surface == surface_ && surface->w == width_ && surface->h == height_) return false;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    surface_ = surface;
+    if (!surface) {
+        target_ = nullptr;
+        return false;
+    }
+    if (surface == window_surface_ && surface->w == width_ && surface->h == height_) return false;
+    window_surface_ = surface;
     width_ = surface->w;
     height_ = surface->h;
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) return false;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    ++generation_;
+    if (shadow_) SDL_FreeSurface(shadow_);
+    shadow_ = nullptr;
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        target_ = surface;
+    } else {
+        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+        target_ = shadow_;
+    }
     return true;
 }
 
 bool SdlVideo::Refresh() {
     if (!window_) return false;
-    const bool changed = MakeRenderer();
-    if (!renderer_) Log::Errorf("The window can no longer be drawn: {}", SDL_GetError());
+    const bool changed = TakeSurface();
+    if (!target_) Log::Errorf("The window can no longer be drawn: {}", SDL_GetError());
     return changed;
 }
 
-Vec2 SdlVideo::PixelSize() const {
-    if (!surface_) return {};
-    return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
-}
+Vec2 SdlVideo::PixelSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
 Vec2 SdlVideo::WindowSize() const {
     int w = 0, h = 0;
@@ -86,7 +90,17 @@ Vec2 SdlVideo::WindowSize() const {
 }
 
 void SdlVideo::Present(std::span<const SDL_Rect> rects) {
-    if (!window_ || !surface_) return;
+    if (!window_ || !target_) return;
+    if (shadow_) {
+        if (rects.empty()) {
+            SDL_BlitSurface(shadow_, nullptr, window_surface_, nullptr);
+        } else {
+            for (const SDL_Rect& r : rects) {
+                SDL_Rect dst = r;
+                SDL_BlitSurface(shadow_, &r, window_surface_, &dst);
+            }
+        }
+    }
     if (rects.empty())
         SDL_UpdateWindowSurface(window_);
     else

@@ -7,15 +7,14 @@
 #include "engine/core/Math.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Rect;
 
 namespace torvane {
 
-// The game's window and the software renderer that draws straight into the
-// window's own pixels. There is no GPU on the machines we target, so nothing
-// goes through OpenGL: frames are drawn on the CPU and only the changed
+// The game's window and the pixels it shows. There is no GPU on the machines
+// we target, so nothing goes through OpenGL: frames are drawn on the CPU
+// straight into the window's own 32-bit surface, and only the changed
 // rectangles are pushed to the display. Made once by main() and lent to the
 // frame loop, the renderer and the screen capture.
 class SdlVideo {
@@ -41,21 +40,19 @@ public:
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     SDL_Window* Window() const { return window_; }
-    // Valid until the next Refresh that reports a new renderer.
-    SDL_Renderer* Renderer() const { return renderer_; }
+    // Where frames are drawn: 32-bit XRGB pixels of the window's size. Valid
+    // until the next Refresh that reports a change.
+    SDL_Surface* Surface() const { return target_; }
     // Size of the drawable surface in pixels (the world's screen size).
     Vec2 PixelSize() const;
     // Size of the window in window coordinates (mouse positions use these).
     Vec2 WindowSize() const;
 
-    // Call after the window changed size: takes the new surface and, when it
-    // changed, makes a new renderer. Returns true when the renderer changed,
-    // so every texture made with the old one is gone. False on failure too,
-    // with Ok() false.
+    // Call after the window changed size: takes the new surface. Returns true
+    // when it changed (its pixels are then undefined until redrawn); false
+    // otherwise, and on failure, with Ok() false.
     bool Refresh();
-    bool Ok() const { return renderer_ != nullptr; }
-    // Grows each time the renderer is replaced; caches compare it.
-    std::uint64_t Generation() const { return generation_; }
+    bool Ok() const { return target_ != nullptr; }
 
     // Pushes the given rectangles of the surface (pixels, top-left origin) to
     // the screen; an empty list pushes all of it.
@@ -63,14 +60,16 @@ public:
 
 private:
     SdlVideo() = default;
-    bool MakeRenderer();
+    bool TakeSurface();
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* window_surface_ = nullptr;
+    // The window's own surface when it is 32-bit XRGB, else our copy that is
+    // converted into it on Present.
+    SDL_Surface* target_ = nullptr;
+    SDL_Surface* shadow_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    std::uint64_t generation_ = 0;
     bool ownsVideo_ = false;
 };
 

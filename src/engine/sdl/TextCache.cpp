@@ -21,21 +21,7 @@ std::string TextCache::Block::Key() const {
 TextCache::TextCache(FontLibrary& fonts, std::size_t maxEntries, std::size_t byteBudget)
     : fonts_(fonts), maxEntries_(maxEntries), budget_(byteBudget) {}
 
-TextCache::~TextCache() { Clear(); }
-
-void TextCache::SetRenderer(SDL_Renderer* renderer) {
-    if (renderer == renderer_) return;
-    Clear();
-    renderer_ = renderer;
-}
-
-void TextCache::Clear() {
-    for (auto& e : lru_)
-        if (e.Value.Handle) SDL_DestroyTexture(e.Value.Handle);
-    lru_.clear();
-    index_.clear();
-    bytes_ = 0;
-}
+TextCache::~TextCache() = default;
 
 namespace {
 
@@ -82,7 +68,7 @@ void Over(std::vector<float>& dst, int w, int h, const Glyphs& g, int dx, int dy
 
 }  // namespace
 
-TextCache::Texture TextCache::Compose(const Block& b) {
+TextCache::Rendered TextCache::Compose(const Block& b) {
     std::vector<Glyphs> fills, outlines;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
@@ -114,7 +100,7 @@ TextCache::Texture TextCache::Compose(const Block& b) {
         fills.push_back(fill);
         outlines.push_back(outline);
     }
-    Texture t;
+    Rendered t;
     if (any) {
         const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
         const int w = static_cast<int>(std::ceil(x1)) - left, h = static_cast<int>(std::ceil(y1)) - top;
@@ -128,28 +114,19 @@ TextCache::Texture TextCache::Compose(const Block& b) {
         for (const auto& o : outlines) Over(px, w, h, o, -left, -top, b.OutlineColor);
         for (std::size_t i = 0; i < fills.size(); ++i) Over(px, w, h, fills[i], -left, -top, b.Runs[i].Tint);
 
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (out) {
-            for (int y = 0; y < h; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-                for (int x = 0; x < w; ++x) {
-                    const float* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-                    const float a = p[3];
-                    auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-                    row[x] = a <= 0 ? 0u
-                                    : (byte(a) << 24) | (byte(p[0] / a) << 16) | (byte(p[1] / a) << 8) | byte(p[2] / a);
-                }
-            }
-            t.Handle = SDL_CreateTextureFromSurface(renderer_, out);
-            SDL_FreeSurface(out);
-            if (t.Handle) {
-                SDL_SetTextureBlendMode(t.Handle, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t.Handle, SDL_ScaleModeLinear);
-                t.Width = w;
-                t.Height = h;
-                t.Origin = {static_cast<float>(-left), static_cast<float>(-top)};
-            }
+        Bitmap& out = t.Pixels;
+        out.Width = w;
+        out.Height = h;
+        out.Pixels.resize(static_cast<std::size_t>(w) * h);
+        auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        for (std::size_t i = 0; i < out.Pixels.size(); ++i) {
+            const float* p = &px[i * 4];
+            // Already premultiplied; a channel never exceeds its alpha.
+            const std::uint32_t a = byte(p[3]);
+            out.Pixels[i] = (a << 24) | (std::min(byte(p[0]), a) << 16) | (std::min(byte(p[1]), a) << 8) | std::min(byte(p[2]), a);
         }
+        out.Analyse();
+        t.Origin = {static_cast<float>(-left), static_cast<float>(-top)};
     }
     for (auto& g : fills) SDL_FreeSurface(g.Surface);
     for (auto& g : outlines)
@@ -157,21 +134,21 @@ TextCache::Texture TextCache::Compose(const Block& b) {
     return t;
 }
 
-const TextCache::Texture* TextCache::Get(const std::string& key, const Block& block) {
-    if (!renderer_ || block.Runs.empty() || block.PixelSize <= 0) return nullptr;
+const TextCache::Rendered* TextCache::Get(const std::string& key, const Block& block) {
+    if (block.Runs.empty() || block.PixelSize <= 0) return nullptr;
     if (auto it = index_.find(key); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->Value.Handle ? &it->second->Value : nullptr;
+        return it->second->Value.Pixels.Empty() ? nullptr : &it->second->Value;
     }
     if (!fonts_.Available()) return nullptr;
     ++composed_;
     Entry e{key, Compose(block), 0};
-    e.Bytes = static_cast<std::size_t>(e.Value.Width) * e.Value.Height * 4 + key.size() + 64;
+    e.Bytes = e.Value.Pixels.Bytes() + key.size() + 64;
     bytes_ += e.Bytes;
     lru_.push_front(std::move(e));
     index_[lru_.front().Key] = lru_.begin();
     Evict();
-    return lru_.front().Value.Handle ? &lru_.front().Value : nullptr;
+    return lru_.front().Value.Pixels.Empty() ? nullptr : &lru_.front().Value;
 }
 
 void TextCache::Evict() {
@@ -179,7 +156,6 @@ void TextCache::Evict() {
         Entry& last = lru_.back();
         bytes_ -= last.Bytes;
         index_.erase(last.Key);
-        if (last.Value.Handle) SDL_DestroyTexture(last.Value.Handle);
         lru_.pop_back();
     }
 }

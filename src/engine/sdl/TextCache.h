@@ -6,17 +6,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/Bitmap.h"
 #include "engine/sdl/FontLibrary.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace torvane {
 
-// Rendered text for one SDL renderer. A label's whole block (every coloured
-// run, its outline and its shadow) is composed once into a single texture,
-// so drawing a label is one plain copy however many layers it has; the
-// software blender makes every extra layer and every tint cost a full pass.
+// Rendered text. A label's whole block (every coloured run, its outline and
+// its shadow) is composed once into a single bitmap, so drawing a label is one
+// plain copy however many layers it has: on the CPU every extra layer would
+// cost a full blending pass.
 // Fading only changes the copy's alpha, so a fade composes nothing new.
 // Least recently used blocks go first once over the entry or byte bound.
 // Owned by the renderer.
@@ -43,10 +41,9 @@ public:
         // Identifies what the block looks like; equal keys, equal pixels.
         std::string Key() const;
     };
-    struct Texture {
-        SDL_Texture* Handle = nullptr;
-        int Width = 0, Height = 0;
-        Vec2 Origin;  // where the label's top-left corner lies in the texture
+    struct Rendered {
+        Bitmap Pixels;
+        Vec2 Origin;  // where the label's top-left corner lies in the bitmap
     };
 
     explicit TextCache(FontLibrary& fonts, std::size_t maxEntries = 512, std::size_t byteBudget = 48u << 20);
@@ -54,11 +51,9 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    void SetRenderer(SDL_Renderer* renderer);
-
     // The composed block; null when there is no font or nothing to draw.
     // `key` must be block.Key(). Valid until the next call.
-    const Texture* Get(const std::string& key, const Block& block);
+    const Rendered* Get(const std::string& key, const Block& block);
 
     std::size_t Entries() const { return lru_.size(); }
     std::size_t Bytes() const { return bytes_; }
@@ -68,17 +63,15 @@ public:
 private:
     struct Entry {
         std::string Key;
-        Texture Value;
+        Rendered Value;
         std::size_t Bytes = 0;
     };
-    Texture Compose(const Block& block);
+    Rendered Compose(const Block& block);
     void Evict();
-    void Clear();
 
     FontLibrary& fonts_;
     std::size_t maxEntries_;
     std::size_t budget_;
-    SDL_Renderer* renderer_ = nullptr;
     std::list<Entry> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::size_t bytes_ = 0;

@@ -30,14 +30,10 @@ protected:
 
     // The pixel at world position (x, y), y counted up from the bottom.
     SDL_Color Pixel(int x, int y) const {
-        SDL_Color c{};
-        const int h = static_cast<int>(video->PixelSize().y);
-        SDL_Rect r{x, h - 1 - y, 1, 1};
-        Uint32 px = 0;
-        SDL_RenderReadPixels(video->Renderer(), &r, SDL_PIXELFORMAT_RGBA32, &px, 4);
-        const auto* b = reinterpret_cast<const Uint8*>(&px);
-        c = {b[0], b[1], b[2], b[3]};
-        return c;
+        SDL_Surface* s = video->Surface();
+        const int row = s->h - 1 - y;
+        const Uint32 p = static_cast<const Uint32*>(s->pixels)[row * (s->pitch / 4) + x];
+        return SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
     }
 
     std::unique_ptr<SdlVideo> video;

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+
+namespace torvane {
+
+// Our own software drawing: premultiplied 32-bit pixels (0xAARRGGBB) and the
+// handful of operations the renderer needs, written for speed on the CPU
+// (there is no GPU on the machines we target): opaque runs are copied, clear
+// pixels skipped, translucent ones blended two channels at a time. Rotated and
+// flipped pictures are warped once into an upright bitmap and then drawn
+// with the same plain copy. Everything clips to the target's clip rectangle.
+struct Bitmap {
+    // Per row: the pixels that are not clear, and the opaque stretch inside
+    // them, so a copy skips the clear edges and blends only where it must.
+    struct Span {
+        std::int32_t Begin = 0, End = 0;            // not clear: [Begin, End)
+        std::int32_t OpaqueBegin = 0, OpaqueEnd = 0;  // all opaque: [OpaqueBegin, OpaqueEnd)
+    };
+
+    int Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;  // premultiplied, rows top to bottom
+    bool Opaque = false;                // every pixel has alpha 255
+    std::vector<Span> Rows;             // filled by Analyse; empty = unknown
+
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+    std::size_t Bytes() const { return Pixels.size() * 4; }
+    std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+
+    // Premultiplied copy of any SDL surface (straight alpha, any format).
+    static Bitmap FromSurface(SDL_Surface* surface);
+    // Same pixels with each colour channel multiplied by the tint's.
+    Bitmap Tinted(Color tint) const;
+    // Works out Opaque and Rows from the pixels; call when they are final.
+    void Analyse();
+};
+
+// Integer pixel rectangle: x, y from the top-left.
+struct PixelRect {
+    int X = 0, Y = 0, W = 0, H = 0;
+    bool Empty() const { return W <= 0 || H <= 0; }
+    PixelRect Intersect(const PixelRect& o) const;
+};
+
+// Where drawing goes: 32-bit pixels (the window's XRGB surface or a bitmap),
+// and the rectangle drawing stays inside.
+struct PixelTarget {
+    std::uint32_t* Pixels = nullptr;
+    int Pitch = 0;  // in pixels
+    int Width = 0, Height = 0;
+    PixelRect Clip;
+
+    static PixelTarget Of(Bitmap& b);
+    static PixelTarget Of(SDL_Surface* s);  // a 32-bit surface
+};
+
+// 0xAARRGGBB premultiplied from a colour.
+std::uint32_t Premultiply(Color c);
+
+// Fills the rectangle with a colour (blended when translucent).
+void Fill(PixelTarget& t, PixelRect r, Color c);
+// Draws the bitmap's `src` part one to one with its top-left at (x, y),
+// `alpha` (0-255) times its own.
+void Blit(PixelTarget& t, const Bitmap& b, PixelRect src, int x, int y, int alpha = 255);
+// Draws the bitmap's `src` part stretched over the rectangle at (x, y) of
+// size w x h (fractional), bilinear, `alpha` times its own.
+void BlitScaled(PixelTarget& t, const Bitmap& b, PixelRect src, float x, float y, float w, float h, int alpha = 255);
+
+// The bitmap under a linear map: `xAxis` and `yAxis` are where one pixel step
+// right and one step down in the bitmap land. Returns the upright bitmap that
+// holds the result; `origin` is where the source's top-left corner lies in it.
+Bitmap Warp(const Bitmap& b, Vec2 xAxis, Vec2 yAxis, Vec2& origin);
+
+}  // namespace torvane
