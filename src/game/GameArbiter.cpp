@@ -239,11 +239,10 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
     const int tableLength = static_cast<int>(table.size());
 
     std::size_t firstNew = 0;
-    int boostCount = 0;
     if (!useSavedDungeonData) {
+        // A pool exactly the table's size is the deck as it is (no boost cards).
         if (static_cast<int>(Cards.size()) != tableLength) {
-            boostCount = ActiveBoostCount;
-            const auto wanted = static_cast<std::size_t>(tableLength + boostCount);
+            const auto wanted = static_cast<std::size_t>(tableLength + ActiveBoostCount);
             for (std::size_t i = wanted; i < Cards.size(); ++i) Cards[i]->GetNode().Destroy();
             if (Cards.size() > wanted) Cards.resize(wanted);
             // A pool smaller than the table is topped up rather than left with holes.
@@ -294,7 +293,6 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         }
         card.GetNode().SetSiblingIndex(static_cast<int>(index));
     }
-    (void)boostCount;
     if (!useSavedDungeonData) ShuffleCards();
     if (_deckCountPip) _deckCountPip->SetAsLastSibling();
 }
@@ -1041,7 +1039,6 @@ Sequence GameArbiter::DieBranch() {
 
 void GameArbiter::Victory() {
     GameManager* gm = GameManager::Instance();
-    GameControl* gc = GameControl::Instance();
     GameHooks::Call(GameHooks::AddGamePlayed);
     if (Die) Die->ToggleDiceHighlightEffect(false);
     SetState(GameState::Victory);
@@ -1073,7 +1070,6 @@ void GameArbiter::Victory() {
     TrackAnalyticsGameEnd(Points, Chain, TotalCardsCaptured, gm ? gm->CoinsEarnedThisGame : TotalCardsCaptured);
     SaveResults();
     RefreshGUI();
-    (void)gc;
     Raise("gameEnd");
     if (gm) gm->ShowEndGameScreen();
 }
