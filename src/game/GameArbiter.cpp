@@ -1,6 +1,7 @@
 #include "game/GameArbiter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -256,8 +257,12 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         }
     } else {
         firstNew = Cards.size();
+        // New cards take the size the layout gave the others.
+        const std::optional<Vec2> size =
+            Cards.empty() ? std::nullopt : std::optional<Vec2>(Cards.front()->GetNode().Rect().SizeDelta());
         for (int i = 0; i < tableLength && CardTemplate && _cardDeckParent; ++i) {
             Node& node = _cardDeckParent->AddChild(CardTemplate());
+            if (size) node.Rect().SetSizeDelta(*size);
             if (FlipCard* card = node.GetComponent<FlipCard>()) {
                 SetFlipCardListenerFunctions(card);
                 Cards.push_back(card);
