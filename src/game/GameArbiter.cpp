@@ -10,6 +10,7 @@
 #include "engine/services/Analytics.h"
 #include "fx/ScreenFader.h"
 #include "fx/SlidingPanel.h"
+#include "game/BoostRules.h"
 #include "game/CameraShake.h"
 #include "game/Dice.h"
 #include "game/FlipCard.h"
@@ -559,6 +560,7 @@ Sequence GameArbiter::CompareRoutine() {
     pileCard->OnClicked();
     co_await Wait(0.5f);
 
+    const BoostType handBoost = HandSelected ? HandSelected->Boost : BoostType::None;
     const bool won = CompareSelectedCardNumbers();
     const bool lastCard = pile->GetCount() <= 1;
     Raise("compare");
@@ -568,9 +570,24 @@ Sequence GameArbiter::CompareRoutine() {
     } else if (!lastCard) {
         if (!HandSelected) {
             // The hand card in play was spent by a bonus in the middle of the run
-            // (a Bomb's scouted demon completing an extra-card pile): nothing is
-            // left to push with, so the run is banked as a cash-in.
-            co_await CashInRoutine();
+            // (a Bomb's scouted demon completing an extra-card pile, which also
+            // banked the holding): nothing is left to push with, so the turn ends
+            // as the boost rules plan it, without counting the hand card again.
+            Chain += GuardianChainRaise(handBoost, pileCard->Boost);
+            TogglePushAndCashInPanel(false);
+            const bool stillChosen = PileSelected == pileCard;
+            DiscardAndClear();
+            if (!stillChosen && Discard && !Discard->Contains(*pileCard)) DiscardCard(*pileCard);
+            const int run = RunLength;
+            BankWithoutHandCard(*this);
+            if (GameHooks::SetRunLength) GameHooks::SetRunLength(run);
+            Raise("cashIn");
+            co_await WaitForCards();
+            OrganizePiles();
+            DrawCard();
+            co_await WaitForCards();
+            OrganizePiles();
+            BeginPlayerTurn();
             co_return;
         }
         sfx::PlayRunScaleSound(RunLength);

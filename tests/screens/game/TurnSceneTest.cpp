@@ -187,3 +187,33 @@ TEST_F(GameScreenTest, ClearingTheBoardPaysTheRemainingCardsBonus) {
 
 }  // namespace
 }  // namespace torvane::testing
+
+namespace torvane::testing {
+namespace {
+
+// A Bomb's scouting meets a lone demon on an extra-card pile: that completion
+// spends the Bomb itself, so the turn ends without a push / cash-in choice.
+TEST_F(GameScreenTest, ABombThatLosesItsCardToAnExtraCardDemonEndsTheTurn) {
+    StartGame(GameControl::GameMode::Boost);
+    Rig(BoardPile(1), {15}, PileBonusType::ExtraCard);
+    BoardPile(1).GetTopCard()->SetIsFlipped(false);
+    BoardPile(1).GetTopCard()->SetAppearance();
+    for (int i = 2; i <= 7; ++i) SetCard(*BoardPile(i).GetTopCard(), 5);
+    Pile& chosen = BoardPile(8);
+    Rig(chosen, {4, 4, 4, 4, 4, 4, 3, 3});
+    FlipCard& bomb = *Hand().Cards.front();
+    SetCard(bomb, 8, BoostType::Bomb);
+    const int hand = Hand().GetCount(), points = Arbiter().Points;
+    Play(bomb, chosen);
+    EXPECT_EQ(State(), GameState::WaitingForPlayer);
+    EXPECT_TRUE(BoardPile(1).IsPileComplete());
+    EXPECT_EQ(BoardPile(1).MarkerIcon(), "icons/menu_rate");
+    EXPECT_EQ(chosen.GetCount(), 7);
+    EXPECT_EQ(Hand().GetCount(), hand - 1 + 1 + 1);
+    EXPECT_GE(Arbiter().Points, points + 50);
+    EXPECT_EQ(Arbiter().RunLength, 0);
+    EXPECT_EQ(ConservationFault(), "");
+}
+
+}  // namespace
+}  // namespace torvane::testing
