@@ -66,13 +66,11 @@ TEST_F(TitleScreenTest, TappingPlayClicksAndStartsAGame) {
     runner->Run(2);
     Node* play = app->GetWorld().FindAnywhere("PlayButton");
     ASSERT_NE(play, nullptr);
-    auto* title = app->GetWorld().SceneRoot().GetComponentInChildren<TitleScreen>();
-    ASSERT_NE(title, nullptr);
 
+    // The title is gone once the tap's frame ends: only its traces are read.
     LogCapture log;
     Tap(*play);
-    EXPECT_EQ(title->PlayCount(), 1);
-    EXPECT_TRUE(log.Contains("Play pressed on the title screen"));
+    EXPECT_EQ(log.Count("Play pressed on the title screen"), 1);
     EXPECT_EQ(audio.CountEffects("ButtonClick"), 1);
     const float pitch = audio.LastEffect()->Pitch;
     EXPECT_TRUE(pitch == 1.0f || (pitch >= 0.95f && pitch <= 1.05f)) << pitch;
@@ -84,10 +82,9 @@ TEST_F(TitleScreenTest, EnterPressesPlay) {
     std::string error;
     ASSERT_EQ(Boot({}, error), 0) << error;
     runner->Run(2);
-    auto* title = app->GetWorld().SceneRoot().GetComponentInChildren<TitleScreen>();
-    ASSERT_NE(title, nullptr);
+    LogCapture log;
     Key(Key::Enter);
-    EXPECT_EQ(title->PlayCount(), 1) << "Play is the selected button";
+    EXPECT_EQ(log.Count("Play pressed on the title screen"), 1) << "Play is the selected button";
 }
 
 TEST_F(TitleScreenTest, PlayBreathesWhileTheScreenIsUp) {
