@@ -107,5 +107,21 @@ TEST_F(SdlLoopTest, ACaptureRequestLandsAfterTheNextFrameAtTheSizeAsked) {
     EXPECT_FALSE(fs::exists(dir / "screenshot.png.part"));
 }
 
+TEST_F(SdlLoopTest, AResizedWindowResizesTheWorldAndTheFrame) {
+    SdlLoop loop(*video, fonts, kPictures);
+    loop.AfterFirstFrame = [this] { SDL_SetWindowSize(video->Window(), 400, 300); };
+    SdlLoop::Options o;
+    o.Frames = 1;
+    ASSERT_EQ(loop.Run(world, o), 0);
+    // The display answers in its own time: a few more frames until it has.
+    for (int i = 0; i < 100 && !(world.ScreenSize() == Vec2{400, 300}); ++i) {
+        SDL_Delay(10);
+        loop.Run(world, o);
+    }
+    EXPECT_EQ(world.ScreenSize(), (Vec2{400, 300}));
+    EXPECT_EQ(video->PixelSize(), (Vec2{400, 300}));
+    EXPECT_TRUE(testing::Near(Pixel(200, 150), 204, 51, 26)) << "the panel is drawn again, centred";
+}
+
 }  // namespace
 }  // namespace torvane

@@ -67,7 +67,6 @@ int SdlLoop::Run(World& world, const Options& options) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     double last = now();
-    bool first = true;
     long scriptedFrames = 0;
     std::vector<SDL_Event> events;
 
@@ -129,8 +128,8 @@ int SdlLoop::Run(World& world, const Options& options) {
         world.EndFrame();
         ++stats_.Frames;
 
-        if (first) {
-            first = false;
+        if (!firstFrameDone_) {
+            firstFrameDone_ = true;
             if (AfterFirstFrame) AfterFirstFrame();
         }
         if (scripted && ++scriptedFrames >= options.Frames) break;

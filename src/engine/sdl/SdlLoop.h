@@ -54,8 +54,8 @@ public:
     int Run(World& world, const Options& options);
     void RequestQuit() { quit_ = true; }
 
-    // Runs once, right after the first frame was on screen: the place for
-    // work the first frame does not need (the sound bank, for one).
+    // Runs once in the loop's life, right after its first frame was on
+    // screen: the place for work the first frame does not need.
     std::function<void()> AfterFirstFrame;
 
     SdlRenderer& Renderer() { return renderer_; }
@@ -76,6 +76,7 @@ private:
     bool forceDraw_ = true;
     bool presentAll_ = false;
     bool quit_ = false;
+    bool firstFrameDone_ = false;
     double lastInput_ = -1e9;
     double lastDamageShare_ = 1;
     Stats stats_;
