@@ -87,6 +87,11 @@ private:
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     bool drawsAfterChildren_ = false;
+    // Positions in the world's start, update and late-update lists (-1: not
+    // listed), so listing and unlisting cost nothing however many components exist.
+    int startSlot_ = -1;
+    int updateSlot_ = -1;
+    int lateSlot_ = -1;
 };
 
 // A non-owning reference to a component that reads null once the component is

@@ -56,28 +56,54 @@ void World::Register(Component& c) {
     if (c.wantsLateUpdate_) SetUpdating(c, true, true);
 }
 
+namespace {
+
+void Unlist(std::vector<Component*>& list, Component& c, int& slot) {
+    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[slot] == &c) list[slot] = nullptr;
+    slot = -1;
+}
+
+void List(std::vector<Component*>& list, Component& c, int& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int>(list.size());
+    list.push_back(&c);
+}
+
+}  // namespace
+
+// Drops emptied slots and renumbers the rest; `keep` decides which stay.
+template <typename Keep>
+void World::Compact(std::vector<Component*>& list, int Component::*slot, Keep keep) {
+    std::size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        if (!keep(*c)) {
+            c->*slot = -1;
+            continue;
+        }
+        c->*slot = static_cast<int>(out);
+        list[out++] = c;
+    }
+    list.resize(out);
+}
+
 void World::Unregister(Component& c) {
-    auto clear = [&](std::vector<Component*>& v) {
-        for (auto& p : v)
-            if (p == &c) p = nullptr;
-    };
-    clear(updaters_);
-    clear(lateUpdaters_);
-    clear(pendingStart_);
+    Unlist(updaters_, c, c.updateSlot_);
+    Unlist(lateUpdaters_, c, c.lateSlot_);
+    Unlist(pendingStart_, c, c.startSlot_);
     scheduler_.StopOwner(&c);
 }
 
 void World::SetUpdating(Component& c, bool wants, bool late) {
     auto& list = late ? lateUpdaters_ : updaters_;
-    auto it = std::find(list.begin(), list.end(), &c);
-    if (wants && it == list.end()) list.push_back(&c);
-    if (!wants && it != list.end()) *it = nullptr;
+    int& slot = late ? c.lateSlot_ : c.updateSlot_;
+    if (wants)
+        List(list, c, slot);
+    else
+        Unlist(list, c, slot);
 }
 
-void World::QueueStart(Component& c) {
-    if (std::find(pendingStart_.begin(), pendingStart_.end(), &c) == pendingStart_.end())
-        pendingStart_.push_back(&c);
-}
+void World::QueueStart(Component& c) { List(pendingStart_, c, c.startSlot_); }
 
 void World::QueueDestroy(Node& n) {
     if (std::find(destroyQueue_.begin(), destroyQueue_.end(), &n) == destroyQueue_.end())
@@ -95,7 +121,8 @@ void World::Update() {
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || !c->enabledCalled_; });
+    Compact(pendingStart_, &Component::startSlot_,
+            [](const Component& c) { return !c.started_ && c.enabledCalled_; });
 
     for (std::size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];
@@ -107,8 +134,8 @@ void World::Update() {
         Component* c = lateUpdaters_[i];
         if (c && c->wantsLateUpdate_ && c->enabledCalled_ && !c->node_->pendingDestroy_) c->LateUpdate();
     }
-    std::erase(updaters_, nullptr);
-    std::erase(lateUpdaters_, nullptr);
+    Compact(updaters_, &Component::updateSlot_, [](const Component&) { return true; });
+    Compact(lateUpdaters_, &Component::lateSlot_, [](const Component&) { return true; });
     inUpdate_ = false;
 }
 

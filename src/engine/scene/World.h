@@ -117,6 +117,8 @@ private:
     std::unique_ptr<Node> persistentRoot_;
     std::vector<std::unique_ptr<Node>> retired_;
     std::vector<Node*> destroyQueue_;
+    template <typename Keep>
+    static void Compact(std::vector<Component*>& list, int Component::*slot, Keep keep);
     std::vector<Component*> pendingStart_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
