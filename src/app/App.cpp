@@ -8,6 +8,9 @@
 #include "app/TitleScene.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "menu/MusicManager.h"
+#include "menu/SoundEffectsController.h"
+#include "progress/SaveLoadManager.h"
 
 namespace torvane {
 
@@ -49,6 +52,7 @@ App::App(CommandLineOptions options, fs::path assetDir)
 }
 
 App::~App() {
+    gameMusic_.Stop();
     // The scene trees go while the services are still there, and nothing
     // they do on the way out reaches a service that is gone.
     world_.ReplaceSceneRoot(nullptr);
@@ -98,6 +102,8 @@ int App::Init(std::string& error) {
         Log::Errorf("The data folder {} cannot be made ({}); progress will not be kept", files_->DataDir().string(),
                     ec.message());
 
+    SaveLoadManager::SetDataDirectory(files_->DataDir());
+    soundBank_ = std::async(std::launch::async, [] { return SoundBank::Build(); });
     settings_ = std::make_unique<SettingsStore>(files_->ConfigPath(SettingsStore::FileName));
     localization_.Load(assetDir_);
     if (options_.Language && !localization_.SetLanguage(*options_.Language)) {
@@ -148,7 +154,39 @@ bool App::StartMode(GameControl::GameMode mode) {
     return true;
 }
 
+void App::StartSound() {
+    AudioDevice* audio = world_.GetServices().audio;
+    if (!audio || !soundBank_.valid()) return;
+    const SoundBank::Ids ids = soundBank_.get().LoadInto(*audio);
+    Node& root = world_.PersistentRoot();
+    if (!SoundEffectsController::Instance())
+        root.CreateChild("SoundEffectsController").AddComponent<SoundEffectsController>(ids.Effects);
+    if (!MusicManager::Instance()) root.CreateChild("MusicManager").AddComponent<MusicManager>(ids.MenuMusic);
+    gameMusic_.SetDevice(audio);
+    gameMusic_.SetClip(ids.GameMusic);
+    scenes_->SceneLoaded.Connect([this](int index) { SceneChanged(index); });
+}
+
+void App::SceneChanged(int index) {
+    const SettingsStore* settings = world_.GetServices().settings;
+    const bool soundOn = !settings || settings->GetFloat("Sfx Volume", 1.0f) != 0.0f;
+    const float musicVolume = settings ? settings->GetFloat("Music Volume", MusicManager::DefaultVolume)
+                                       : MusicManager::DefaultVolume;
+    if (index == SceneManager::Game) {
+        // The game screen fades the menu music out itself; its own track starts here.
+        gameMusic_.SetVolume(soundOn ? musicVolume : 0.0f);
+        if (soundOn && musicVolume > 0 && !gameMusic_.IsPlaying()) gameMusic_.Play();
+        return;
+    }
+    gameMusic_.Stop();
+    if (MusicManager* music = MusicManager::Instance(); music && soundOn) {
+        music->InitializeMusic();
+        music->StartMusic();
+    }
+}
+
 int App::Start(std::string& error) {
+    StartSound();
     for (const auto& e : catalog_.Entries())
         if (e.Index >= 0 && catalog_.AtIndex(e.Index) == &e) scenes_->Register(e.Index, e.Build, e.Name);
 

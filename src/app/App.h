@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +12,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Audio.h"
 #include "engine/services/Files.h"
 #include "engine/services/Links.h"
 #include "engine/services/Localization.h"
 #include "engine/services/SettingsStore.h"
+#include "menu/SoundBank.h"
 
 namespace torvane {
 
@@ -96,6 +99,10 @@ private:
     void AddBuiltInScenes();
     std::string UnknownScene() const;
     bool StartMode(GameControl::GameMode mode);
+    // The sound bank, the effects controller and the menu music on the
+    // persistent root; the game track follows the game scene.
+    void StartSound();
+    void SceneChanged(int index);
 
     CommandLineOptions options_;
     std::filesystem::path assetDir_;
@@ -108,6 +115,9 @@ private:
     // After the services: the world goes first, while they still exist.
     World world_;
     std::unique_ptr<SceneManager> scenes_;
+    // Synthesised on a worker while the window opens.
+    std::future<SoundBank> soundBank_;
+    MusicPlayer gameMusic_;
 };
 
 }  // namespace torvane

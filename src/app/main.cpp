@@ -21,6 +21,10 @@ int Fail(const std::string& message, int code) {
 int Run(const torvane::CommandLineOptions& options) {
     using namespace torvane;
     std::string error;
+    // The devices outlive the app: its singletons stop their sounds on the way out.
+    FontLibrary fonts;
+    SdlTextMeasurer measurer(fonts);
+    SdlAudio audio;
     // Settings, texts and folders first: a bad value stops us before any window shows.
     App app(options);
     if (options.ListScreens) {
@@ -38,9 +42,6 @@ int Run(const torvane::CommandLineOptions& options) {
     auto video = SdlVideo::Open(window, error);
     if (!video) return Fail(error, 1);
 
-    FontLibrary fonts;
-    SdlTextMeasurer measurer(fonts);
-    SdlAudio audio;
     SdlLoop loop(*video, fonts, app.AssetDir() / "pictures");
     app.AttachBackend({&audio, &loop.Capture(), &measurer});
     app.Quit = [&loop] { loop.RequestQuit(); };
