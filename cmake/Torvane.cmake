@@ -52,6 +52,8 @@ function(torvane_tests name)
       add_executable(${exe} ${${kind}} ${support})
       target_link_libraries(${exe} PRIVATE ${ARG_DEPS} torvane_testsupport GTest::gtest_main GTest::gmock)
       target_compile_definitions(${exe} PRIVATE TORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      # GoogleTest is parsed once per executable, not once per file.
+      target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional>)
       torvane_warnings(${exe})
       gtest_discover_tests(${exe} PROPERTIES LABELS ${kind} DISCOVERY_TIMEOUT 60)
     endif()
