@@ -41,9 +41,12 @@ for screen in $("$game" --list-screens); do
     name=${shape%%:*} size=${shape#*:}
     file=$out/$screen.png
     [ "$name" = portrait ] && file=$out/$screen-portrait.png
-    # One second of game time at a fixed step, so the same picture every run.
+    # A fixed step, so the same picture every run: one second for most screens,
+    # long enough for the game's deal and first scouting to settle.
+    frames=60
+    [ "$screen" = game ] && frames=480
     if "$game" --data-dir "$work/data" --seed 1 --scene "$screen" --window "$size" \
-        --frames 60 --screenshot "$file" >"$work/log" 2>&1; then
+        --frames "$frames" --screenshot "$file" >"$work/log" 2>&1; then
       echo "screenshots.sh: $file"
     else
       echo "screenshots.sh: $screen ($size) failed:" >&2
