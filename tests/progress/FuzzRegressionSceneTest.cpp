@@ -19,7 +19,7 @@ TEST(FuzzRegressions, EveryKeptInputLoadsOrFailsCleanly) {
         for (const auto& entry :
              fs::directory_iterator(fs::path(TORVANE_SOURCE_DIR) / "tools/fuzz" / folder)) {
             if (entry.path().extension() == ".md") continue;
-            const auto broken = probe.Run(testing::ReadFile(entry.path()));
+            const auto broken = probe.Run(testing::ReadText(entry.path()));
             EXPECT_FALSE(broken) << entry.path().filename() << ": " << broken.value_or("");
             ++replayed;
         }

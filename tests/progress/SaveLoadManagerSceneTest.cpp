@@ -14,10 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CurrentFile;
 using testing::ProgressWorld;
-using testing::ReadFile;
+using testing::ReadText;
 using testing::VersionElevenFile;
 using testing::VersionOneFile;
-using testing::WriteFile;
+using testing::WriteText;
 
 bool HasLine(const LogCapture& log, const char* pattern) {
     const std::regex re(pattern);
@@ -77,11 +77,11 @@ TEST(SaveLoadManager, SaveLoadSaveGivesTheSameBytes) {
     ASSERT_TRUE(SaveLoadManager::Save(0));
     EXPECT_TRUE(log.Contains("Saving Path: " + SaveLoadManager::SaveSlotPath(0)));
     EXPECT_TRUE(HasLine(log, R"(Save complete in \d+\.\d{2}ms\.)"));
-    const std::string first = ReadFile(w.SlotPath());
+    const std::string first = ReadText(w.SlotPath());
     EXPECT_EQ(first.substr(0, 2), std::string("\x0F\x00", 2));
     EXPECT_EQ(static_cast<unsigned char>(first[2 + 1 + 8 * 4]), 0xE8);
     ASSERT_TRUE(SaveLoadManager::Save(0));
-    EXPECT_EQ(ReadFile(w.SlotPath()), first);
+    EXPECT_EQ(ReadText(w.SlotPath()), first);
 
     const GameSaveInfo before = ProgressWorld::Snapshot();
     w.Currency->Coins = 0;
@@ -99,12 +99,12 @@ TEST(SaveLoadManager, SaveLoadSaveGivesTheSameBytes) {
     expected.LastRewardDate = std::chrono::floor<std::chrono::seconds>(expected.LastRewardDate);
     EXPECT_EQ(ProgressWorld::Snapshot(), expected);
     ASSERT_TRUE(SaveLoadManager::Save(0));
-    EXPECT_EQ(ReadFile(w.SlotPath()), first);
+    EXPECT_EQ(ReadText(w.SlotPath()), first);
 }
 
 TEST(SaveLoadManager, LoadCopiesACurrentFileIntoTheManagers) {
     ProgressWorld w;
-    WriteFile(w.SlotPath(), CurrentFile());
+    WriteText(w.SlotPath(), CurrentFile());
     ASSERT_TRUE(SaveLoadManager::Load(0));
     const CurrencyManager& cm = *w.Currency;
     EXPECT_EQ(cm.Coins, 420);
@@ -146,13 +146,13 @@ TEST(SaveLoadManager, OlderFilesKeepTheLiveScrollsAndClearWhatTheyLack) {
     w.Currency->LastRewardDate = ProgressClock::Now();
     w.Currency->RewardScheduleIndex = 3;
 
-    WriteFile(w.SlotPath(), VersionElevenFile());
+    WriteText(w.SlotPath(), VersionElevenFile());
     ASSERT_TRUE(SaveLoadManager::Load(0));
     EXPECT_EQ(w.Currency->ScrollCollection, scrolls);
     EXPECT_FALSE(w.Control->PileBonusTipCompleted);
     EXPECT_EQ(w.Stats->BestScoreMode4, 0);
 
-    WriteFile(w.SlotPath(), VersionOneFile());
+    WriteText(w.SlotPath(), VersionOneFile());
     ASSERT_TRUE(SaveLoadManager::Load(0));
     EXPECT_EQ(w.Currency->ScrollCollection, scrolls);
     EXPECT_EQ(w.Control->TipsCompleted, (std::array<bool, 5>{}));
@@ -168,14 +168,14 @@ TEST(SaveLoadManager, AFileCutAnywhereFailsAndChangesNothing) {
     const std::string file = CurrentFile();
     const fs::path report = w.Folder() / "Crash Report abcd1234.xyz.txt";
     for (std::size_t cut = 0; cut < file.size(); ++cut) {
-        WriteFile(w.SlotPath(), file.substr(0, cut));
+        WriteText(w.SlotPath(), file.substr(0, cut));
         LogCapture log;
         EXPECT_FALSE(SaveLoadManager::Load(0)) << cut;
         EXPECT_TRUE(log.Contains("Load Game Failed")) << cut;
         EXPECT_TRUE(HasLine(log, R"(Load complete in \d+\.\d{3}s\.)")) << cut;
         EXPECT_EQ(ProgressWorld::Snapshot(), before) << cut;
         // The report: the date line and the exception's text, nothing else.
-        const auto lines = Lines(ReadFile(report));
+        const auto lines = Lines(ReadText(report));
         ASSERT_EQ(lines.size(), 2u) << cut;
         EXPECT_EQ(lines[0], FormatDate(ProgressClock::Now()));
         EXPECT_TRUE(lines[1].starts_with("torvane::BinaryReadError: unexpected end of data at byte"))
@@ -196,10 +196,10 @@ TEST(SaveLoadManager, CrashReportsGetFreshRandomNamesAndTheLogBuffer) {
         EXPECT_TRUE(std::regex_match(path.filename().string(),
                                      std::regex(R"(Crash Report [a-z0-9]{8}\.[a-z0-9]{3}\.txt)")))
             << path;
-    std::vector<std::string> texts = {Lines(ReadFile(reports[0]))[1], Lines(ReadFile(reports[1]))[1]};
+    std::vector<std::string> texts = {Lines(ReadText(reports[0]))[1], Lines(ReadText(reports[1]))[1]};
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"std::runtime_error: again", "std::runtime_error: it broke"}));
-    EXPECT_EQ(Lines(ReadFile(reports[0])).back(), "second line");
+    EXPECT_EQ(Lines(ReadText(reports[0])).back(), "second line");
 
     // A load starts the buffer afresh.
     SaveLoadManager::Load(0);
@@ -233,7 +233,7 @@ TEST(SaveLoadManager, AFailedSaveKeepsThePreviousFile) {
         ProgressWorld w;
         FillManagers(w);
         ASSERT_TRUE(SaveLoadManager::Save(0));
-        const std::string previous = ReadFile(w.SlotPath());
+        const std::string previous = ReadText(w.SlotPath());
         if (c.RemoveCoinManager) {
             w.Currency->GetNode().Destroy();
             w.GetWorld().EndFrame();
@@ -253,14 +253,14 @@ TEST(SaveLoadManager, AFailedSaveKeepsThePreviousFile) {
         for (const auto& line : log.Lines()) reasonLogged |= line.find(c.Reason) != std::string::npos;
         EXPECT_TRUE(reasonLogged) << c.Name;
         EXPECT_TRUE(HasLine(log, R"(Save complete in \d+\.\d{2}ms\.)")) << c.Name;
-        EXPECT_EQ(ReadFile(w.SlotPath()), previous) << c.Name;
+        EXPECT_EQ(ReadText(w.SlotPath()), previous) << c.Name;
         EXPECT_EQ(w.Folder().EntryCount(), 1) << c.Name << ": a temp file was left";
     }
 }
 
 TEST(SaveLoadManager, ASaveIntoAFolderThatCannotExistFails) {
     ProgressWorld w;
-    WriteFile(w.Folder() / "plain file", "not a folder");
+    WriteText(w.Folder() / "plain file", "not a folder");
     SaveLoadManager::SetDataDirectory(w.Folder() / "plain file" / "data");
     LogCapture log;
     EXPECT_FALSE(SaveLoadManager::Save(0));
@@ -358,11 +358,11 @@ TEST(SaveLoadManager, ADamagedFileIsKeptAsideUnderAFreeName) {
     const std::string damaged = CurrentFile().substr(0, 40);
     const std::string slot = SaveLoadManager::SaveSlotPath(0);
     for (const char* suffix : {".damaged", ".damaged-2"}) {
-        WriteFile(slot, damaged);
+        WriteText(slot, damaged);
         ASSERT_FALSE(SaveLoadManager::Load(0));
         EXPECT_EQ(SaveLoadManager::KeepDamagedFileAside(0), slot + suffix);
         EXPECT_FALSE(SaveLoadManager::SaveFileExists(0));
-        EXPECT_EQ(ReadFile(slot + suffix), damaged);
+        EXPECT_EQ(ReadText(slot + suffix), damaged);
     }
     EXPECT_EQ(SaveLoadManager::KeepDamagedFileAside(0), "");
 }

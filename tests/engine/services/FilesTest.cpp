@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServicesTestSupport.h"
+#include "support/TempFiles.h"
 
 namespace torvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServicesTestSupport.h"
+#include "support/TempFiles.h"
 #include "engine/core/Log.h"
 
 namespace torvane {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "ServicesTestSupport.h"
+#include "support/TempFiles.h"
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
 

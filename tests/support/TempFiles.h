@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for the services tests: a fresh folder per test, reading a file
-// back, and a way to make writes fail for real even when running as root.
+// Helpers for tests that touch the disk: a fresh folder per test, writing and
+// reading a file whole, and a way to make writes fail for real even as root.
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,7 @@ public:
     TempFolder() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
-                ("torvane-services-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+                ("torvane-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {
