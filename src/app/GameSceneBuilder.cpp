@@ -513,19 +513,27 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     AddLabel(part(results, "Coins Total Text", {0.62f, 0.54f}, {0.92f, 0.63f}), "", 56, kGold, Alignment::MiddleLeft);
     AddLabel(part(results, "Body Text", {0.08f, 0.26f}, {0.92f, 0.53f}), "", 44, kParchment, Alignment::UpperCenter,
              false);
-    Node& boosts = part(results, "BoostsPanel", {0.08f, 0.2f}, {0.92f, 0.3f});
+    Node& boosts = part(results, "BoostsPanel", {0.08f, 0.2f}, {0.92f, 0.31f});
     boosts.SetActive(false);
-    for (int i = 0; i < 3; ++i) {
-        Node& b = part(boosts, ("BoostButton" + std::to_string(i)).c_str(), {i / 3.0f + 0.02f, 0}, {(i + 1) / 3.0f - 0.02f, 1});
+    std::array<Node*, 3> boostButtons{};
+    const std::array<const char*, 3> boostPictures{"boosts/bomb", "boosts/guardian", "boosts/phoenix"};
+    const std::array<int, 3> boostPrices{10, 20, 10};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float left = static_cast<float>(i) / 3.0f, right = static_cast<float>(i + 1) / 3.0f;
+        Node& b = part(boosts, ("BoostButton" + std::to_string(i)).c_str(), {left + 0.02f, 0}, {right - 0.02f, 1});
         AddImage(b, "ui/button", Color::White(), true).SetSliceBorder(kSlice);
         b.AddComponent<Button>();
-        AddImage(part(b, "Image", {0.1f, 0.1f}, {0.6f, 0.9f}), i == 0 ? "boosts/bomb" : i == 1 ? "boosts/guardian" : "boosts/phoenix")
+        b.AddComponent<Scaler>().MaxScale = 1.08f;
+        AddImage(part(b, "Image", {0.06f, 0.1f}, {0.56f, 0.9f}), boostPictures[i]).SetPreserveAspect(true);
+        // The price: a coin over the number of coins the boost costs.
+        Node& price = part(b, "PricePanel", {0.56f, 0.08f}, {0.96f, 0.92f});
+        AddImage(part(price, "CoinIconBoost", {0.15f, 0.46f}, {0.85f, 1}), "icons/coin_icon_512", kGold)
             .SetPreserveAspect(true);
-        Node& price = part(b, "PricePanel", {0.6f, 0.1f}, {0.95f, 0.9f});
-        AddImage(part(price, "CoinIconBoost", {0, 0}, {1, 1}), "icons/coin_icon_512", kGold).SetPreserveAspect(true);
+        AddLabel(part(price, "PriceText", {0, 0}, {1, 0.46f}), std::to_string(boostPrices[i]), 40, kInk);
+        boostButtons[i] = &b;
     }
     part(results, "Divider (3)", {0.1f, 0.19f}, {0.9f, 0.2f}).SetActive(false);
-    AddLabel(part(results, "BoostDescriptionText", {0.08f, 0.3f}, {0.92f, 0.34f}), "", 32, kParchment).GetNode().SetActive(false);
+    AddLabel(part(results, "BoostDescriptionText", {0.08f, 0.31f}, {0.92f, 0.37f}), "", 32, kParchment).GetNode().SetActive(false);
     Node& buttons = part(results, "ButtonPanel", {0.04f, 0.04f}, {0.96f, 0.19f});
     auto& buttonRow = buttons.AddComponent<HorizontalLayoutGroup>();
     buttonRow.SetSpacing(30);
@@ -541,8 +549,20 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
     AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f});
     glint.SetActive(false);
-    Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0.05f, 0.3f}, {0.95f, 0.7f});
-    AddImage(warning, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
+    // Over the whole panel, so nothing under it takes a tap while it shows.
+    Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
+    AddImage(warning, "", kBackdrop, true);
+    Node& warningBox = part(warning, "WarningBox", {0.06f, 0.3f}, {0.94f, 0.7f});
+    AddImage(warningBox, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
+    AddLabel(part(warningBox, "WarningText", {0.08f, 0.45f}, {0.92f, 0.9f}), TermOr(world, "No Boosts Selected Warning"),
+             52, kParchment);
+    Node& warningButtons = part(warningBox, "WarningButtons", {0.05f, 0.08f}, {0.95f, 0.42f});
+    auto& warningRow = warningButtons.AddComponent<HorizontalLayoutGroup>();
+    warningRow.SetSpacing(30);
+    warningRow.SetChildAlignment(Alignment::MiddleCenter);
+    Node& warningBack = BuildButton(warningButtons, "WarningBackButton", TermOr(world, "Back"), kGold, {330, 120});
+    Node& warningPlay =
+        BuildButton(warningButtons, "WarningPlayButton", TermOr(world, "Play Without Boosts"), Color::Hex(0x8FE3EEFF), {330, 120});
     warning.SetActive(false);
     auto& slide = results.AddComponent<SlidingPanel>();
     slide.SlideDirection = SlideDirection::Up;
@@ -600,6 +620,10 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Connect(prize, [&manager] { manager.PrizeButtonHandler(); });
     Connect(shareButton, [&manager] { manager.OnClickCapture(); });
     Connect(pause, [&manager] { manager.PauseButtonHandler(); });
+    for (std::size_t i = 0; i < boostButtons.size(); ++i)
+        Connect(*boostButtons[i], [&manager, i] { manager.ToggleBoostOptionActiveState(static_cast<int>(i) + 1); });
+    Connect(warningBack, [&manager] { manager.TurnOffBoostWarningMessageBackHandler(); });
+    Connect(warningPlay, [&manager] { manager.PlayWithoutBoostsHandler(); });
     return root;
 }
 

@@ -1,5 +1,7 @@
 #include "game/Dice.h"
 
+#include "game/ModeRules.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -62,8 +64,7 @@ bool Dice::IsSpecialFlipSituation() const {
 
 bool Dice::IsLastHandCardSituation() {
     if (!Arbiter || !Arbiter->Hand) return false;
-    const bool dungeon = Arbiter->Mode() == GameControl::GameMode::Dungeon;
-    if (!dungeon && Arbiter->Hand->GetCount() <= 1) {
+    if (!RulesFor(Arbiter->Mode()).DieWithSingleHandCard && Arbiter->Hand->GetCount() <= 1) {
         ui::SetColor(_face, kGreyedOut);
         Pulse();
         return true;

@@ -15,7 +15,9 @@
 #include "game/Dice.h"
 #include "game/FlipCard.h"
 #include "game/GameHooks.h"
+#include "game/DungeonRun.h"
 #include "game/GameSounds.h"
+#include "game/ModeRules.h"
 #include "game/Pile.h"
 #include "game/ScreenShape.h"
 #include "game/TableTheme.h"
@@ -386,7 +388,7 @@ void GameArbiter::LockCardInput(bool value) {
 void GameArbiter::RefreshDeckCountGUI() {
     const int left = std::clamp(static_cast<int>(Cards.size()) - DealIndex, 0, 10000);
     ui::SetText(_deckCount, std::to_string(left));
-    if (Mode() == GameControl::GameMode::Dungeon) {
+    if (RulesFor(Mode()).HeartDeckCounter) {
         ui::SetSprite(_deckCountPip, "icons/heart");
         ui::SetColor(_deckCountPip, kHeartRed);
     } else {
@@ -434,7 +436,7 @@ Sequence GameArbiter::SetupRoutine() {
     OrganizePiles();
     if (gm) BeginPlayerTurn();
 
-    ResetForGame(Mode() == GameControl::GameMode::Dungeon && gc ? gc->PointsRunningTotal : 0);
+    ResetForGame(RulesFor(Mode()).StartsAtRunningTotal && gc ? gc->PointsRunningTotal : 0);
     if (gm) {
         gm->VictoryBonus = 0;
         gm->CoinsEarnedThisGame = 0;
@@ -477,14 +479,19 @@ void GameArbiter::BeginPlayerTurn() {
     _turnResolving = false;
     GameControl* gc = GameControl::Instance();
     GameManager* gm = GameManager::Instance();
-    if (Mode() == GameControl::GameMode::Dungeon && Hand && Hand->GetCount() == 0) {
-        for (int i = 0; i < 3; ++i) DrawCard();
-        AddPoints(gm ? gm->HandRefreshPenaltyPts : -25);
+    const HandRefill refill = PlanHandRefill(Mode(), Hand ? Hand->GetCount() : 0, CardsLeftInDeck(), Points,
+                                             gm ? gm->HandRefreshPenaltyPts : -25);
+    if (refill.Applies && Hand) {
+        // Each draw past the deck's end logs its own empty-deck line.
+        for (int i = 0; i < kRefillDraws; ++i) DrawCard();
+        Points = refill.PointsAfter;
     }
-    const bool boardClear = std::all_of(Piles.begin(), Piles.end(), [](Pile* p) { return p->GetCount() == 0; });
-    if (boardClear) {
+    int boardCardsLeft = 0;
+    for (const Pile* p : Piles) boardCardsLeft += p->GetCount();
+    const TurnStart start = DecideTurnStart(boardCardsLeft, Hand ? Hand->GetCount() : 0, gc && gc->QuickEnd);
+    if (start == TurnStart::Victory) {
         Victory();
-    } else if (!Hand || Hand->GetCount() == 0 || (gc && gc->QuickEnd)) {
+    } else if (start == TurnStart::GameOver) {
         GameOver();
     } else {
         SetState(GameState::WaitingForPlayer);
@@ -631,7 +638,7 @@ Sequence GameArbiter::LossPath(Pile* pile, FlipCard* pileCard, bool lastCard, bo
     CashInPoints();
     co_await WaitForCards();
     OrganizePiles();
-    if (Mode() == GameControl::GameMode::Zen) {
+    if (RulesFor(Mode()).DrawAfterLoss) {
         co_await Wait(0.5f);
         DrawCard();
         co_await WaitForCards();
@@ -1077,9 +1084,9 @@ void GameArbiter::Victory() {
     AddPoints(cleared);
 
     if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += TotalCardsCaptured;
-    const bool dungeon = Mode() == GameControl::GameMode::Dungeon;
     if (gm) {
-        gm->CoinsEarnedThisGame += dungeon ? gm->DungeonFloorCoins : TotalCardsCaptured;
+        gm->CoinsEarnedThisGame += CoinsReportedAsEarned(Mode(), true, TotalCardsCaptured, gm->DungeonFloorCoins,
+                                                         gm->DungeonFloorCoinsGameOver);
         gm->TotalGamesCompleted += 1;
         gm->VictoryBonus = bonus.FinalBonus;
         gm->TotalClears += 1;
@@ -1105,15 +1112,14 @@ void GameArbiter::GameOver() {
     SetState(GameState::GameOver);
 
     if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += TotalCardsCaptured;
-    const bool dungeon = Mode() == GameControl::GameMode::Dungeon;
     if (gm) {
-        gm->CoinsEarnedThisGame += dungeon ? gm->DungeonFloorCoinsGameOver : TotalCardsCaptured;
+        gm->CoinsEarnedThisGame += CoinsReportedAsEarned(Mode(), false, TotalCardsCaptured, gm->DungeonFloorCoins,
+                                                         gm->DungeonFloorCoinsGameOver);
         gm->TotalGamesCompleted += 1;
     }
-    if (dungeon) {
+    if (Mode() == GameControl::GameMode::Dungeon) {
         Log::Info("Awarding Dungeon Floors Completed Bonus");
-        const int level = gc ? gc->DungeonLevel : 1;
-        AddPoints((gm ? gm->DungeonFloorCompletePts : 200) * (level - 1));
+        AddPoints(FloorsCompletedBonus(gc ? gc->DungeonLevel : 1, gm ? gm->DungeonFloorCompletePts : 200));
     }
     if (StatManager* stats = StatManager::Instance()) stats->TotalGamesCompleted += 1;
     TrackAnalyticsGameEnd(Points, Chain, TotalCardsCaptured, gm ? gm->CoinsEarnedThisGame : TotalCardsCaptured);
@@ -1153,15 +1159,14 @@ void GameArbiter::TrackAnalyticsGameEnd(int pts, int chain, int cardsCaptured, i
 void GameArbiter::CarryDungeonRun() {
     GameControl* gc = GameControl::Instance();
     if (!gc) return;
-    gc->PointsRunningTotal = Points;
-    gc->DungeonLevel += 1;
     std::vector<int> hand, deck;
     if (Hand)
         for (const FlipCard* c : Hand->Cards) hand.push_back(c->Number);
     for (int i = std::max(DealIndex, 0); i < static_cast<int>(Cards.size()); ++i)
         deck.push_back(Cards[static_cast<std::size_t>(i)]->Number);
-    gc->DungeonDeckAndHandRemaining = BuildDungeonCarryOver(hand, deck, Chain, gc->DungeonLevel, Tables);
-    gc->DungeonDeckRemainingHandSize = static_cast<int>(hand.size());
+    DungeonRun run = DungeonRun::FromControl(*gc);
+    run.CarryToNextFloor(Points, hand, deck, Chain, Tables);
+    run.StoreIn(*gc);
 }
 
 void GameArbiter::RestartGame(bool checkForNoBoostSelections) {
@@ -1170,19 +1175,22 @@ void GameArbiter::RestartGame(bool checkForNoBoostSelections) {
     GameControl* gc = GameControl::Instance();
     GameManager* gm = GameManager::Instance();
     const GameControl::GameMode mode = Mode();
-    if (mode == GameControl::GameMode::Boost && checkForNoBoostSelections && gc && gc->GetBoostTypesSelectedCount() == 0) {
-        Log::Info("Warning: No Boosts Selected!");
-        if (gm) ui::SetVisible(gm->BoostWarningMessagePanel, true);
+    if (gc && RefuseBoostStart(mode, checkForNoBoostSelections, gc->GetBoostTypesSelectedCount())) {
+        Log::Info(kNoBoostsWarning);
+        if (gm) GameControl::ToggleWarningMessagePanel(gm->BoostWarningMessagePanel, true);
         return;
     }
     // Once on the way out, a second press must not carry the Dungeon run twice.
     _leaving = true;
     if (gm) gm->HideEndGameScreen();
     ui::SetVisible(_eventCanvas, true);
-    if (mode == GameControl::GameMode::Boost) SaveResults();
-    if (mode == GameControl::GameMode::Dungeon && gc) {
-        if (s == GameState::Victory) CarryDungeonRun();
-        else gc->ResetPersistentAndDungeonValues();
+    switch (RestartActionFor(mode, s == GameState::Victory)) {
+        case RestartAction::SaveThenNewGame: SaveResults(); break;
+        case RestartAction::NextFloor: CarryDungeonRun(); break;
+        case RestartAction::NewRun:
+            if (gc) gc->ResetPersistentAndDungeonValues();
+            break;
+        case RestartAction::NewGame: break;
     }
     StartSequence(RestartRoutine());
 }

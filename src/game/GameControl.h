@@ -13,6 +13,9 @@
 
 namespace torvane {
 
+class Node;
+enum class BoostType : std::uint8_t;
+
 class GameControl : public Singleton<GameControl> {
 public:
     enum class GameMode : std::int32_t { Boost = 0, Hardcore = 1, JumboDeck = 2, Zen = 3, Dungeon = 4 };
@@ -61,15 +64,38 @@ public:
     static inline bool DevelopmentBuild = true;
     static inline std::function<bool()> PlatformIsMobile;
 
+    // Whether each option that is on was paid for (options start on for
+    // free). Kept beside the options, never saved; cleared with them.
+    std::array<bool, 3> boostOptionPaid{};
+
     // The command-line name of a mode ("boost", "hardcore", "jumbo", "zen", "dungeon").
     static const char* ModeName(GameMode mode);
     // The enumerator's own name ("Boost", "Hardcore", "JumboDeck", "Zen", "Dungeon").
     static const char* GameModeName(GameMode mode);
     // Term key of a mode's shown name ("Vardel Mode" for Hardcore, ...).
     static const char* ModeTermKey(GameMode mode);
+    // The current mode's shown name, localised (the key without texts).
+    std::string GetActiveModeName() const;
 
     // How many of the three boost options are switched on (0 to 3).
     int GetBoostTypesSelectedCount() const;
+    // The shown name and description of a boost kind, localised; empty for None.
+    std::string GetBoostCardName(BoostType btype) const;
+    std::string GetBoostCardDescription(BoostType btype) const;
+    // Paints the three boost buttons (options 1..3 in order) for the current
+    // options. Missing buttons and parts are skipped.
+    void InitializeBoostButtons(const std::array<Node*, 3>& boostButtons);
+    // Buys or returns the boost of option boostSlot (1..3) through button
+    // boostSlot - 1: charges or refunds CurrencyManager's coins, repaints the
+    // button, or flashes it red when the player cannot pay, plays the sound,
+    // and writes the boost's description (or the no-boost text) into
+    // `descriptionText`. Any other slot does nothing.
+    void ToggleBoostOptionActiveState(int boostSlot, const std::array<Node*, 3>& boostButtons, Node* descriptionText);
+    // All options off without a refund (a results screen opens; leaving a
+    // game through the pause menu).
+    void ClearBoostOptions();
+    // Shows or hides a boost warning panel.
+    static void ToggleWarningMessagePanel(Node* msgPanelObject, bool value);
     // Starts a new Dungeon Run: running total 0, floor 1, nothing carried.
     void ResetPersistentAndDungeonValues();
 

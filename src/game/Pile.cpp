@@ -1,5 +1,7 @@
 #include "game/Pile.h"
 
+#include "game/ModeRules.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -119,8 +121,7 @@ Color Pile::PlateColor() const { return ui::GetColor(_bonusImage); }
 
 bool Pile::DoPileComplete() {
     RevealBonusType(true);
-    const bool dungeon = Arbiter && Arbiter->Mode() == GameControl::GameMode::Dungeon;
-    ChangeIcon(dungeon ? "icons/heart-plus" : "icons/menu_rate");
+    ChangeIcon(std::string(RulesFor(Arbiter ? Arbiter->Mode() : GameControl::GameMode::Hardcore).CompletedPileMarker));
     ui::SetColor(&GetNode(), kCompletedBackground);
     if (!Arbiter) return false;
 

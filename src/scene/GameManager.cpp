@@ -1,5 +1,6 @@
 #include "scene/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -14,7 +15,10 @@
 #include "engine/services/SettingsStore.h"
 #include "fx/ScreenFader.h"
 #include "fx/SlidingPanel.h"
+#include "game/BoostRules.h"
 #include "game/DeckTables.h"
+#include "game/DungeonRun.h"
+#include "game/ModeRules.h"
 #include "game/FlipCard.h"
 #include "game/GameArbiter.h"
 #include "game/GameHooks.h"
@@ -33,10 +37,6 @@
 #include "scene/PauseMenu.h"
 
 namespace torvane {
-
-namespace {
-constexpr int kPrizeCost = 100;
-}
 
 void GameManager::AwakeSingleton() {
     TotalGamesCompleted = 0;
@@ -185,6 +185,9 @@ void GameManager::Start() {
 void GameManager::LoadOrCreateSave() {
     const GameControl* gc = GameControl::Instance();
     const int slot = gc ? gc->SaveSlotIndex : 0;
+    // Without a data folder saves are off (torvane-sim): there is no file to
+    // miss, and the wallet carries on from game to game as it would on disk.
+    if (SaveLoadManager::DataDirectory().empty()) return;
     if (!SaveLoadManager::SaveFileExists(slot)) {
         Log::Info("No Save File Exists");
         if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins = 0;
@@ -387,11 +390,7 @@ void GameManager::ResizeUIForLandscapeOrientation(float x, float y) {
 void GameManager::ShowEndGameScreen() {
     if (!EndGamePanel) return;
     GameControl* gc = GameControl::Instance();
-    if (gc) {
-        gc->boostOption1Active = false;
-        gc->boostOption2Active = false;
-        gc->boostOption3Active = false;
-    }
+    if (gc) gc->ClearBoostOptions();
     PopulateEndGameScreen();
     if (auto* panel = EndGamePanel->GetComponent<SlidingPanel>()) panel->SetOpen(true, true);
     else EndGamePanel->SetActive(true);
@@ -407,24 +406,53 @@ void GameManager::ShowEndGameScreen() {
     ui::SetVisible(Hud("ChainText"), false);
     ui::SetVisible(Hud("ChainIcon"), false);
 
-    if (CurrencyManager* cm = CurrencyManager::Instance()) {
-        const bool dungeon = gc && gc->Mode == GameControl::GameMode::Dungeon;
-        if (cm->Coins < kPrizeCost || cm->AllPrizesEarned()) {
-            if (gc) gc->ForceReturnToPrizeMachine = false;
-            ui::SetVisible(PrizeButton, false);
-            ui::SetVisible(PrizeButtonLabel, false);
-        } else if (dungeon) {
-            ui::SetVisible(PrizeButton, false);
-            ui::SetVisible(PrizeButtonLabel, false);
-        } else {
-            ui::SetVisible(PrizeButton, true);
-            ui::SetVisible(PrizeButtonLabel, true);
-            if (gc && gc->ForceReturnToPrizeMachine) {
-                ui::SetVisible(PlayButton, false);
-                ui::SetVisible(PlayButtonLabel, false);
-                gc->ForceReturnToPrizeMachine = false;
-            }
+    CurrencyManager* cm = CurrencyManager::Instance();
+    const ResultsWaysOn ways = PlanResultsWaysOn(gc ? gc->Mode : GameControl::GameMode::Hardcore,
+                                                 gc && gc->ForceReturnToPrizeMachine, cm != nullptr,
+                                                 cm ? cm->Coins : 0, cm && cm->AllPrizesEarned());
+    if (cm) {
+        if (gc && ways.ClearForceReturn) gc->ForceReturnToPrizeMachine = false;
+        ShowPrizeButton(ways.ShowPrizeButton);
+        ui::SetVisible(PlayButton, ways.ShowPlayButton);
+        ui::SetVisible(PlayButtonLabel, ways.ShowPlayButton);
+    }
+}
+
+void GameManager::ShowPrizeButton(bool value) {
+    const bool wasVisible = PrizeButton && PrizeButton->ActiveSelf();
+    ui::SetVisible(PrizeButton, value);
+    ui::SetVisible(PrizeButtonLabel, value);
+    if (!value) {
+        if (wasVisible) StopGlint();
+        return;
+    }
+    StopGlint();
+    _glint = StartSequence(GlintRoutine());
+}
+
+void GameManager::StopGlint() {
+    _glint.Stop();
+    _glint = {};
+    if (Node* glint = PrizeButton ? PrizeButton->Find("Glint") : nullptr) glint->SetActive(false);
+}
+
+// A light sweeps over the prize button now and then, from two seconds after
+// the panel opens, to draw the eye to the prize machine.
+Sequence GameManager::GlintRoutine() {
+    Node* glint = PrizeButton ? PrizeButton->Find("Glint") : nullptr;
+    if (!glint) co_return;
+    co_await Wait(2.0f);
+    glint->SetActive(true);
+    RectTransform& rt = glint->Rect();
+    const float width = 0.2f;
+    for (;;) {
+        for (float t = 0; t <= 1.0f; t += 0.04f) {
+            const float x = -width + (1 + width) * t;
+            rt.SetAnchors({x, 0}, {x + width, 1});
+            co_await NextFrame();
         }
+        rt.SetAnchors({-width, 0}, {0, 1});
+        co_await Wait(1.6f);
     }
 }
 
@@ -453,18 +481,22 @@ void GameManager::PopulateEndGameScreen() {
     const int best = board.BestScoreForMode(mode);
 
     const bool boost = mode == GameControl::GameMode::Boost;
+    // The boost buttons take the lower part of the panel: the lines above make room.
+    if (Node* body = EndGamePanel->FindDescendant("Body Text"))
+        body->Rect().SetAnchors({0.08f, boost ? 0.38f : 0.2f}, {0.92f, 0.53f});
     ui::SetVisible(BoostDescriptionText, boost);
     ui::SetVisible(EndGamePanel->FindDescendant("BoostsPanel"), boost);
     ui::SetVisible(EndGamePanel->FindDescendant("Divider (3)"), boost);
     if (boost) {
         ui::SetText(BoostDescriptionText, board.Term("Choose Boost Cards To Improve Your Chances Next Game"));
-        const bool on[3] = {gc && gc->boostOption1Active, gc && gc->boostOption2Active, gc && gc->boostOption3Active};
-        for (int i = 0; i < 3; ++i) {
+        const BoostOptions options = gc ? BoostOptions::FromControl(*gc) : BoostOptions{};
+        for (int i = 0; i < kBoostOptionCount; ++i) {
             Node* button = BoostButtons[static_cast<std::size_t>(i)];
             if (!button) continue;
-            ui::SetColor(button, on[i] ? theme.UIAccentColor : Color::White());
-            ui::SetVisible(button->Find("PricePanel"), !on[i]);
-            if (!on[i]) ui::SetColor(button->Find("Image"), Color::Black());
+            const BoostButtonPaint paint = PaintForResults(gc && options.IsOn(i + 1));
+            ui::SetColor(button, paint.Button == BoostButtonTint::Accent ? theme.UIAccentColor : Color::White());
+            ui::SetVisible(button->Find("PricePanel"), paint.PricePanel == BoostPartVisibility::Shown);
+            if (paint.Image == BoostImageTint::Black) ui::SetColor(button->Find("Image"), Color::Black());
         }
     }
     Log::Infof("Pts: {}, BestInMode: {}", board.Points, best);
@@ -483,9 +515,15 @@ void GameManager::PopulateEndGameScreen() {
         body += board.Format("All Piles Cleared!", AllPilesClearedPts);
         body += board.Format("Remaining Cards Bonus", VictoryBonus);
         if (dungeon) {
-            body += board.Format("Bonus Cards Added", board.Chain, accent);
-            if (level % 3 == 0)
-                body += board.Format("Camping Checkpoint Cards Added", CampingCardsEntering(level + 1), accent);
+            // The counts the restart really adds: one bonus card per point of
+            // chain while the bonus table lasts, and entering floor L + 1 the
+            // camping cards max(15 - (L + 1), 1) (not the max(18 - L, 1) some
+            // screens showed, which promised three cards more than came).
+            const int bonusCards =
+                std::min(board.Chain, static_cast<int>(board.Tables.DungeonBonusDeck1.size()));
+            body += board.Format("Bonus Cards Added", bonusCards, accent);
+            if (IsCampingFloor(level))
+                body += board.Format("Camping Checkpoint Cards Added", CampingCardsShownAfterClearing(level), accent);
             ui::SetText(PlayButtonLabel, board.Format("Next Floor", level + 1));
         }
     }
@@ -500,14 +538,23 @@ void GameManager::HideEndGameScreen() {
 }
 
 void GameManager::ToggleBoostOptionActiveState(int boostSlot) {
-    if (ToggleBoostOption) ToggleBoostOption(boostSlot);
+    if (GameControl* gc = GameControl::Instance())
+        gc->ToggleBoostOptionActiveState(boostSlot, BoostButtons, BoostDescriptionText);
 }
 
-void GameManager::TurnOffBoostWarningMessageBackHandler() { ui::SetVisible(BoostWarningMessagePanel, false); }
+void GameManager::TurnOffBoostWarningMessageBackHandler() {
+    GameControl::ToggleWarningMessagePanel(BoostWarningMessagePanel, false);
+}
 
 void GameManager::PlayAgainButtonHandler() {
     UIButtonClickedSFX();
     if (GameBoard) GameBoard->RestartGame(true);
+}
+
+void GameManager::PlayWithoutBoostsHandler() {
+    UIButtonClickedSFX();
+    GameControl::ToggleWarningMessagePanel(BoostWarningMessagePanel, false);
+    if (GameBoard) GameBoard->RestartGame(false);
 }
 
 void GameManager::PrizeButtonHandler() {

@@ -69,8 +69,6 @@ public:
     // Set by the screen's builder: lays the screen out for a shape before the
     // landscape changes apply (the designed layout differs by shape).
     std::function<void(ScreenShape)> LayoutCallback;
-    // Buys or returns a boost from the results panel (set by the boost rules).
-    std::function<void(int)> ToggleBoostOption;
 
     GameState State() const { return _state; }
     // Stores a new value only when it differs; notifies nobody.
@@ -93,10 +91,13 @@ public:
     void ShowEndGameScreen();
     void PopulateEndGameScreen();
     void HideEndGameScreen();
+    // A results boost button: boostSlot 1..3 (button boostSlot - 1).
     void ToggleBoostOptionActiveState(int boostSlot);
     void TurnOffBoostWarningMessageBackHandler();
     // The play-again and prize buttons.
     void PlayAgainButtonHandler();
+    // The warning's play button: the next Boost game starts without boosts.
+    void PlayWithoutBoostsHandler();
     void PrizeButtonHandler();
     // The pause button: opens the pause menu.
     void PauseButtonHandler();
@@ -126,6 +127,11 @@ protected:
 
 private:
     Sequence CaptureRoutine();
+    // Shows or hides the prize button and its label; its glint starts two
+    // seconds after it shows and stops when a shown button hides.
+    void ShowPrizeButton(bool value);
+    void StopGlint();
+    Sequence GlintRoutine();
     void RegisterSaveHooks();
     void LoadOrCreateSave();
     void HandleBackKey();
@@ -139,6 +145,7 @@ private:
     SaveParticipants::Handle _saveHooks;
     int _backConnection = 0;
     int _resizeConnection = 0;
+    SequenceHandle _glint;
 };
 
 }  // namespace torvane

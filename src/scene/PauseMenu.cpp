@@ -45,9 +45,7 @@ void PauseMenu::SetOpen(bool value) {
         _closing = false;
         GetNode().SetActive(true);
         OpenChanged.Emit(true);
-        if (const GameControl* gc = GameControl::Instance(); gc && world)
-            if (const Localization* loc = world->GetServices().localization)
-                ui::SetText(_modeText, loc->Get(GameControl::ModeTermKey(gc->Mode)));
+        if (const GameControl* gc = GameControl::Instance()) ui::SetText(_modeText, gc->GetActiveModeName());
         if (world)
             if (EventSystem* events = EventSystem::Of(*world))
                 if (Node* resume = GetNode().FindDescendant("Resume")) events->SetSelected(resume->GetComponent<Button>());
@@ -92,7 +90,7 @@ Sequence PauseMenu::ExitRoutine() {
     if (gm && gm->ScreenFader) gm->ScreenFader->FadeTo(Color::White(), 0.4f);
     if (GameControl* gc = GameControl::Instance()) {
         gc->Tutorial = false;
-        gc->boostOption1Active = gc->boostOption2Active = gc->boostOption3Active = false;
+        gc->ClearBoostOptions();
     }
     GameHooks::Call(GameHooks::AddGamePlayed);
     co_await Wait(0.45f);
