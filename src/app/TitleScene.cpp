@@ -25,9 +25,9 @@ constexpr Color kTableBottom = Color::Hex(0x050D11FF);
 // Fine enough that neighbouring bands differ by less than one colour step.
 constexpr int kBands = 64;
 
-constexpr Color kGold = Color::Hex(0xF0C45AFF);
+constexpr Color kTitleGold = Color::Hex(0xF0C45AFF);
 constexpr Color kGoldDeep = Color::Hex(0x4A2E08FF);
-constexpr Color kParchment = Color::Hex(0xEADFC6FF);
+constexpr Color kTitleParchment = Color::Hex(0xEADFC6FF);
 
 std::string Term(World& world, const char* key, const char* fallback) {
     if (Localization* l = world.GetServices().localization; l && l->HasTerm(key)) return l->Get(key);
@@ -126,7 +126,7 @@ std::unique_ptr<Node> BuildTitleScene(World& world) {
 
     Node& title = canvasNode.CreateChild("Title");
     title.Rect().Place({0.5f, 0.5f}, {1600, 220}, {0, -10});
-    auto& titleLabel = AddLabel(title, "Torvane", 168, kGold, true);
+    auto& titleLabel = AddLabel(title, "Torvane", 168, kTitleGold, true);
     titleLabel.SetOutline(true, kGoldDeep, 3);
     titleLabel.SetShadow(true, Color{0, 0, 0, 0.55f}, {0, -7});
 
@@ -140,14 +140,14 @@ std::unique_ptr<Node> BuildTitleScene(World& world) {
     Node& subtitle = canvasNode.CreateChild("Subtitle");
     subtitle.Rect().Place({0.5f, 0.5f}, {1600, 70}, {0, -170});
     AddLabel(subtitle, Term(world, "Title Subtitle", "Push your luck. Roll the die. Clear the piles."), 40,
-             kParchment.WithAlpha(0.88f), false);
+             kTitleParchment.WithAlpha(0.88f), false);
 
     Node& play = canvasNode.CreateChild("PlayButton");
     play.Rect().Place({0.5f, 0.5f}, {440, 128}, {0, -320});
     auto& face = play.AddComponent<Image>();
     face.SetSprite("ui/button");
     face.SetSliceBorder({30, 30, 30, 30});
-    face.SetColor(kGold);
+    face.SetColor(kTitleGold);
     auto& button = play.AddComponent<Button>();
     button.SetTargetGraphic(&face);
     auto& pulse = play.AddComponent<Scaler>();
@@ -165,7 +165,7 @@ std::unique_ptr<Node> BuildTitleScene(World& world) {
     footer.Rect().SetPivot({1, 0});
     footer.Rect().SetSizeDelta({600, 50});
     footer.Rect().SetAnchoredPosition({-28, 18});
-    auto& version = AddLabel(footer, "v0.1.0", 26, kParchment.WithAlpha(0.35f), false);
+    auto& version = AddLabel(footer, "v0.1.0", 26, kTitleParchment.WithAlpha(0.35f), false);
     version.SetAlignment(Alignment::LowerRight);
 
     root->AddComponent<TitleScreen>();

@@ -9,7 +9,7 @@ namespace {
 
 using testing::FxWorld;
 
-constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kScreenWhite{1, 1, 1, 1};
 constexpr Color kClear{1, 1, 1, 0};
 
 struct ScreenFaderTest : FxWorld {
@@ -30,18 +30,18 @@ TEST_F(ScreenFaderTest, ItsImageBecomesAPlainFill) {
 
 TEST_F(ScreenFaderTest, FadeKeepsTheFirstFrameThenReachesTheTarget) {
     fader.SetColor(kClear);
-    SequenceHandle h = fader.FadeTo(kWhite, 0.25f);
+    SequenceHandle h = fader.FadeTo(kScreenWhite, 0.25f);
     EXPECT_EQ(image.GetColor(), kClear);
     Frames(1);
     EXPECT_FLOAT_EQ(fader.Color().a, 0.25f);
     Frames(3);
-    EXPECT_EQ(fader.Color(), kWhite);
+    EXPECT_EQ(fader.Color(), kScreenWhite);
     EXPECT_FALSE(h.Running());
 }
 
 TEST_F(ScreenFaderTest, NewFadeReplacesTheRunningOne) {
     fader.SetColor(kClear);
-    SequenceHandle toWhite = fader.FadeTo(kWhite, 0.25f);
+    SequenceHandle toWhite = fader.FadeTo(kScreenWhite, 0.25f);
     Frames(2);
     SequenceHandle toBlack = fader.FadeTo(Color{0, 0, 0, 1}, 0.25f);
     EXPECT_FALSE(toWhite.Running());
@@ -53,7 +53,7 @@ TEST_F(ScreenFaderTest, NewFadeReplacesTheRunningOne) {
 TEST_F(ScreenFaderTest, WithoutAnImageFadingDoesNothing) {
     Node& bare = Element("Bare");
     ScreenFader& f = bare.AddComponent<ScreenFader>();
-    SequenceHandle h = f.FadeTo(kWhite, 0.25f);
+    SequenceHandle h = f.FadeTo(kScreenWhite, 0.25f);
     EXPECT_FALSE(h.Running());
     EXPECT_EQ(f.Color(), Color::Clear());
 }

@@ -16,7 +16,7 @@ namespace {
 
 using testing::Near;
 
-const std::filesystem::path kPictures = std::filesystem::path(TORVANE_ASSET_DIR) / "pictures";
+const std::filesystem::path kRendererPictures = std::filesystem::path(TORVANE_ASSET_DIR) / "pictures";
 
 // A node whose rectangle is `r` in world pixels.
 Node& Box(World& world, const std::string& name, Rect r) {
@@ -41,7 +41,7 @@ protected:
         testing::WindowTest::SetUp();
         if (IsSkipped()) return;
         world.SetScreenSize(video->PixelSize());
-        renderer = std::make_unique<SdlRenderer>(fonts, kPictures);
+        renderer = std::make_unique<SdlRenderer>(fonts, kRendererPictures);
         renderer->Background = Color::Black();
         renderer->SetTarget(video->Surface());
     }
@@ -161,7 +161,7 @@ TEST_F(SdlRendererTest, WhatStaysStillIsDrawnOnceIntoABackdropWithTheSameResult)
     EXPECT_EQ(renderer->BackdropItems(), 8u) << "everything but the changing button";
     const auto drawn = Screen();
 
-    SdlRenderer fresh(fonts, kPictures);
+    SdlRenderer fresh(fonts, kRendererPictures);
     fresh.Background = Color::Black();
     fresh.SetTarget(video->Surface());
     fresh.Render(list);
