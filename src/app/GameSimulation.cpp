@@ -49,11 +49,16 @@ bool Resting(const GameArbiter& a, GameState s) {
     return rest && a.SetupDone() && !a.TurnResolving() && a.CardsDoneMoving();
 }
 
-// The bot: looks at the table as a player would (face-up cards only) and
-// answers with the handlers the screen's buttons call.
+enum class Strategy { Random, Greedy, Odds };
+
+// The bot: looks at the table as a player would (face-up cards only, and the
+// make-up of the deck it knows) and answers with the handlers the screen's
+// buttons call. Greedy and odds both play the pair most likely to win; greedy
+// pushes on at 60 %, odds above its threshold.
 class Bot {
 public:
-    Bot(std::uint64_t seed, bool greedy) : random_(seed ^ 0x5eedb0775eedb077ULL), greedy_(greedy) {}
+    Bot(std::uint64_t seed, Strategy strategy, double pushThreshold)
+        : random_(seed ^ 0x5eedb0775eedb077ULL), strategy_(strategy), pushThreshold_(pushThreshold) {}
 
     // Chooses a hand card and a target. Returns whether the die was chosen.
     bool PlayTurn(GameArbiter& a) {
@@ -61,12 +66,12 @@ public:
         std::vector<Pile*> piles = a.NonEmptyPiles();
         if (hand.empty() || piles.empty()) return false;
         const GameControl::GameMode mode = a.Mode();
-        const bool dieAllowed = a.Die && (hand.size() >= 2 || mode == GameControl::GameMode::Dungeon);
+        const bool dieAllowed = a.Die && (hand.size() >= 2 || RulesFor(mode).DieWithSingleHandCard);
 
         FlipCard* card = nullptr;
         Pile* target = nullptr;
         bool useDie = false;
-        if (!greedy_) {
+        if (strategy_ == Strategy::Random) {
             card = hand[static_cast<std::size_t>(random_.Range(0, static_cast<int>(hand.size())))];
             const int pick = random_.Range(0, static_cast<int>(piles.size()) + (dieAllowed ? 1 : 0));
             if (pick >= static_cast<int>(piles.size())) useDie = true;
@@ -100,13 +105,14 @@ public:
 
     void Decide(GameArbiter& a) {
         bool push = false;
-        if (!greedy_) {
+        if (strategy_ == Strategy::Random) {
             push = random_.Range(0, 2) == 1;
         } else if (a.HandSelected && a.PileSelected) {
             Pile* pile = a.PileSelected->ParentPile();
             if (pile && pile->GetCount() >= 2) {
                 const FlipCard& next = *pile->Cards[pile->Cards.size() - 2];
-                push = Chance(a.HandSelected->Number, next, a.Mode(), Unseen(a)) >= 0.6;
+                const double chance = Chance(a.HandSelected->Number, next, a.Mode(), Unseen(a));
+                push = strategy_ == Strategy::Greedy ? chance >= 0.6 : chance > pushThreshold_;
             }
         }
         if (push) a.DoNextComparisonHandler();
@@ -119,9 +125,20 @@ private:
         return ChanceToBeat(hand, mode, unseen);
     }
 
+    // The values a face-down pile card may still have: the cards the board was
+    // dealt from, less every one of them seen face up (on the board, in the
+    // hand, on the discard pile). The board is dealt first from the deck's
+    // front; on a later Dungeon floor it is the only part drawn from the
+    // shuffled floor deck, the carried cards coming after it in a known order.
     static std::vector<int> Unseen(const GameArbiter& a) {
+        const GameControl* gc = GameControl::Instance();
+        const GameControl::GameMode mode = a.Mode();
+        const bool laterFloor = mode == GameControl::GameMode::Dungeon && gc && gc->DungeonLevel > 1;
+        const std::size_t origin =
+            laterFloor ? std::min(a.Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : a.Cards.size();
         std::vector<int> all, seen;
-        for (const FlipCard* c : a.Cards) {
+        for (std::size_t i = 0; i < origin; ++i) {
+            const FlipCard* c = a.Cards[i];
             all.push_back(c->Number);
             if (c->IsFlipped() && c->ParentPile()) seen.push_back(c->Number);
         }
@@ -129,8 +146,13 @@ private:
     }
 
     Random random_;
-    bool greedy_;
+    Strategy strategy_;
+    double pushThreshold_;
 };
+
+Strategy StrategyNamed(const std::string& name) {
+    return name == "random" ? Strategy::Random : name == "odds" ? Strategy::Odds : Strategy::Greedy;
+}
 
 }  // namespace
 
@@ -175,10 +197,14 @@ GameSimulation::GameSimulation(SimOptions options)
 
 GameSimulation::~GameSimulation() = default;
 
-bool GameSimulation::KnowsStrategy(const std::string& name) { return name == "random" || name == "greedy"; }
+bool GameSimulation::KnowsStrategy(const std::string& name) {
+    return name == "random" || name == "greedy" || name == "odds";
+}
 
 SimSummary GameSimulation::Run() {
     if (!KnowsStrategy(options_.Strategy)) throw std::invalid_argument("unknown strategy " + options_.Strategy);
+    if (!(options_.PushThreshold >= 0 && options_.PushThreshold <= 1))
+        throw std::invalid_argument("the push threshold must lie in [0, 1]");
     GameSimulationWorld& w = *world_;
     // Saves are not the sim's business: without a data folder nothing is written.
     const std::filesystem::path savedFolder = SaveLoadManager::DataDirectory();
@@ -191,29 +217,42 @@ SimSummary GameSimulation::Run() {
     w.control->TipsCompleted.fill(true);
     w.control->TutorialCompleted = true;
     w.control->ResetPersistentAndDungeonValues();
-    Bot bot(options_.Seed, options_.Strategy == "greedy");
+    // A new player's wallet; the boosts of the first game are the free ones
+    // every start of the application has.
+    w.control->boostOption1Active = w.control->boostOption2Active = w.control->boostOption3Active = true;
+    w.control->boostOptionPaid = {};
+    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins = kPrizeCost;
+    Bot bot(options_.Seed, StrategyNamed(options_.Strategy), options_.PushThreshold);
     const float dt = options_.FrameDelta;
+    const bool boost = options_.Mode == GameControl::GameMode::Boost;
 
     auto step = [&](auto done) {
         if (!w.runner->StepUntil(done, kMaxFramesPerStep, dt))
             throw std::runtime_error(fmt::format("a game stopped making progress after {} frames", kMaxFramesPerStep));
     };
+    auto screenReady = [&] {
+        GameManager* gm = GameManager::Instance();
+        return gm && gm->GameBoard && gm->GameBoard->SetupDone();
+    };
 
     // Each game screen is followed from the moment it is installed, before its
-    // set-up runs, so the trace sees the deal and any demon it scouts.
+    // set-up runs, so the trace sees the deal and any demon it scouts. A
+    // Dungeon run's floors are one game.
+    int game = 0;
     int traceConnection = 0;
     if (options_.Trace) {
         std::ostream* out = options_.Trace;
-        // Each load is the next game: the first is game 0.
-        const int loadsAtStart = w.loads;
-        traceConnection = w.scenes->SceneLoaded.Connect([out, &w, loadsAtStart](int) {
+        const bool dungeon = options_.Mode == GameControl::GameMode::Dungeon;
+        traceConnection = w.scenes->SceneLoaded.Connect([out, &game, dungeon, &w](int) {
             GameManager* gm = GameManager::Instance();
             GameArbiter* a = gm ? gm->GameBoard : nullptr;
             if (!a) return;
-            const int index = w.loads - loadsAtStart - 1;
-            a->GameEvent.Connect([out, index, a](std::string_view event) {
+            const int index = game;
+            const int floor = w.control->DungeonLevel;
+            a->GameEvent.Connect([out, index, a, dungeon, floor](std::string_view event) {
                 nlohmann::ordered_json line;
                 line["game"] = index;
+                if (dungeon) line["floor"] = floor;
                 line["event"] = event;
                 line["Points"] = a->Points;
                 line["PointsInHolding"] = a->PointsInHolding;
@@ -224,38 +263,60 @@ SimSummary GameSimulation::Run() {
             });
         });
     }
+
+    // Play again through the results panel's button; a Boost game's refused
+    // start (nothing bought) goes on through the warning's play button.
+    auto playAgain = [&](bool& boostless) {
+        const int loadsBefore = w.loads;
+        GameManager* gm = GameManager::Instance();
+        gm->PlayAgainButtonHandler();
+        if (gm->BoostWarningMessagePanel && gm->BoostWarningMessagePanel->ActiveSelf()) {
+            boostless = true;
+            gm->PlayWithoutBoostsHandler();
+        }
+        step([&] { return w.loads > loadsBefore; });
+        step(screenReady);
+    };
+
     w.scenes->LoadScene(SceneManager::Game);
     w.scenes->ApplyPending();
-    for (int g = 0; g < options_.Games; ++g) {
-        const int loadsBefore = w.loads;
-        if (g > 0) {
-            GameManager* gm = GameManager::Instance();
-            if (w.control->Mode == GameControl::GameMode::Boost && w.control->GetBoostTypesSelectedCount() == 0) {
-                // The bot takes every boost for the next game.
-                w.control->boostOption1Active = w.control->boostOption2Active = w.control->boostOption3Active = true;
-            }
-            gm->PlayAgainButtonHandler();
-            step([&] { return w.loads > loadsBefore; });
-        }
-        step([&] { return GameManager::Instance() && GameManager::Instance()->GameBoard &&
-                          GameManager::Instance()->GameBoard->SetupDone(); });
-        GameManager& gm = *GameManager::Instance();
-        GameArbiter& a = *gm.GameBoard;
+    step(screenReady);
+    for (; game < options_.Games; ++game) {
         SimGame played;
-        for (;;) {
-            step([&] { return Resting(a, gm.State()); });
-            const GameState s = gm.State();
-            if (s == GameState::GameOver || s == GameState::Victory) break;
-            if (++played.Turns > kMaxTurnsPerGame) throw std::runtime_error("a game went on past the turn limit");
-            if (s == GameState::PushOrStop) bot.Decide(a);
-            else bot.PlayTurn(a);
+        if (game > 0) {
+            if (boost) {
+                // The bot buys all three boosts on the results panel, as far as its coins go.
+                GameManager* gm = GameManager::Instance();
+                for (int slot = 1; slot <= 3; ++slot) gm->ToggleBoostOptionActiveState(slot);
+            }
+            playAgain(played.BoostlessStart);
         }
-        played.Victory = gm.State() == GameState::Victory;
-        played.Score = a.Points;
-        played.Chain = a.Chain;
-        played.CardsCaptured = a.TotalCardsCaptured;
-        played.Coins = gm.CoinsEarnedThisGame;
-        played.DiceUsed = gm.DiceRolled;
+        played.Boosts = boost ? GameManager::Instance()->GameBoard->ActiveBoostCount : 0;
+        for (int floor = 0;; ++floor) {
+            if (floor > kMaxTurnsPerGame) throw std::runtime_error("a Dungeon run went on past the floor limit");
+            GameManager& gm = *GameManager::Instance();
+            GameArbiter& a = *gm.GameBoard;
+            for (int turns = 0;; ++turns) {
+                step([&] { return Resting(a, gm.State()); });
+                const GameState s = gm.State();
+                if (s == GameState::GameOver || s == GameState::Victory) break;
+                if (turns > kMaxTurnsPerGame) throw std::runtime_error("a game went on past the turn limit");
+                ++played.Turns;
+                if (s == GameState::PushOrStop) bot.Decide(a);
+                else bot.PlayTurn(a);
+            }
+            played.Victory = gm.State() == GameState::Victory;
+            played.Score = a.Points;
+            played.Chain = a.Chain;
+            played.CardsCaptured += a.TotalCardsCaptured;
+            played.Coins += gm.CoinsEarnedThisGame;
+            played.DiceUsed += gm.DiceRolled;
+            played.Floor = w.control->Mode == GameControl::GameMode::Dungeon ? w.control->DungeonLevel : 1;
+            // A cleared floor leads to the next; only a game over ends a run.
+            if (w.control->Mode != GameControl::GameMode::Dungeon || !played.Victory) break;
+            bool unused = false;
+            playAgain(unused);
+        }
         summary.Games.push_back(played);
     }
     if (traceConnection) w.scenes->SceneLoaded.Disconnect(traceConnection);
@@ -280,6 +341,23 @@ long long SimSummary::CardsCaptured() const {
     return n;
 }
 
+int SimSummary::ScorePercentile(double q) const {
+    if (Games.empty()) return 0;
+    std::vector<int> scores;
+    for (const SimGame& g : Games) scores.push_back(g.Score);
+    std::sort(scores.begin(), scores.end());
+    const double rank = std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(scores.size()));
+    const auto i = static_cast<std::size_t>(std::max(rank, 1.0)) - 1;
+    return scores[i];
+}
+
+double SimSummary::MeanFloor() const {
+    if (Games.empty()) return 0;
+    double sum = 0;
+    for (const SimGame& g : Games) sum += g.Floor;
+    return sum / static_cast<double>(Games.size());
+}
+
 long long SimSummary::Coins() const {
     long long n = 0;
     for (const SimGame& g : Games) n += g.Coins;
@@ -296,6 +374,9 @@ std::string SimSummary::ToJson() const {
     nlohmann::ordered_json scores = nlohmann::ordered_json::array();
     for (const SimGame& g : Games) scores.push_back(g.Score);
     j["scores"] = scores;
+    nlohmann::ordered_json percentiles;
+    for (int q : {10, 25, 50, 75, 90}) percentiles["p" + std::to_string(q)] = ScorePercentile(q / 100.0);
+    j["scorePercentiles"] = percentiles;
     // Rounded, so the figure reads the same whatever the platform's last digit.
     j["meanChain"] = std::round(MeanChain() * 1000.0) / 1000.0;
     j["cardsCaptured"] = CardsCaptured();
@@ -303,6 +384,23 @@ std::string SimSummary::ToJson() const {
     long long dice = 0;
     for (const SimGame& g : Games) dice += g.DiceUsed;
     j["diceUsed"] = dice;
+    if (Options.Strategy == "odds") j["pushThreshold"] = Options.PushThreshold;
+    if (Options.Mode == GameControl::GameMode::Dungeon) {
+        nlohmann::ordered_json floors = nlohmann::ordered_json::array();
+        for (const SimGame& g : Games) floors.push_back(g.Floor);
+        j["floorsReached"] = floors;
+        j["meanFloor"] = std::round(MeanFloor() * 1000.0) / 1000.0;
+    }
+    if (Options.Mode == GameControl::GameMode::Boost) {
+        long long boosts = 0;
+        int boostless = 0;
+        for (const SimGame& g : Games) {
+            boosts += g.Boosts;
+            boostless += g.BoostlessStart ? 1 : 0;
+        }
+        j["boostCards"] = boosts;
+        j["boostlessStarts"] = boostless;
+    }
     return j.dump();
 }
 
@@ -310,20 +408,39 @@ std::string SimSummary::ToText() const {
     std::vector<int> scores;
     for (const SimGame& g : Games) scores.push_back(g.Score);
     std::sort(scores.begin(), scores.end());
-    std::string out = fmt::format("torvane-sim: {} games of {} (seed {}, {} bot)\n", Games.size(),
-                                  GameControl::ModeName(Options.Mode), Options.Seed, Options.Strategy);
+    const std::string bot = Options.Strategy == "odds"
+                                ? fmt::format("odds bot pushing above {:.2f}", Options.PushThreshold)
+                                : Options.Strategy + " bot";
+    std::string out = fmt::format("torvane-sim: {} games of {} (seed {}, {})\n", Games.size(),
+                                  GameControl::ModeName(Options.Mode), Options.Seed, bot);
     if (Games.empty()) return out;
     long long total = 0;
     for (int s : scores) total += s;
-    const auto at = [&](double q) { return scores[static_cast<std::size_t>(q * static_cast<double>(scores.size() - 1))]; };
     out += fmt::format("victories      {} ({:.1f}%)\n", Victories(), 100.0 * Victories() / static_cast<double>(Games.size()));
-    out += fmt::format("score          min {}  p25 {}  median {}  p75 {}  max {}  mean {:.1f}\n", scores.front(),
-                       at(0.25), at(0.5), at(0.75), scores.back(), static_cast<double>(total) / static_cast<double>(scores.size()));
+    out += fmt::format("score          min {}  p10 {}  p25 {}  median {}  p75 {}  p90 {}  max {}  mean {:.1f}\n",
+                       scores.front(), ScorePercentile(0.1), ScorePercentile(0.25), ScorePercentile(0.5),
+                       ScorePercentile(0.75), ScorePercentile(0.9), scores.back(),
+                       static_cast<double>(total) / static_cast<double>(scores.size()));
     out += fmt::format("mean chain     {:.2f}\n", MeanChain());
     out += fmt::format("cards captured {} ({:.1f} per game)\n", CardsCaptured(),
                        static_cast<double>(CardsCaptured()) / static_cast<double>(Games.size()));
     out += fmt::format("coins          {} ({:.1f} per game)\n", Coins(),
                        static_cast<double>(Coins()) / static_cast<double>(Games.size()));
+    if (Options.Mode == GameControl::GameMode::Dungeon) {
+        int deepest = 1;
+        for (const SimGame& g : Games) deepest = std::max(deepest, g.Floor);
+        out += fmt::format("floors reached mean {:.2f}  deepest {}\n", MeanFloor(), deepest);
+    }
+    if (Options.Mode == GameControl::GameMode::Boost) {
+        long long boosts = 0;
+        int boostless = 0;
+        for (const SimGame& g : Games) {
+            boosts += g.Boosts;
+            boostless += g.BoostlessStart ? 1 : 0;
+        }
+        out += fmt::format("boost cards    {:.1f} per game ({} games started without)\n",
+                           static_cast<double>(boosts) / static_cast<double>(Games.size()), boostless);
+    }
     // The score distribution in ten bands from 0 to the best score.
     const int top = std::max(scores.back(), 1);
     std::array<int, 10> bands{};

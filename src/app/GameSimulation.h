@@ -20,14 +20,20 @@ struct SimOptions {
     GameControl::GameMode Mode = GameControl::GameMode::Hardcore;
     int Games = 1;
     std::uint64_t Seed = 1;
-    // "random" or "greedy".
+    // "random", "greedy" or "odds".
     std::string Strategy = "greedy";
+    // The odds player pushes on only while the chance that its hand card beats
+    // the pile's next card is above this (0 to 1).
+    double PushThreshold = 0.5;
     // One JSON object per line per game event, when set.
     std::ostream* Trace = nullptr;
     // Seconds per frame: large, so every wait ends at the next frame.
     float FrameDelta = 1.0f;
 };
 
+// One game; in the Dungeon one run, floor after floor until its game over
+// (its score is the run's, its chain that of the last floor, the cards and
+// coins those of every floor).
 struct SimGame {
     bool Victory = false;
     int Score = 0;
@@ -36,6 +42,12 @@ struct SimGame {
     int Coins = 0;
     int Turns = 0;
     int DiceUsed = 0;
+    // The floor the run ended on (1 outside the Dungeon).
+    int Floor = 1;
+    // Boost: boost kinds in this game's deck, and whether the bot could buy
+    // none of them and had to start without (the first game's are free).
+    int Boosts = 0;
+    bool BoostlessStart = false;
 };
 
 struct SimSummary {
@@ -46,6 +58,9 @@ struct SimSummary {
     double MeanChain() const;
     long long CardsCaptured() const;
     long long Coins() const;
+    // The score below which `q` (0..1) of the games lie (nearest rank).
+    int ScorePercentile(double q) const;
+    double MeanFloor() const;
     // {"games":..,"victories":..,"scores":[..],"meanChain":..,"cardsCaptured":..,"coins":..,...}
     std::string ToJson() const;
     // A short report for people: victories, the score spread, chain, cards, coins.
@@ -59,7 +74,7 @@ public:
     GameSimulation(const GameSimulation&) = delete;
     GameSimulation& operator=(const GameSimulation&) = delete;
 
-    // "random" and "greedy".
+    // "random", "greedy" and "odds".
     static bool KnowsStrategy(const std::string& name);
 
     // Plays every game and returns the summary. Throws std::runtime_error when
