@@ -32,5 +32,12 @@ BENCHMARK_CAPTURE(BM_SimulatedGames, hardcore_random, torvane::GameControl::Game
 BENCHMARK_CAPTURE(BM_SimulatedGames, jumbo_greedy, torvane::GameControl::GameMode::JumboDeck, "greedy")
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulatedGames, boost_odds, torvane::GameControl::GameMode::Boost, "odds")
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+// A Dungeon game is a whole run of floors.
+BENCHMARK_CAPTURE(BM_SimulatedGames, dungeon_odds, torvane::GameControl::GameMode::Dungeon, "odds")
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

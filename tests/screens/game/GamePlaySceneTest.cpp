@@ -34,7 +34,8 @@ void PlayOneTurn(GameArbiter& a) {
 }
 
 TEST_F(GameScreenTest, EveryCardStaysInExactlyOnePlaceThroughWholeGames) {
-    for (GameControl::GameMode mode : {GameControl::GameMode::Hardcore, GameControl::GameMode::Zen}) {
+    using M = GameControl::GameMode;
+    for (M mode : {M::Boost, M::Hardcore, M::JumboDeck, M::Zen, M::Dungeon}) {
         StartGame(mode, 11);
         int turns = 0;
         while (State() != GameState::GameOver && State() != GameState::Victory && turns < 200) {
@@ -45,7 +46,7 @@ TEST_F(GameScreenTest, EveryCardStaysInExactlyOnePlaceThroughWholeGames) {
             }
             Settle();
             ++turns;
-            ASSERT_EQ(ConservationFault(), "") << "after turn " << turns;
+            ASSERT_EQ(ConservationFault(), "") << GameControl::ModeName(mode) << " after turn " << turns;
             if (State() == GameState::WaitingForPlayer) {
                 EXPECT_EQ(Arbiter().PointsInHolding, 0);
                 EXPECT_EQ(Arbiter().RunLength, 0);

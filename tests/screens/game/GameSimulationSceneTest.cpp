@@ -59,20 +59,64 @@ TEST(GameSimulation, TheSameSeedReplaysTheSameGamesEventForEvent) {
 }
 
 TEST(GameSimulation, EveryModeAndBotPlaysToTheEnd) {
-    for (auto mode : {GameControl::GameMode::Boost, GameControl::GameMode::JumboDeck, GameControl::GameMode::Zen,
-                      GameControl::GameMode::Dungeon})
-        for (const char* strategy : {"random", "greedy"}) {
+    using M = GameControl::GameMode;
+    for (auto mode : {M::Boost, M::JumboDeck, M::Zen, M::Dungeon})
+        for (const char* strategy : {"random", "greedy", "odds"}) {
             SimOptions options;
             options.Mode = mode;
             options.Strategy = strategy;
             options.Games = 3;
             GameSimulation sim(options);
-            EXPECT_EQ(sim.Run().Games.size(), 3u) << GameControl::ModeName(mode) << " " << strategy;
+            const SimSummary summary = sim.Run();
+            ASSERT_EQ(summary.Games.size(), 3u) << GameControl::ModeName(mode) << " " << strategy;
+            for (const SimGame& g : summary.Games) {
+                // A Dungeon game is a whole run: it only ends in a game over.
+                if (mode == M::Dungeon) {
+                    EXPECT_FALSE(g.Victory);
+                } else {
+                    EXPECT_EQ(g.Floor, 1);
+                }
+                // The boosts are bought from the wallet: two cards per kind, or none at all.
+                if (mode == M::Boost) {
+                    EXPECT_TRUE(g.Boosts % 2 == 0 && (g.Boosts > 0 || g.BoostlessStart));
+                }
+            }
+            if (mode == M::Boost) {
+                EXPECT_EQ(summary.Games.front().Boosts, 6);
+            }
         }
     SimOptions wrong;
     wrong.Strategy = "lucky";
     GameSimulation sim(wrong);
     EXPECT_THROW(sim.Run(), std::invalid_argument);
+    SimOptions beyond;
+    beyond.Strategy = "odds";
+    beyond.PushThreshold = 1.5;
+    GameSimulation sim2(beyond);
+    EXPECT_THROW(sim2.Run(), std::invalid_argument);
+}
+
+// The odds bot pushes less as its threshold rises; at 1 it never pushes, so
+// every run it banks is one card long.
+TEST(GameSimulation, TheOddsThresholdGovernsPushing) {
+    std::ostringstream trace;
+    SimOptions options;
+    options.Strategy = "odds";
+    options.PushThreshold = 1.0;
+    options.Games = 3;
+    options.Trace = &trace;
+    GameSimulation(options).Run();
+    std::istringstream lines(trace.str());
+    std::string line;
+    int compares = 0;
+    while (std::getline(lines, line)) {
+        const auto e = nlohmann::json::parse(line);
+        if (e["event"] == "compare") {
+            ++compares;
+            EXPECT_LE(e["RunLength"].get<int>(), 1) << line;
+        }
+    }
+    EXPECT_GT(compares, 0);
 }
 
 }  // namespace
