@@ -552,17 +552,17 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
     AddImage(warning, "", kBackdrop, true);
-    Node& warningBox = part(warning, "WarningBox", {0.06f, 0.3f}, {0.94f, 0.7f});
+    Node& warningBox = part(warning, "WarningBox", {0.03f, 0.3f}, {0.97f, 0.72f});
     AddImage(warningBox, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
     AddLabel(part(warningBox, "WarningText", {0.08f, 0.45f}, {0.92f, 0.9f}), TermOr(world, "No Boosts Selected Warning"),
              52, kParchment);
     Node& warningButtons = part(warningBox, "WarningButtons", {0.05f, 0.08f}, {0.95f, 0.42f});
     auto& warningRow = warningButtons.AddComponent<HorizontalLayoutGroup>();
-    warningRow.SetSpacing(30);
+    warningRow.SetSpacing(24);
     warningRow.SetChildAlignment(Alignment::MiddleCenter);
-    Node& warningBack = BuildButton(warningButtons, "WarningBackButton", TermOr(world, "Back"), kGold, {330, 120});
-    Node& warningPlay =
-        BuildButton(warningButtons, "WarningPlayButton", TermOr(world, "Play Without Boosts"), Color::Hex(0x8FE3EEFF), {330, 120});
+    Node& warningBack = BuildButton(warningButtons, "WarningBackButton", TermOr(world, "Back"), kGold, {250, 110});
+    Node& warningPlay = BuildButton(warningButtons, "WarningPlayButton", TermOr(world, "Play Without Boosts"),
+                                    Color::Hex(0x8FE3EEFF), {250, 110});
     warning.SetActive(false);
     auto& slide = results.AddComponent<SlidingPanel>();
     slide.SlideDirection = SlideDirection::Up;

@@ -130,7 +130,12 @@ void GameControl::ToggleBoostOptionActiveState(int boostSlot, const std::array<N
             if (Node* price = button->Find("PricePanel")) ui::Pulse(price->Find("CoinIconBoost"));
             Flash(button->Find("Image"), Color::Black(), kFlashRed);
         }
-        Flash(CoinCounterLabel(button ? button : descriptionText), Color::White(), kFlashRed);
+        Node* counter = CoinCounterLabel(button ? button : descriptionText);
+        Flash(counter, Color::White(), kFlashRed);
+        // The game screen's counter text carries its own white colour tag, so
+        // its coin icon flashes with it to make the refusal seen.
+        if (counter && counter->Name() == "CoinsText" && counter->Parent())
+            if (Node* icon = counter->Parent()->Find("CoinsIcon")) Flash(icon, ui::GetColor(icon), kFlashRed);
     } else {
         Paint(button, plan.Paint);
     }
