@@ -567,59 +567,76 @@ Sequence GameArbiter::CompareRoutine() {
     pileCard->OnClicked();
     co_await Wait(0.5f);
 
-    const BoostType handBoost = HandSelected ? HandSelected->Boost : BoostType::None;
+    FlipCard* handCard = HandSelected;
+    const BoostType handBoost = handCard ? handCard->Boost : BoostType::None;
+    const BoostType pileBoost = pileCard->Boost;
     const bool won = CompareSelectedCardNumbers();
     const bool lastCard = pile->GetCount() <= 1;
     Raise("compare");
 
     if (!won) {
         co_await LossPath(pile, pileCard, lastCard, false);
-    } else if (!lastCard) {
-        if (!HandSelected) {
-            // The hand card in play was spent by a bonus in the middle of the run
-            // (a Bomb's scouted demon completing an extra-card pile, which also
-            // banked the holding): nothing is left to push with, so the turn ends
-            // as the boost rules plan it, without counting the hand card again.
-            Chain += GuardianChainRaise(handBoost, pileCard->Boost);
+        TipAfterTurn();
+        co_return;
+    }
+    // A Bomb's scouting can spend the hand card in play (a demon completing
+    // an extra-card pile takes it to the discard pile and banks the holding):
+    // then the turn cannot go on to a decision and ends as a completed pile does.
+    const AfterWinPlan plan = PlanAfterWin(handCard && HandSelected == handCard, lastCard, handBoost, pileBoost);
+    // The beaten card goes to the discard pile even when the selection that
+    // pointed at it was cleared on the way.
+    auto discardTurnCards = [&] {
+        const bool stillChosen = PileSelected == pileCard;
+        DiscardAndClear();
+        if (!stillChosen && Discard && !Discard->Contains(*pileCard)) DiscardCard(*pileCard);
+    };
+    auto bank = [&] {
+        if (plan.HandCardInPlay) {
+            CashInPoints();
+            return;
+        }
+        const int run = RunLength;
+        BankWithoutHandCard(*this);
+        if (GameHooks::SetRunLength) GameHooks::SetRunLength(run);
+    };
+    switch (plan.Next) {
+        case AfterWin::Decide:
+            sfx::PlayRunScaleSound(RunLength);
+            EnterDecisionPhase();
+            break;
+        case AfterWin::EndTurn:
+            Chain += plan.GuardianRaise;
             TogglePushAndCashInPanel(false);
-            const bool stillChosen = PileSelected == pileCard;
-            DiscardAndClear();
-            if (!stillChosen && Discard && !Discard->Contains(*pileCard)) DiscardCard(*pileCard);
-            const int run = RunLength;
-            BankWithoutHandCard(*this);
-            if (GameHooks::SetRunLength) GameHooks::SetRunLength(run);
+            discardTurnCards();
+            bank();
             Raise("cashIn");
             co_await WaitForCards();
             OrganizePiles();
-            DrawCard();
+            for (int i = 0; i < plan.CardsToDraw; ++i) DrawCard();
             co_await WaitForCards();
             OrganizePiles();
             BeginPlayerTurn();
-            co_return;
-        }
-        sfx::PlayRunScaleSound(RunLength);
-        EnterDecisionPhase();
-    } else {
-        Log::Info("Pile is complete!");
-        PointsInHolding += 1;
-        Chain += 1;
-        HandleSpecialBonusPointsCheck();
-        if (!pile->DoPileComplete()) {
-            ChangeBannerText(Term("Pile Complete") + " " + GetPointsEarnedString(false), true);
-            sfx::Play(RunLength > 3 ? SoundType::Win2 : SoundType::Win);
-        }
-        RefreshPointsInHoldingGUI(false);
-        TogglePushAndCashInPanel(false);
-        DiscardAndClear();
-        CashInPoints();
-        Raise("pileComplete");
-        co_await WaitForCards();
-        OrganizePiles();
-        co_await Wait(0.5f);
-        DrawCard();
-        co_await WaitForCards();
-        OrganizePiles();
-        BeginPlayerTurn();
+            break;
+        case AfterWin::CompletePile:
+            Log::Info("Pile is complete!");
+            BeginPileCompletion(*this, handBoost, pileBoost);
+            if (!pile->DoPileComplete()) {
+                ChangeBannerText(Term("Pile Complete") + " " + GetPointsEarnedString(false), true);
+                sfx::Play(RunLength > 3 ? SoundType::Win2 : SoundType::Win);
+            }
+            RefreshPointsInHoldingGUI(false);
+            TogglePushAndCashInPanel(false);
+            discardTurnCards();
+            bank();
+            Raise("pileComplete");
+            co_await WaitForCards();
+            OrganizePiles();
+            co_await Wait(0.5f);
+            for (int i = 0; i < plan.CardsToDraw; ++i) DrawCard();
+            co_await WaitForCards();
+            OrganizePiles();
+            BeginPlayerTurn();
+            break;
     }
     TipAfterTurn();
 }

@@ -119,6 +119,38 @@ TEST_F(ModesTest, BoostCardsChangeOnlyAWonComparison) {
     }
 }
 
+// A Guardian beats a Bomb that is its pile's last card; the Bomb's scouting
+// meets a lone demon on an extra-card pile, which spends the Guardian. The
+// beaten pile still completes, the Guardian still raises the chain, and no
+// card is counted twice.
+TEST_F(ModesTest, ABombOnALastCardThatCostsTheHandCardStillCompletesItsPile) {
+    StartGame(M::Boost);
+    GameArbiter& a = Arbiter();
+    Rig(BoardPile(1), {15}, B::ExtraCard);
+    BoardPile(1).GetTopCard()->SetIsFlipped(false);
+    BoardPile(1).GetTopCard()->SetAppearance();
+    for (int i = 2; i <= 7; ++i) SetCard(*BoardPile(i).GetTopCard(), 5);
+    Pile& chosen = BoardPile(8);
+    TrimTo(chosen, 1);
+    Rig(chosen, {8}, B::None);
+    SetCard(*chosen.GetTopCard(), 8, BoostType::Bomb);
+    FlipCard& guardian = *Hand().Cards.front();
+    SetCard(guardian, 10, BoostType::Guardian);
+    const int hand = Hand().GetCount(), captured = a.TotalCardsCaptured;
+    Play(guardian, chosen);
+    EXPECT_EQ(State(), GameState::WaitingForPlayer);
+    EXPECT_TRUE(BoardPile(1).IsPileComplete());
+    EXPECT_TRUE(chosen.IsPileComplete());
+    EXPECT_EQ(chosen.GetCount(), 0);
+    // Two completed piles and the Guardian's two.
+    EXPECT_EQ(a.Chain, 1 + 1 + 1 + 2);
+    // The Guardian and the Bomb, once each.
+    EXPECT_EQ(a.TotalCardsCaptured - captured, 2);
+    EXPECT_EQ(Hand().GetCount(), hand - 1 + 1 + 1);
+    EXPECT_EQ(a.PointsInHolding + a.RunLength + a.BonusStaticPointsInHolding, 0);
+    EXPECT_EQ(ConservationFault(), "");
+}
+
 TEST_F(ModesTest, TheResultsBoostButtonsBuyAndReturnForExactlyTheirPrice) {
     control_->QuickEnd = true;
     StartGame(M::Boost);
