@@ -71,6 +71,11 @@ TEST_F(GameScreenTest, AVictoryShowsItsLinesAndTheBestIsKeptPerMode) {
     EXPECT_NE(body.find("Remaining cards bonus: +" + std::to_string(Manager().VictoryBonus) + " pts"),
               std::string::npos) << body;
     EXPECT_TRUE(Find("PrizeButton")->ActiveSelf());
+    // The prize button's glint starts two seconds after the panel opens.
+    Node* glint = Find("PrizeButton")->Find("Glint");
+    EXPECT_FALSE(glint->ActiveSelf());
+    Frames(static_cast<int>(2.2f / delta_));
+    EXPECT_TRUE(glint->ActiveSelf());
 
     // The prize machine: the menu is asked to open on it.
     Tap("PrizeButton");
