@@ -18,7 +18,7 @@ namespace {
 using M = GameControl::GameMode;
 using B = PileBonusType;
 
-std::string Text(Node* n) {
+std::string LabelText(Node* n) {
     const Label* l = n ? n->GetComponent<Label>() : nullptr;
     return l ? l->Text() : "(missing)";
 }
@@ -163,7 +163,7 @@ TEST_F(ModesTest, TheResultsBoostButtonsBuyAndReturnForExactlyTheirPrice) {
     EXPECT_EQ(wallet.Coins, 0);
     ASSERT_TRUE(Find("BoostsPanel")->ActiveInHierarchy());
     Node* description = Find("BoostDescriptionText");
-    EXPECT_EQ(Text(description), "Choose boost cards to improve your chances next game");
+    EXPECT_EQ(LabelText(description), "Choose boost cards to improve your chances next game");
     wallet.Coins = 15;
 
     // Guardian costs 20: refused, the picture flashes, nothing is charged;
@@ -174,27 +174,27 @@ TEST_F(ModesTest, TheResultsBoostButtonsBuyAndReturnForExactlyTheirPrice) {
     const Fader* flash = Find("BoostButton1")->Find("Image")->GetComponent<Fader>();
     ASSERT_NE(flash, nullptr);
     EXPECT_TRUE(flash->isColorFading());
-    EXPECT_EQ(Text(description), "Pick boost cards to shuffle into your next deck.");
+    EXPECT_EQ(LabelText(description), "Pick boost cards to shuffle into your next deck.");
 
     // Bomb costs 10: bought, its price panel hides.
     Tap("BoostButton0");
     EXPECT_EQ(wallet.Coins, 5);
     EXPECT_TRUE(control_->boostOption1Active);
     EXPECT_FALSE(Find("BoostButton0")->Find("PricePanel")->ActiveSelf());
-    EXPECT_EQ(Text(description), "Win with it and every pile shows its top card.");
-    EXPECT_EQ(Text(Find("CoinsText")), "<color=#FFFFFFFF>5</color>");
+    EXPECT_EQ(LabelText(description), "Win with it and every pile shows its top card.");
+    EXPECT_EQ(LabelText(Find("CoinsText")), "<color=#FFFFFFFF>5</color>");
 
     // Refused again while the Bomb is on: the text names the Guardian.
     Tap("BoostButton1");
     EXPECT_EQ(wallet.Coins, 5);
-    EXPECT_EQ(Text(description), "+2 to your chain whenever it is part of a banked run.");
+    EXPECT_EQ(LabelText(description), "+2 to your chain whenever it is part of a banked run.");
 
     // Returned: the full price back, and with nothing chosen the general text.
     Tap("BoostButton0");
     EXPECT_EQ(wallet.Coins, 15);
     EXPECT_FALSE(control_->boostOption1Active);
     EXPECT_TRUE(Find("BoostButton0")->Find("PricePanel")->ActiveSelf());
-    EXPECT_EQ(Text(description), "Pick boost cards to shuffle into your next deck.");
+    EXPECT_EQ(LabelText(description), "Pick boost cards to shuffle into your next deck.");
 
     // Nothing chosen: play again warns and stays; back closes the warning.
     {
@@ -267,11 +267,11 @@ TEST_F(ModesTest, AClearedDungeonFloorCarriesHandDeckAndBonusCardsToTheNext) {
     ASSERT_EQ(Arbiter().CardsLeftInDeck(), 10);
     const int points = Arbiter().Points;
     Node* panel = Find("EndGamePanel");
-    EXPECT_EQ(Text(panel->FindDescendant("TitleText")), "Floor 1 cleared!");
-    const std::string body = Text(panel->FindDescendant("Body Text"));
+    EXPECT_EQ(LabelText(panel->FindDescendant("TitleText")), "Floor 1 cleared!");
+    const std::string body = LabelText(panel->FindDescendant("Body Text"));
     EXPECT_NE(body.find(">9</color> bonus cards join your deck"), std::string::npos) << body;
     EXPECT_EQ(body.find("Camping"), std::string::npos) << body;
-    EXPECT_EQ(Text(Find("PlayButtonLabel")), "Floor 2");
+    EXPECT_EQ(LabelText(Find("PlayButtonLabel")), "Floor 2");
     EXPECT_FALSE(Find("PrizeButton")->ActiveSelf());
 
     PlayNext();
@@ -287,7 +287,7 @@ TEST_F(ModesTest, AClearedDungeonFloorCarriesHandDeckAndBonusCardsToTheNext) {
         EXPECT_EQ(a.Cards[static_cast<std::size_t>(a.DeckSize() - 9 + i)]->Number, bonus[static_cast<std::size_t>(i)]);
     EXPECT_GE(a.Points, points);
     EXPECT_EQ(a.Chain, 1);
-    EXPECT_EQ(Text(Find("FloorText")), "2");
+    EXPECT_EQ(LabelText(Find("FloorText")), "2");
     EXPECT_EQ(ConservationFault(), "");
 }
 
@@ -301,10 +301,10 @@ TEST_F(ModesTest, ClearingTheThirdFloorAddsTheCampingCardsOnTheFourth) {
     SetUpLastCard(2, 1, 2);
     LogCapture log;
     ClearFloor();
-    const std::string body = Text(Find("EndGamePanel")->FindDescendant("Body Text"));
+    const std::string body = LabelText(Find("EndGamePanel")->FindDescendant("Body Text"));
     EXPECT_NE(body.find("Camping checkpoint: <color=#"), std::string::npos) << body;
     EXPECT_NE(body.find(">11</color> cards join your deck"), std::string::npos) << body;
-    EXPECT_EQ(Text(Find("PlayButtonLabel")), "Floor 4");
+    EXPECT_EQ(LabelText(Find("PlayButtonLabel")), "Floor 4");
 
     PlayNext();
     EXPECT_TRUE(log.Contains("Adding Camping Cards"));
@@ -335,10 +335,10 @@ TEST_F(ModesTest, ADungeonGameOverPaysTheFloorsAndStartsANewRun) {
     EXPECT_EQ(a.Points, 475 + 400);
     OpenResults();
     Node* panel = Find("EndGamePanel");
-    EXPECT_EQ(Text(panel->FindDescendant("TitleText")), "Game Over");
-    const std::string body = Text(panel->FindDescendant("Body Text"));
+    EXPECT_EQ(LabelText(panel->FindDescendant("TitleText")), "Game Over");
+    const std::string body = LabelText(panel->FindDescendant("Body Text"));
     EXPECT_NE(body.find("Floors completed bonus: +400 pts"), std::string::npos) << body;
-    EXPECT_EQ(Text(Find("Coins Total Text")), "<color=#F9EC84FF>+5</color>");
+    EXPECT_EQ(LabelText(Find("Coins Total Text")), "<color=#F9EC84FF>+5</color>");
     PlayNext();
     EXPECT_EQ(control_->DungeonLevel, 1);
     EXPECT_EQ(control_->PointsRunningTotal, 0);
