@@ -291,6 +291,18 @@ TEST_F(ModesTest, AClearedDungeonFloorCarriesHandDeckAndBonusCardsToTheNext) {
     EXPECT_EQ(ConservationFault(), "");
 }
 
+// The bonus table holds thirteen cards: a longer chain adds no more, and the
+// results line says what really comes.
+TEST_F(ModesTest, AChainBeyondTheBonusTableAddsThirteenAndSaysSo) {
+    StartGame(M::Dungeon);
+    SetUpLastCard(2, 3, 16);
+    ClearFloor();
+    const std::string body = LabelText(Find("EndGamePanel")->FindDescendant("Body Text"));
+    EXPECT_NE(body.find(">13</color> bonus cards join your deck"), std::string::npos) << body;
+    PlayNext();
+    EXPECT_EQ(Arbiter().DeckSize(), 36 + 2 + 3 + 13);
+}
+
 TEST_F(ModesTest, ClearingTheThirdFloorAddsTheCampingCardsOnTheFourth) {
     control_->DungeonLevel = 3;
     control_->PointsRunningTotal = 500;
