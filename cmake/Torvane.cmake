@@ -7,6 +7,9 @@ function(torvane_warnings target)
     # GCC 12 at -O2 reports these on plain std::vector/std::string code (known
     # false positives); the sanitizer build checks the real thing.
     target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict)
+    # Unity builds put coroutines that hold lambdas from several files in one
+    # unit; GCC then warns about anonymous-namespace types in their frames.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
   if(TORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
