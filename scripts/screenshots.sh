@@ -45,6 +45,7 @@ for screen in $("$game" --list-screens); do
     # long enough for the game's deal and first scouting to settle.
     frames=60
     [ "$screen" = game ] && frames=480
+    [ "$screen" = results ] && frames=600
     if "$game" --data-dir "$work/data" --seed 1 --scene "$screen" --window "$size" \
         --frames "$frames" --screenshot "$file" >"$work/log" 2>&1; then
       echo "screenshots.sh: $file"
