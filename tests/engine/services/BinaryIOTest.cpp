@@ -32,7 +32,7 @@ TEST(BinaryIO, StringLengthsUseSevenBitGroups) {
         std::size_t Length;
         const char* Prefix;
     };
-    const Case cases[] = {{0, "00"}, {1, "01"}, {127, "7F"}, {128, "8001"}, {300, "AC02"}, {16384, "808001"}};
+    const Case cases[] = {{0, "00"}, {1, "01"}, {127, "7F"}, {128, "8001"}, {200, "C801"}, {300, "AC02"}, {16384, "808001"}};
     for (const auto& c : cases) {
         const std::string text(c.Length, 'x');
         BinaryWriter w;
