@@ -126,6 +126,58 @@ void Row(Node* n, float anchorMinX, float anchorMaxX, float left, float right, f
     Anchor(*n, {anchorMinX, 1}, {anchorMaxX, 1}, {left, bottomFromTop}, {right, topFromTop});
 }
 
+// Best fit up to `maxSize`, down to a quarter of it (as AddLabel sets it).
+void FitText(Node* n, int maxSize) {
+    auto* label = n ? n->GetComponent<Label>() : nullptr;
+    if (!label) return;
+    label->SetBestFitRange(std::max(8, maxSize / 4), maxSize);
+    label->SetFontSize(maxSize);
+}
+
+// The results panel. In portrait the canvas is nearly twice as tall as it is
+// in landscape (the reference width holds), so type and buttons sized for
+// landscape come out small in the tall panel: there they grow and the rows
+// close up towards the top, leaving the boost row its place above the buttons.
+// Landscape widens the body so its first line does not wrap.
+void LayOutResults(Node& panel, bool wide) {
+    auto place = [&panel](const char* path, Vec2 min, Vec2 max) {
+        if (Node* n = panel.Find(path)) Anchor(*n, min, max);
+    };
+    const float tall = wide ? 0.0f : 1.0f;
+    auto mix = [tall](float landscape, float portrait) { return landscape + (portrait - landscape) * tall; };
+    place("TitleBanner", {0.08f, mix(0.83f, 0.86f)}, {0.92f, 0.97f});
+    place("ScorePanel", {0.06f, mix(0.66f, 0.74f)}, {0.94f, mix(0.82f, 0.85f)});
+    place("BestBadge", {mix(0.78f, 0.8f), mix(0.8f, 0.87f)}, {0.99f, 0.99f});
+    place("Divider", {0.1f, mix(0.63f, 0.715f)}, {0.9f, mix(0.66f, 0.735f)});
+    place("Coins Total Description", {0.04f, mix(0.54f, 0.64f)}, {0.6f, mix(0.63f, 0.7f)});
+    place("Coins Total Text", {0.62f, mix(0.54f, 0.64f)}, {0.96f, mix(0.63f, 0.7f)});
+    place("Body Text", {0.04f, mix(0.26f, 0.38f)}, {0.96f, mix(0.53f, 0.62f)});
+    place("BoostDescriptionText", {0.08f, mix(0.31f, 0.3f)}, {0.92f, mix(0.37f, 0.36f)});
+    place("BoostsPanel", {0.08f, mix(0.2f, 0.19f)}, {0.92f, mix(0.31f, 0.29f)});
+    place("Divider (3)", {0.1f, mix(0.19f, 0.17f)}, {0.9f, mix(0.2f, 0.18f)});
+    place("ButtonPanel", {0.04f, mix(0.04f, 0.04f)}, {0.96f, mix(0.19f, 0.16f)});
+
+    FitText(panel.Find("TitleBanner/TitleText"), wide ? 72 : 120);
+    FitText(panel.Find("ScorePanel/Score/ScoreText"), wide ? 72 : 140);
+    FitText(panel.Find("BestBadge/Text"), wide ? 40 : 64);
+    FitText(panel.Find("Coins Total Description"), wide ? 48 : 96);
+    FitText(panel.Find("Coins Total Text"), wide ? 56 : 110);
+    FitText(panel.Find("Body Text"), wide ? 44 : 84);
+    FitText(panel.Find("BoostDescriptionText"), wide ? 32 : 60);
+    const Vec2 button = wide ? Vec2{330, 120} : Vec2{620, 220};
+    for (const char* name : {"PlayButton", "PrizeButton"}) {
+        Node* b = panel.FindDescendant(name);
+        if (!b) continue;
+        b->Rect().SetSizeDelta(button);
+        FitText(b->FindDescendant(std::string(name) + "Label"), wide ? 56 : 104);
+    }
+    if (Node* row = panel.Find("ButtonPanel"))
+        if (auto* group = row->GetComponent<HorizontalLayoutGroup>()) {
+            group->SetSpacing(wide ? 30.0f : 50.0f);
+            group->MarkLayoutDirty();
+        }
+}
+
 // The designed layout for a shape. For landscape GameManager then applies its
 // own changes (sizes of the board, discard and banner parents, the hand's and
 // the HUD's horizontal offsets); the anchors here are chosen so that those
@@ -201,7 +253,10 @@ void LayOut(const Refs& r, ScreenShape shape) {
     if (Node* n = r.pushArea.Get()) Anchor(*n, {0, 0}, {1, 0}, {0, handBottom - 10}, {0, handTop + 10});
     if (Node* n = r.pushPanel.Get()) Anchor(*n, {0, 0}, {1, 1}, {62, 0}, {-62, 0});
     if (Node* n = r.resultsArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, wide ? 40.0f : 300.0f}, {0, wide ? -40.0f : -300.0f});
-    if (Node* n = r.results.Get()) Anchor(*n, {0, 0}, {1, 1}, {110, 0}, {-110, 0});
+    if (Node* n = r.results.Get()) {
+        Anchor(*n, {0, 0}, {1, 1}, {110, 0}, {-110, 0});
+        LayOutResults(*n, wide);
+    }
 
     if (Node* n = r.preview.Get()) n->Rect().SetSizeDelta(s.card);
     const Vec2 buttonSize = wide ? Vec2{300, 130} : Vec2{520, 200};

@@ -21,6 +21,7 @@ void FlipCard::Awake() {
     _upperLeftText = GetNode().FindDescendant("UpperLeftText");
     _portrait = GetNode().FindDescendant("Portrait");
     _outline = GetNode().FindDescendant("Outline");
+    _shadow = GetNode().FindDescendant("Shadow");
     ui::SetVisible(_outline, false);
     ui::SetVisible(_portrait, false);
     ui::SetVisible(_centerText, false);
@@ -61,16 +62,10 @@ void FlipCard::SetIsFlipped(bool value) {
 
 Sequence FlipCard::FlipRoutine() {
     World* world = GetWorld();
-    auto scaleX = [this](float w) {
-        if (!_face) return;
-        Vec3 s = _face->Rect().LocalScale();
-        s.x = w;
-        _face->Rect().SetLocalScale(s);
-    };
     float width = 1;
     while (width > 0) {
         width = std::max(0.0f, width - kFlipRate * world->GetClock().DeltaTime());
-        scaleX(width);
+        SetTurnWidth(width);
         if (width > 0) co_await NextFrame();
     }
     ShowSprite(FlippedSprite);
@@ -78,11 +73,22 @@ Sequence FlipCard::FlipRoutine() {
     while (width < 1) {
         co_await NextFrame();
         width = std::min(1.0f, width + kFlipRate * world->GetClock().DeltaTime());
-        scaleX(width);
+        SetTurnWidth(width);
     }
     if (Number > kAceNumber) sfx::Play(SoundType::Joker);
     co_await Wait(1.0f);
     FlipComplete.Emit(*this);
+}
+
+void FlipCard::SetTurnWidth(float width) {
+    // The shadow turns with the face: a full-width shadow behind an edge-on
+    // face shows as a dark slab, and a dealt stack as a black block.
+    for (Node* n : {_face, _shadow}) {
+        if (!n) continue;
+        Vec3 s = n->Rect().LocalScale();
+        s.x = width;
+        n->Rect().SetLocalScale(s);
+    }
 }
 
 void FlipCard::SetSelected(bool value) {
@@ -159,11 +165,7 @@ void FlipCard::Reset() {
     _isFlipped = false;
     FlipOverride = false;
     _flip.Stop();
-    if (_face) {
-        Vec3 s = _face->Rect().LocalScale();
-        s.x = 1;
-        _face->Rect().SetLocalScale(s);
-    }
+    SetTurnWidth(1);
     if (!BackSprite.empty()) ShowSprite(BackSprite);
     ui::SetColor(_face, Color::White());
     UpdateSelectedAppearance(false);

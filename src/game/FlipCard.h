@@ -95,6 +95,8 @@ private:
     Sequence FlipRoutine();
     Sequence MoveRoutine(Node* target, Vec2 targetOffset, float duration);
     void ShowSprite(const std::string& path);
+    // Horizontal scale of the face and its shadow while turning over (1 = flat).
+    void SetTurnWidth(float width);
     bool MessyPiles() const;
 
     bool _isFlipped = false;
@@ -105,6 +107,7 @@ private:
     Node* _upperLeftText = nullptr;
     Node* _portrait = nullptr;
     Node* _outline = nullptr;
+    Node* _shadow = nullptr;
     SequenceHandle _move;
     SequenceHandle _flip;
     // Moves replaced before they ended: their MoveComplete is raised with the

@@ -372,13 +372,15 @@ void GameManager::ResizeUIForLandscapeOrientation(float x, float y) {
     }
     if (EndGamePanel) {
         size(EndGamePanel, {x - 180, y});
-        auto maxFont = [](Node* n) {
-            if (auto* l = n ? n->GetComponent<Label>() : nullptr) l->SetBestFitRange(l->BestFitMinSize(), 60);
+        auto maxFont = [](Node* n, int size) {
+            if (auto* l = n ? n->GetComponent<Label>() : nullptr) l->SetBestFitRange(l->BestFitMinSize(), size);
         };
-        maxFont(EndGamePanel->Find("ScorePanel/Score/ScoreText"));
-        maxFont(EndGamePanel->FindDescendant("Coins Total Text"));
-        maxFont(EndGamePanel->FindDescendant("Coins Total Description"));
-        maxFont(EndGamePanel->FindDescendant("Body Text"));
+        maxFont(EndGamePanel->Find("ScorePanel/Score/ScoreText"), 60);
+        maxFont(EndGamePanel->FindDescendant("Coins Total Text"), 60);
+        maxFont(EndGamePanel->FindDescendant("Coins Total Description"), 60);
+        // A size below the others keeps "Cards captured: N of M" on one line
+        // in the narrow landscape panel.
+        maxFont(EndGamePanel->FindDescendant("Body Text"), 52);
     }
     if (_hudCanvas)
         for (Label* l : _hudCanvas->GetComponentsInChildren<Label>(true))
