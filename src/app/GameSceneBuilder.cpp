@@ -139,7 +139,10 @@ void FitText(Node* n, int maxSize) {
 // landscape come out small in the tall panel: there they grow and the rows
 // close up towards the top, leaving the boost row its place above the buttons.
 // Landscape widens the body so its first line does not wrap.
-void LayOutResults(Node& panel, bool wide) {
+void LayOutResults(Node& panel, ScreenShape shape) {
+    const bool wide = shape == ScreenShape::Landscape;
+    // On a tablet the banner is short for its width: the title stays smaller.
+    const bool tablet = shape == ScreenShape::Tablet;
     auto place = [&panel](const char* path, Vec2 min, Vec2 max) {
         if (Node* n = panel.Find(path)) Anchor(*n, min, max);
     };
@@ -157,9 +160,9 @@ void LayOutResults(Node& panel, bool wide) {
     place("Divider (3)", {0.1f, mix(0.19f, 0.17f)}, {0.9f, mix(0.2f, 0.18f)});
     place("ButtonPanel", {0.04f, mix(0.04f, 0.04f)}, {0.96f, mix(0.19f, 0.16f)});
 
-    FitText(panel.Find("TitleBanner/TitleText"), wide ? 72 : 120);
+    FitText(panel.Find("TitleBanner/TitleText"), wide ? 72 : tablet ? 90 : 120);
     FitText(panel.Find("ScorePanel/Score/ScoreText"), wide ? 72 : 140);
-    FitText(panel.Find("BestBadge/Text"), wide ? 40 : 64);
+    FitText(panel.Find("BestBadge/Text"), wide ? 40 : tablet ? 44 : 64);
     FitText(panel.Find("Coins Total Description"), wide ? 48 : 96);
     FitText(panel.Find("Coins Total Text"), wide ? 56 : 110);
     FitText(panel.Find("Body Text"), wide ? 44 : 84);
@@ -255,7 +258,7 @@ void LayOut(const Refs& r, ScreenShape shape) {
     if (Node* n = r.resultsArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, wide ? 40.0f : 300.0f}, {0, wide ? -40.0f : -300.0f});
     if (Node* n = r.results.Get()) {
         Anchor(*n, {0, 0}, {1, 1}, {110, 0}, {-110, 0});
-        LayOutResults(*n, wide);
+        LayOutResults(*n, shape);
     }
 
     if (Node* n = r.preview.Get()) n->Rect().SetSizeDelta(s.card);
