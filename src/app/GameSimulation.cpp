@@ -328,18 +328,26 @@ int SimSummary::Victories() const {
     return static_cast<int>(std::count_if(Games.begin(), Games.end(), [](const SimGame& g) { return g.Victory; }));
 }
 
-double SimSummary::MeanChain() const {
-    if (Games.empty()) return 0;
-    double sum = 0;
-    for (const SimGame& g : Games) sum += g.Chain;
-    return sum / static_cast<double>(Games.size());
-}
+namespace {
 
-long long SimSummary::CardsCaptured() const {
+// Sum and mean of one figure over every game.
+template <typename Field>
+long long SumOf(const std::vector<SimGame>& games, Field field) {
     long long n = 0;
-    for (const SimGame& g : Games) n += g.CardsCaptured;
+    for (const SimGame& g : games) n += g.*field;
     return n;
 }
+
+template <typename Field>
+double MeanOf(const std::vector<SimGame>& games, Field field) {
+    return games.empty() ? 0.0 : static_cast<double>(SumOf(games, field)) / static_cast<double>(games.size());
+}
+
+}  // namespace
+
+double SimSummary::MeanChain() const { return MeanOf(Games, &SimGame::Chain); }
+
+long long SimSummary::CardsCaptured() const { return SumOf(Games, &SimGame::CardsCaptured); }
 
 int SimSummary::ScorePercentile(double q) const {
     if (Games.empty()) return 0;
@@ -351,18 +359,9 @@ int SimSummary::ScorePercentile(double q) const {
     return scores[i];
 }
 
-double SimSummary::MeanFloor() const {
-    if (Games.empty()) return 0;
-    double sum = 0;
-    for (const SimGame& g : Games) sum += g.Floor;
-    return sum / static_cast<double>(Games.size());
-}
+double SimSummary::MeanFloor() const { return MeanOf(Games, &SimGame::Floor); }
 
-long long SimSummary::Coins() const {
-    long long n = 0;
-    for (const SimGame& g : Games) n += g.Coins;
-    return n;
-}
+long long SimSummary::Coins() const { return SumOf(Games, &SimGame::Coins); }
 
 std::string SimSummary::ToJson() const {
     nlohmann::ordered_json j;

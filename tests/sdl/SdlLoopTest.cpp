@@ -11,6 +11,8 @@
 #include "engine/scene/World.h"
 #include "support/WindowFixture.h"
 
+#include "support/TempFiles.h"
+
 namespace torvane {
 namespace {
 
@@ -18,21 +20,7 @@ namespace fs = std::filesystem;
 
 const fs::path kPictures = fs::path(TORVANE_ASSET_DIR) / "pictures";
 
-class TempDir {
-public:
-    TempDir() : path_(fs::temp_directory_path() / ("torvane-sdl-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const char* name) const { return path_ / name; }
-
-private:
-    static inline int next_ = 0;
-    fs::path path_;
-};
+using TempDir = testing::TempFolder;
 
 Vec2 PngSize(const fs::path& file) {
     SDL_Surface* s = IMG_Load(file.string().c_str());

@@ -13,26 +13,14 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
+#include "support/TempFiles.h"
+
 namespace torvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() : path_(fs::temp_directory_path() / ("torvane-headless-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const char* name) const { return path_ / name; }
-
-private:
-    static inline int next_ = 0;
-    fs::path path_;
-};
+using TempDir = testing::TempFolder;
 
 // Width and height from a PNG's header.
 std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& file) {
