@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/scene/World.h"
 #include "engine/services/Localization.h"
 #include "game/GameControl.h"
@@ -13,14 +14,6 @@
 namespace torvane {
 
 namespace {
-
-// Loaded values are not trusted to leave room: a counter stops at the top of
-// its range instead of wrapping round.
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 bool IsOwned(const std::vector<std::int32_t>& collection, int id) {
     return id >= 0 && static_cast<std::size_t>(id) < collection.size() && collection[id] == 1;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <typeinfo>
@@ -22,6 +23,11 @@ namespace {
 fs::path& DataFolder() {
     static fs::path folder;
     return folder;
+}
+
+std::set<int>& DamagedSlots() {
+    static std::set<int> slots;
+    return slots;
 }
 
 std::vector<std::string>& Buffer() {
@@ -63,6 +69,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 void SaveLoadManager::SetDataDirectory(fs::path folder) {
     DataFolder() = std::move(folder);
+    DamagedSlots().clear();
 }
 
 const fs::path& SaveLoadManager::DataDirectory() {
@@ -136,6 +143,8 @@ bool SaveLoadManager::Save(int slotIndex) {
         if (DataFolder().empty()) throw std::runtime_error("no data folder has been set");
         const std::string path = SaveSlotPath(slotIndex);
         Log::Info("Saving Path: " + path);
+        if (IsSlotDamaged(slotIndex))
+            throw std::runtime_error(path + " failed to load and has not been kept aside; not overwritten");
         BinaryWriter writer;
         writer.WriteInt16(SAVE_FILE_VERSION);
         SaveGameSaveInfo(writer);
@@ -164,15 +173,21 @@ bool SaveLoadManager::Load(int slotIndex) {
             // Read whole before anything is applied: a damaged file changes nothing.
             const GameSaveInfo info = LoadGameSaveInfo(slotIndex, &version);
             info.CopyValuesBack(version);
+            DamagedSlots().erase(slotIndex);
             ok = true;
         } catch (const std::exception& e) {
             Log::Error("Load Game Failed");
             LogException(e);
             SaveCrashReport(e);
+            DamagedSlots().insert(slotIndex);
         }
     }
     Log::Info(fmt::format("Load complete in {:.3f}s.", SecondsSince(start)));
     return ok;
+}
+
+bool SaveLoadManager::IsSlotDamaged(int slotIndex) {
+    return DamagedSlots().count(slotIndex) > 0;
 }
 
 void SaveLoadManager::DeleteSaveFile(int slotIndex) {
@@ -196,6 +211,7 @@ std::string SaveLoadManager::KeepDamagedFileAside(int slotIndex) {
             return {};
         }
         Log::Info("Damaged save kept as " + aside);
+        DamagedSlots().erase(slotIndex);
         return aside;
     }
     Log::Error("Could not keep the damaged save aside: too many kept already");

@@ -46,6 +46,10 @@ public:
     // a file that cannot be read whole ("Load Game Failed", the exception, a
     // crash report). Always logs "Load complete in N.NNNs.".
     static bool Load(int slotIndex);
+    // True from a load that found the slot's file and could not read it until
+    // that file has been kept aside: no save writes a damaged slot, so what the
+    // player had is never replaced by a fresh record.
+    static bool IsSlotDamaged(int slotIndex);
     // Logs "Delete Game file Failed" and the exception when it cannot.
     static void DeleteSaveFile(int slotIndex);
     // Moves a slot's file that failed to load out of the way, beside it as

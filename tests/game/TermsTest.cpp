@@ -46,6 +46,19 @@ int ArgumentsAfterKey(const std::string& text, std::size_t from) {
     return commas;
 }
 
+// Every shipped language with its part files ("de.menu.json") merged in.
+std::map<std::string, nlohmann::json> ShippedLanguages() {
+    const fs::path terms = fs::path(TORVANE_SOURCE_DIR) / "assets" / "terms";
+    std::map<std::string, nlohmann::json> languages;
+    for (const auto& entry : fs::directory_iterator(terms)) {
+        if (entry.path().extension() != ".json") continue;
+        nlohmann::json& language = languages[Localization::LanguageOfFile(entry.path())];
+        if (language.is_null()) language = nlohmann::json::object();
+        language.update(nlohmann::json::parse(Read(entry.path())));
+    }
+    return languages;
+}
+
 struct Use {
     std::string key;
     int arguments = 0;  // -1: looked up without formatting
@@ -80,11 +93,7 @@ std::vector<Use> UsesInSources() {
 
 TEST(Terms, EveryKeyTheTableUsesExistsInEveryLanguageWithRoomForItsValues) {
     const fs::path terms = fs::path(TORVANE_SOURCE_DIR) / "assets" / "terms";
-    std::map<std::string, nlohmann::json> languages;
-    for (const auto& entry : fs::directory_iterator(terms)) {
-        if (entry.path().extension() == ".json")
-            languages[entry.path().stem().string()] = nlohmann::json::parse(Read(entry.path()));
-    }
+    std::map<std::string, nlohmann::json> languages = ShippedLanguages();
     ASSERT_TRUE(languages.count("en"));
     ASSERT_GE(languages.size(), 2u);
 
@@ -109,16 +118,16 @@ TEST(Terms, EveryKeyTheTableUsesExistsInEveryLanguageWithRoomForItsValues) {
 }
 
 TEST(Terms, EveryLanguageHasTheSameKeysAndPlaceholders) {
-    const fs::path terms = fs::path(TORVANE_SOURCE_DIR) / "assets" / "terms";
-    const nlohmann::json en = nlohmann::json::parse(Read(terms / "en.json"));
-    for (const auto& entry : fs::directory_iterator(terms)) {
-        if (entry.path().extension() != ".json" || entry.path().stem() == "en") continue;
-        const nlohmann::json other = nlohmann::json::parse(Read(entry.path()));
+    const std::map<std::string, nlohmann::json> languages = ShippedLanguages();
+    ASSERT_TRUE(languages.count("en"));
+    const nlohmann::json& en = languages.at("en");
+    for (const auto& [code, other] : languages) {
+        if (code == "en") continue;
         for (const auto& [key, text] : en.items()) {
-            ASSERT_TRUE(other.contains(key)) << key << " missing in " << entry.path().filename();
+            ASSERT_TRUE(other.contains(key)) << key << " missing in " << code;
             EXPECT_EQ(Localization::PlaceholderCount(other[key].get<std::string>()),
                       Localization::PlaceholderCount(text.get<std::string>()))
-                << key << " in " << entry.path().filename();
+                << key << " in " << code;
         }
     }
 }

@@ -73,7 +73,9 @@ int Localization::Load(const fs::path& assetDir) {
                         read.Error.message());
             continue;
         }
-        AddLanguage(file.stem().string(), read.Bytes, file.string());
+        // Sorted, so "en.json" comes before "en.menu.json": the main file's
+        // texts win a clash.
+        MergeTerms(LanguageOfFile(file), read.Bytes, file.string());
     }
 
     if (!HasLanguage(FallbackLanguage))
@@ -85,35 +87,66 @@ int Localization::Load(const fs::path& assetDir) {
     return static_cast<int>(languages_.size());
 }
 
-bool Localization::AddLanguage(const std::string& code, std::string_view jsonText, std::string_view source) {
+namespace {
+
+// Parses one term file into key -> text; logs and returns false when it is not
+// an object of texts.
+bool ParseTerms(std::string_view jsonText, std::string_view source, const std::string& code,
+                std::vector<std::pair<std::string, std::string>>& out) {
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(jsonText);
     } catch (const nlohmann::json::parse_error& e) {
-        Log::Errorf("Term file \"{}\" line {}: {}; language \"{}\" skipped", source, LineOf(jsonText, e.byte),
+        Log::Errorf("Term file \"{}\" line {}: {}; its terms for \"{}\" skipped", source, LineOf(jsonText, e.byte),
                     ParseErrorDetail(e.what()), code);
         return false;
     }
     if (!parsed.is_object()) {
-        Log::Errorf("Term file \"{}\" line 1: expected an object of term texts, found {}; language \"{}\" skipped",
+        Log::Errorf("Term file \"{}\" line 1: expected an object of term texts, found {}; its terms for \"{}\" skipped",
                     source, parsed.type_name(), code);
         return false;
     }
-
-    Terms terms;
-    terms.reserve(parsed.size());
+    out.reserve(parsed.size());
     std::vector<std::string> notText;
     for (auto& [key, value] : parsed.items()) {
         if (value.is_string())
-            terms.emplace(key, value.get<std::string>());
+            out.emplace_back(key, value.get<std::string>());
         else
             notText.push_back('"' + key + '"');
     }
     if (!notText.empty())
         Log::Errorf("Term file \"{}\": terms without a text, left out: {}", source, fmt::join(notText, ", "));
+    return true;
+}
 
+}  // namespace
+
+bool Localization::AddLanguage(const std::string& code, std::string_view jsonText, std::string_view source) {
+    std::vector<std::pair<std::string, std::string>> parsed;
+    if (!ParseTerms(jsonText, source, code, parsed)) return false;
+    Terms terms;
+    terms.reserve(parsed.size());
+    for (auto& [key, text] : parsed) terms.emplace(std::move(key), std::move(text));
     languages_[code] = std::move(terms);
     return true;
+}
+
+bool Localization::MergeTerms(const std::string& code, std::string_view jsonText, std::string_view source) {
+    std::vector<std::pair<std::string, std::string>> parsed;
+    if (!ParseTerms(jsonText, source, code, parsed)) return false;
+    Terms& terms = languages_[code];
+    std::vector<std::string> twice;
+    for (auto& [key, text] : parsed)
+        if (!terms.emplace(key, std::move(text)).second) twice.push_back('"' + key + '"');
+    if (!twice.empty())
+        Log::Errorf("Term file \"{}\": terms already given by another file of \"{}\", first text kept: {}", source,
+                    code, fmt::join(twice, ", "));
+    return true;
+}
+
+std::string Localization::LanguageOfFile(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    return stem.substr(0, stem.find('.'));
 }
 
 bool Localization::SetLanguage(std::string_view code) {

@@ -15,8 +15,9 @@
 namespace torvane {
 
 // The texts the player reads, by term key ("You Win!", "Pile Complete"), in the
-// current language. Terms come from "terms/<code>.json" under the asset folder:
-// one flat JSON object of term key -> text per language. Owned by the app and
+// current language. Terms come from "terms/<code>.json" under the asset folder,
+// and from "terms/<code>.<part>.json" beside it (each screen family keeps its
+// own file): flat JSON objects of term key -> text, merged per language. Owned by the app and
 // handed to every screen; the language buttons switch it.
 //
 // Nothing here throws to the caller and nothing shown is ever empty because of a
@@ -39,6 +40,11 @@ public:
     // Adds or replaces one language from the text of a term file; `source`
     // names it in error lines. False (and logged) when the text is malformed.
     bool AddLanguage(const std::string& code, std::string_view jsonText, std::string_view source);
+    // Adds the terms of one more file to a language (creating it). A key the
+    // language already has keeps its first text, with an error line.
+    bool MergeTerms(const std::string& code, std::string_view jsonText, std::string_view source);
+    // The language a term file belongs to: "de.menu.json" -> "de".
+    static std::string LanguageOfFile(const std::filesystem::path& file);
 
     // Makes `code` current when it is loaded; an unknown code changes nothing
     // and returns false. Raises LanguageChanged when the language changes.

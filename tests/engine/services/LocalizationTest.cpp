@@ -32,6 +32,16 @@ TEST(Localization, LoadsGoodFilesAndReportsBadOnesByFileAndLine) {
     EXPECT_EQ(loc.CurrentLanguage(), "en");
 }
 
+TEST(Localization, PartFilesJoinTheirLanguageAndTheMainFileWinsAClash) {
+    LogCapture log;
+    Localization loc(Fixtures);
+    EXPECT_EQ(loc.Get("From A Part File"), "Found in en.extra.json");
+    EXPECT_EQ(loc.Get("You Win!"), "You Win!");
+    EXPECT_TRUE(AnyLineHas(log, LogLevel::Error, {"en.extra.json", "\"You Win!\""}));
+    EXPECT_EQ(Localization::LanguageOfFile("terms/de.menu.json"), "de");
+    EXPECT_EQ(Localization::LanguageOfFile("terms/de.json"), "de");
+}
+
 TEST(Localization, CurrentLanguageFallsBackToEnglishThenToTheKey) {
     Localization loc(Fixtures);
     ASSERT_TRUE(loc.SetLanguage("fr"));
