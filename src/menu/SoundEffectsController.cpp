@@ -39,7 +39,7 @@ void SoundEffectsController::PlayRandomCardFlipSound() {
     SoundEffectsController* self = Instance();
     World* world = self ? self->GetWorld() : nullptr;
     if (!world) return;
-    const bool second = world->GetRandom().Range(0, 2) == 1;
+    const bool second = world->GetCosmeticRandom().Range(0, 2) == 1;
     self->PlayClip(second ? SoundType::CardFlip2 : SoundType::CardFlip1, 1.0f, 1.0f);
 }
 
@@ -63,7 +63,7 @@ void SoundEffectsController::SetVolume(float volume) {
 
 void SoundEffectsController::UIButtonClicked() {
     World* world = GetWorld();
-    PlayClip(SoundType::ButtonClick, 1.0f, world ? ClickPitch(world->GetRandom()) : 1.0f);
+    PlayClip(SoundType::ButtonClick, 1.0f, world ? ClickPitch(world->GetCosmeticRandom()) : 1.0f);
 }
 
 void SoundEffectsController::UIButtonClickedMenu() { PlayClip(SoundType::ButtonClick2, 1.0f, 1.05f); }
