@@ -31,20 +31,6 @@ BoostType BoostForSlot(int boostSlot) {
     }
 }
 
-int SlotForBoost(BoostType boost) {
-    switch (boost) {
-        case BoostType::Bomb:
-            return 1;
-        case BoostType::Guardian:
-            return 2;
-        case BoostType::BirdOfParadise:
-            return 3;
-        case BoostType::None:
-            break;
-    }
-    return 0;
-}
-
 int BoostPrice(BoostType boost) {
     switch (boost) {
         case BoostType::Bomb:

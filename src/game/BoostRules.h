@@ -26,8 +26,6 @@ inline constexpr int kBoostOptionCount = 3;
 // The kind bought by option `boostSlot` (1 Bomb, 2 Guardian, 3 Phoenix); None
 // for any other number.
 BoostType BoostForSlot(int boostSlot);
-// The option that buys `boost` (1..3); 0 for None.
-int SlotForBoost(BoostType boost);
 // Coins an option costs and returns: Bomb 10, Guardian 20, Phoenix 10; 0 for None.
 int BoostPrice(BoostType boost);
 

@@ -14,6 +14,7 @@
 #include "game/BoostRules.h"
 #include "game/CameraShake.h"
 #include "game/Dice.h"
+#include "game/DieRules.h"
 #include "game/FlipCard.h"
 #include "game/GameHooks.h"
 #include "game/DungeonRun.h"
@@ -982,7 +983,7 @@ void GameArbiter::DoRevealSpecificPileIndex(int index) {
     bool spent = false;
     while (!spent) {
         if (candidates.empty()) return;
-        const int at = std::clamp(index, 0, static_cast<int>(candidates.size()) - 1);
+        const int at = ClampToCandidates(index, static_cast<int>(candidates.size()));
         Pile& pile = *candidates[static_cast<std::size_t>(at)];
         pile.RevealBonusType(false);
         FlipCard& card = *pile.GetTopCard();
@@ -1002,7 +1003,7 @@ void GameArbiter::DoRevealSpecificPileIndex(int index) {
 
 Sequence GameArbiter::DoBubbleToIndex(int index) {
     const std::vector<Pile*> candidates = NonEmptyPiles();
-    const int last = std::clamp(index, -1, static_cast<int>(candidates.size()) - 1);
+    const int last = ClampToCandidates(index, static_cast<int>(candidates.size()));
     if (last <= 0) co_return;
     for (int i = 0; i < last; ++i) {
         if (FlipCard* top = candidates[static_cast<std::size_t>(i)]->GetTopCard()) top->Pulse();

@@ -1,6 +1,7 @@
 #include "menu/SoundEffectsController.h"
 
 #include "engine/services/SettingsStore.h"
+#include "game/GameSounds.h"
 
 namespace torvane {
 
@@ -44,8 +45,8 @@ void SoundEffectsController::PlayRandomCardFlipSound() {
 }
 
 void SoundEffectsController::PlayRunScaleSound(int value) {
-    if (value < 2 || value > 9) return;
-    Play(static_cast<SoundType>(static_cast<int>(SoundType::RunScale1) + value - 2), 1.0f, 1.0f);
+    const int sound = sfx::RunScaleSoundFor(value);
+    if (sound >= 0) Play(static_cast<SoundType>(sound), 1.0f, 1.0f);
 }
 
 float SoundEffectsController::Volume() {
