@@ -239,6 +239,20 @@ TEST_F(RulesTest, TheStartingHandNeverReadsPastTheDeck) {
     EXPECT_TRUE(log.Contains("Deck is Empty, Can't Draw Anymore!"));
 }
 
+// A card sent on while it is still moving: both moves report, or the turn
+// would wait for ever for the first.
+TEST_F(RulesTest, AMoveReplacedMidWayStillCountsAsDone) {
+    StartGame();
+    GameArbiter& a = Arbiter();
+    a.DrawCard();
+    Frames(2);
+    ASSERT_EQ(a.CardsMoving(), 1);
+    a.DiscardCard(*Hand().Cards.back());
+    EXPECT_EQ(a.CardsMoving(), 2);
+    StepUntil([&a] { return a.CardsDoneMoving(); }, 200);
+    EXPECT_EQ(ConservationFault(), "");
+}
+
 TEST_F(RulesTest, CoinsStillFlyingWhenTheScreenGoesAreCreditedOnce) {
     StartGame();
     CurrencyManager& wallet = *CurrencyManager::Instance();
