@@ -34,6 +34,7 @@
 #include "progress/SaveLoadManager.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
+#include "scene/DamagedSaveNotice.h"
 #include "scene/PauseMenu.h"
 
 namespace torvane {
@@ -199,6 +200,7 @@ void GameManager::LoadOrCreateSave() {
         return;
     }
     if (GameControl* control = GameControl::Instance()) control->GameLoadFailed = true;
+    if (DamagedSaveNotice::KeepAsideAndTell(*this, slot)) return LoadOrCreateSave();
     Log::Info("Load Failed. Returning to Main Menu");
     LoadSceneBefore();
 }
