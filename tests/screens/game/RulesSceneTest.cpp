@@ -266,6 +266,18 @@ TEST_F(RulesTest, CoinsStillFlyingWhenTheScreenGoesAreCreditedOnce) {
     EXPECT_EQ(wallet.Coins, coins + 10);
 }
 
+// As the save record has it: the die count and the scouting flags count from
+// the moment the game screen opened, not from the saved values.
+TEST_F(RulesTest, TheDieCountAndScoutingFlagsStartAfreshWithEachScreen) {
+    StartGame();
+    Manager().DiceRolled = 5;
+    Manager().ScoutedDemon = true;
+    ASSERT_TRUE(SaveLoadManager::Save(0));
+    StartGame();
+    EXPECT_EQ(Manager().DiceRolled, 0);
+    EXPECT_FALSE(Manager().ScoutedDemon);
+}
+
 TEST_F(RulesTest, TheResultsWaitForTheLastPilesCoinsToLand) {
     StartGame(M::Hardcore);
     LeaveOneCard();
