@@ -288,15 +288,18 @@ TEST_F(RulesTest, TheDieCountAndScoutingFlagsStartAfreshWithEachScreen) {
     EXPECT_FALSE(Manager().ScoutedDemon);
 }
 
-TEST_F(RulesTest, TheResultsWaitForTheLastPilesCoinsToLand) {
+// The board is cleared while a pile's coins are still in the air: the results
+// count them.
+TEST_F(RulesTest, TheResultsWaitForCoinsStillFlying) {
     StartGame(M::Hardcore);
-    LeaveOneCard();
-    BoardPile(1).PileBonus = B::CoinsBig;
-    Play(HandCard(14), BoardPile(1));
+    GameArbiter& a = Arbiter();
+    for (int i = 1; i <= 8; ++i) TrimTo(BoardPile(i), 0);
+    Manager().HudCalloutHost->GiveCoinToBank(Hand().GetNode(), 10);
+    a.BeginPlayerTurn();
+    ASSERT_EQ(State(), GameState::Victory);
     Node* panel = Find("EndGamePanel");
     StepUntil([panel] { return panel->ActiveInHierarchy(); });
-    // The ten coins of the pile and the cards captured, both in the figure shown.
-    const int earned = 10 + Arbiter().TotalCardsCaptured;
+    const int earned = 10 + a.TotalCardsCaptured;
     EXPECT_EQ(Manager().CoinsEarnedThisGame, earned);
     const Label* shown = panel->FindDescendant("Coins Total Text")->GetComponent<Label>();
     EXPECT_EQ(shown->Text(), "<color=#F9EC84FF>+" + std::to_string(earned) + "</color>");
