@@ -100,9 +100,7 @@ TEST_F(DamagedSaveTest, ThroughAnEarlierScreenTheFileStaysForThatScreenToOffer) 
     EXPECT_TRUE(SaveLoadManager::IsSlotDamaged(0));
 }
 
-// Needs the game end's counters to add through SaturatingAdd (the lead's
-// change to GameArbiter); enable it with that change.
-TEST_F(DamagedSaveTest, DISABLED_TheMostCoinsAndGamesAnIntHoldsSurviveAGameEnd) {
+TEST_F(DamagedSaveTest, TheMostCoinsAndGamesAnIntHoldsSurviveAGameEnd) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     WriteText(Slot(), CurrentFile(FileValues{.Coins = kMax, .TotalGamesCompleted = kMax, .TotalClears = kMax}));
     control_->QuickEnd = true;
