@@ -13,6 +13,7 @@
 #include "progress/support/SaveFixtures.h"
 #include "scene/DamagedSaveNotice.h"
 #include "support/GameScreenFixture.h"
+#include "../../../tools/fuzz/SaveFileProbe.h"
 
 namespace torvane::testing {
 namespace {
@@ -111,6 +112,24 @@ TEST_F(DamagedSaveTest, TheMostCoinsAndGamesAnIntHoldsSurviveAGameEnd) {
     EXPECT_EQ(saved.TotalGamesCompleted, kMax);
     EXPECT_EQ(saved.TotalClears, kMax);
     EXPECT_EQ(StatManager::Instance()->TotalGamesCompleted, kMax);
+}
+
+// The whole-path fuzz target's seeds and every input that once broke a start,
+// through its own checks: each loads, or is kept aside, and its game ends.
+TEST(SaveFileRegressions, EveryKeptInputLoadsOrIsKeptAsideAndItsFirstGameEnds) {
+    Log::SetConsoleEnabled(false);
+    TempFolder scratch;
+    fuzz::SaveFileProbe probe(scratch.Path() / "probe");
+    int replayed = 0;
+    for (const char* folder : {"corpus", "regressions"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(TORVANE_SOURCE_DIR) / "tools/fuzz" / folder)) {
+            if (entry.path().extension() == ".md") continue;
+            const auto broken = probe.Run(ReadText(entry.path()));
+            EXPECT_FALSE(broken) << entry.path().filename() << ": " << broken.value_or("");
+            ++replayed;
+        }
+    }
+    EXPECT_GE(replayed, 16) << "the corpus was not found";
 }
 
 }  // namespace
