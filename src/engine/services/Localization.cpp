@@ -1,6 +1,7 @@
 #include "engine/services/Localization.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -64,7 +65,16 @@ int Localization::Load(const fs::path& assetDir) {
         Log::Errorf("Term files could not be listed in \"{}\": {}", folder.string(), ec.message());
         files.clear();
     }
-    std::sort(files.begin(), files.end());
+    // Each language's main file first, then its part files by name: the main
+    // file's texts win a clash whatever the parts are called ("en.extra.json"
+    // sorts before "en.json" by name alone).
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        const auto key = [](const fs::path& p) {
+            const std::string language = LanguageOfFile(p);
+            return std::make_tuple(language, p.filename() != language + ".json", p.filename().string());
+        };
+        return key(a) < key(b);
+    });
 
     for (const auto& file : files) {
         auto read = Files::ReadFile(file);
@@ -73,8 +83,6 @@ int Localization::Load(const fs::path& assetDir) {
                         read.Error.message());
             continue;
         }
-        // Sorted, so "en.json" comes before "en.menu.json": the main file's
-        // texts win a clash.
         MergeTerms(LanguageOfFile(file), read.Bytes, file.string());
     }
 
