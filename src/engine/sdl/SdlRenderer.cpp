@@ -163,43 +163,47 @@ void SdlRenderer::PrepareText(const DrawItem& item, const Label& label, Prepared
     p.Bounds = BoundsOf(pts.data(), static_cast<int>(pts.size()), size_, grow);
 }
 
-void SdlRenderer::Prepare(const DrawList& list) {
-    current_.clear();
-    current_.reserve(list.Size());
-    for (const DrawItem& item : list.Items()) {
-        Prepared p;
-        p.Item = &item;
-        const Frame f = FrameOf(item.corners);
-        if (item.kind == DrawItem::Kind::Text) {
-            if (const auto* label = dynamic_cast<const Label*>(item.source)) PrepareText(item, *label, p);
-        } else if (item.color.a > 0 && (item.kind == DrawItem::Kind::Solid || item.picture)) {
-            const Vec2 pts[4] = {f.TopLeft, f.TopLeft + f.X, f.TopLeft + f.X + f.Y, f.TopLeft + f.Y};
-            p.Bounds = BoundsOf(pts, 4, size_);
-            if (item.kind == DrawItem::Kind::Picture) {
-                int width = std::max(1, static_cast<int>(std::lround(f.W)));
-                if (Sliced(item)) {
-                    // Sliced pictures are rasterised at their own size in screen units.
-                    const auto design = pictures_.DesignSize(*item.picture);
-                    width = std::max(1, static_cast<int>(std::ceil((design ? design->x : 1) * UnitsToScreen(item) * scale_)));
-                }
-                p.RasterWidth = SizeStep(KeyOf(item), width, &p.Moving);
-                p.Hash = Mix(Mix(Mix(p.Hash, std::string_view(*item.picture)), static_cast<std::uint64_t>(p.RasterWidth)),
-                             static_cast<std::uint64_t>(item.preserveAspect));
-                for (float s : item.slice) p.Hash = Mix(p.Hash, s);
+SdlRenderer::Prepared SdlRenderer::PrepareItem(const DrawItem& item) {
+    Prepared p;
+    p.Item = &item;
+    const Frame f = FrameOf(item.corners);
+    if (item.kind == DrawItem::Kind::Text) {
+        if (const auto* label = dynamic_cast<const Label*>(item.source)) PrepareText(item, *label, p);
+    } else if (item.color.a > 0 && (item.kind == DrawItem::Kind::Solid || item.picture)) {
+        const Vec2 pts[4] = {f.TopLeft, f.TopLeft + f.X, f.TopLeft + f.X + f.Y, f.TopLeft + f.Y};
+        p.Bounds = BoundsOf(pts, 4, size_);
+        if (item.kind == DrawItem::Kind::Picture) {
+            int width = std::max(1, static_cast<int>(std::lround(f.W)));
+            if (Sliced(item)) {
+                // Sliced pictures are rasterised at their own size in screen units.
+                const auto design = pictures_.DesignSize(*item.picture);
+                width = std::max(1, static_cast<int>(std::ceil((design ? design->x : 1) * UnitsToScreen(item) * scale_)));
             }
+            p.RasterWidth = SizeStep(KeyOf(item), width, &p.Moving);
+            p.Hash = Mix(Mix(Mix(p.Hash, std::string_view(*item.picture)), static_cast<std::uint64_t>(p.RasterWidth)),
+                         static_cast<std::uint64_t>(item.preserveAspect));
+            for (float s : item.slice) p.Hash = Mix(p.Hash, s);
         }
-        // An element that turns is moving too: its bitmaps are made coarser.
-        if (!f.AxisAligned && f.W > 0 && f.H > 0) {
-            const std::uint64_t shape = Mix(Mix(0, f.X / f.W), f.Y / f.H);
-            const ElementKey key = KeyOf(item);
-            seenShape_[key] = shape;
-            if (auto it = lastShape_.find(key); it != lastShape_.end() && it->second != shape) p.Moving = true;
-        }
-        p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
-        for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
-        p.Hash = Mix(Mix(p.Hash, item.color), static_cast<std::uint64_t>(p.Moving));
-        current_.push_back(p);
     }
+    // An element that turns is moving too: its bitmaps are made coarser.
+    if (!f.AxisAligned && f.W > 0 && f.H > 0) {
+        const std::uint64_t shape = Mix(Mix(0, f.X / f.W), f.Y / f.H);
+        const ElementKey key = KeyOf(item);
+        seenShape_[key] = shape;
+        if (auto it = lastShape_.find(key); it != lastShape_.end() && it->second != shape) p.Moving = true;
+    }
+    p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
+    for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
+    p.Hash = Mix(Mix(p.Hash, item.color), static_cast<std::uint64_t>(p.Moving));
+    return p;
+}
+
+void SdlRenderer::Prepare(const DrawList& list, std::size_t passEnd) {
+    current_.clear();
+    overlay_.clear();
+    current_.reserve(passEnd);
+    for (std::size_t i = 0; i < list.Size(); ++i)
+        (i < passEnd ? current_ : overlay_).push_back(PrepareItem(list.Items()[i]));
     lastSize_.swap(seenSize_);
     seenSize_.clear();
     lastShape_.swap(seenShape_);
@@ -295,50 +299,148 @@ void SdlRenderer::UpdateBackdrop() {
     ++stats_.Backdrops;
 }
 
-const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& list) {
-    Prepare(list);
-    ComputeDamage();
-    full_ = false;
-    if (surface_ && !damage_.empty()) {
-        ++stats_.Frames;
-        if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
-            ++stats_.FullFrames;
-        if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-        target_ = PixelTarget::Of(surface_);
-        UpdateBackdrop();
-        for (const SDL_Rect& clip : damage_) {
-            target_.Clip = {clip.x, clip.y, clip.w, clip.h};
-            // Start at the last opaque, upright fill that covers the whole
-            // clip (nothing under it can show), else from the backdrop.
-            std::size_t first = 0;
-            bool covered = false;
-            for (std::size_t i = current_.size(); i-- > backdropCount_;) {
-                const Prepared& p = current_[i];
-                if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < 1 || !Covers(p.Bounds, clip)) continue;
-                // The bounds have a margin; what counts is the pixels it fills.
-                const Frame f = FrameOf(p.Item->corners);
-                const PixelRect fill = EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
-                if (f.AxisAligned && Covers(SDL_Rect{fill.X, fill.Y, fill.W, fill.H}, clip)) {
-                    first = i;
-                    covered = true;
-                    break;
-                }
-            }
-            if (!covered && backdropCount_ > 0) {
-                Blit(target_, backdrop_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
-                first = backdropCount_;
-            } else if (!covered) {
-                Fill(target_, target_.Clip, Background.WithAlpha(1));
-            }
-            for (std::size_t i = first; i < current_.size(); ++i) {
-                const Prepared& p = current_[i];
-                if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemNow(p);
-            }
-        }
-        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
+    // One moving view is composed once and moved whole; more than one (a
+    // camera per canvas) falls back to turning every item.
+    const DrawList* list = &in;
+    if (in.Views().size() > 1) {
+        in.FlattenInto(flat_);
+        list = &flat_;
     }
+    const DrawView* view = list->Views().empty() ? nullptr : &list->Views().front();
+    Prepare(*list, view ? view->End : list->Size());
+    if (view)
+        RenderMovedView(*view);
+    else
+        RenderStill();
     previous_.swap(current_);
     return damage_;
+}
+
+void SdlRenderer::RenderStill() {
+    if (composing_) {
+        // The view came home: the composed picture is exactly the frame the
+        // window should now hold, so it carries on from there.
+        if (surface_ && !full_ && layer_.Width == static_cast<int>(size_.x) && layer_.Height == static_cast<int>(size_.y)) {
+            if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+            PixelTarget screen = PixelTarget::Of(surface_);
+            Blit(screen, layer_, {0, 0, layer_.Width, layer_.Height}, 0, 0);
+            if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        } else {
+            full_ = true;
+        }
+        composing_ = false;
+        layer_ = Bitmap{};  // a frame buffer's worth, given back between shakes
+    }
+    ComputeDamage();
+    full_ = false;
+    if (!surface_ || damage_.empty()) return;
+    ++stats_.Frames;
+    if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
+        ++stats_.FullFrames;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    DrawPass(PixelTarget::Of(surface_));
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void SdlRenderer::RenderMovedView(const DrawView& view) {
+    const int w = static_cast<int>(size_.x), h = static_cast<int>(size_.y);
+    if (!surface_ || w <= 0 || h <= 0) {
+        ComputeDamage();
+        full_ = false;
+        damage_.clear();
+        return;
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    if (!composing_ || layer_.Width != w || layer_.Height != h) {
+        // The window holds the last frame drawn from home: start from it.
+        const bool fromScreen = !composing_ && !full_;
+        layer_.Width = w;
+        layer_.Height = h;
+        layer_.Pixels.resize(static_cast<std::size_t>(w) * h);
+        layer_.Opaque = true;
+        layer_.Rows.clear();
+        if (fromScreen) {
+            const PixelTarget screen = PixelTarget::Of(surface_);
+            for (int y = 0; y < h; ++y) {
+                const std::uint32_t* src = screen.Pixels + static_cast<std::ptrdiff_t>(y) * screen.Pitch;
+                std::uint32_t* dst = &layer_.Pixels[static_cast<std::size_t>(y) * w];
+                for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
+            }
+        } else {
+            full_ = true;
+        }
+        composing_ = true;
+    }
+    ComputeDamage();
+    full_ = false;
+    if (!damage_.empty()) DrawPass(PixelTarget::Of(layer_));
+
+    // The screen: what stands before the view as it is, then the composed
+    // view where the camera puts it, then whatever is drawn after it.
+    target_ = PixelTarget::Of(surface_);
+    TransformedBlit how;
+    const std::size_t before = std::min(view.Begin, current_.size());
+    if (before == 1 && CoversTarget(current_[0])) {
+        // The camera's own clear, the usual case: painted around the view in the same pass.
+        how.Outside = current_[0].Item->color;
+    } else {
+        Fill(target_, target_.Clip, Background.WithAlpha(1));
+        for (std::size_t i = 0; i < before; ++i)
+            if (!Empty(current_[i].Bounds)) DrawItemNow(current_[i]);
+    }
+    // Layer pixels -> screen units -> through the view -> target pixels.
+    const Affine fromTarget{1 / scale_, 0, 0, -1 / scale_, 0, size_.y / scale_};
+    const Affine toTarget{scale_, 0, 0, -scale_, 0, size_.y};
+    BlitTransformed(target_, layer_, toTarget * view.ToScreen * fromTarget, how);
+    for (const Prepared& p : overlay_)
+        if (!Empty(p.Bounds)) DrawItemNow(p);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    damage_.assign(1, SDL_Rect{0, 0, w, h});
+    ++stats_.Frames;
+    ++stats_.FullFrames;
+    ++stats_.MovedViews;
+}
+
+bool SdlRenderer::FillsOpaque(const Prepared& p, const SDL_Rect& area) const {
+    if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < 1 || !Covers(p.Bounds, area)) return false;
+    // The bounds have a margin; what counts is the pixels it fills.
+    const Frame f = FrameOf(p.Item->corners);
+    const PixelRect fill = EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
+    return f.AxisAligned && Covers(SDL_Rect{fill.X, fill.Y, fill.W, fill.H}, area);
+}
+
+bool SdlRenderer::CoversTarget(const Prepared& p) const {
+    return FillsOpaque(p, SDL_Rect{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)});
+}
+
+void SdlRenderer::DrawPass(PixelTarget target) {
+    target_ = target;
+    UpdateBackdrop();
+    for (const SDL_Rect& clip : damage_) {
+        target_.Clip = {clip.x, clip.y, clip.w, clip.h};
+        // Start at the last opaque, upright fill that covers the whole
+        // clip (nothing under it can show), else from the backdrop.
+        std::size_t first = 0;
+        bool covered = false;
+        for (std::size_t i = current_.size(); i-- > backdropCount_;)
+            if (FillsOpaque(current_[i], clip)) {
+                first = i;
+                covered = true;
+                break;
+            }
+        if (!covered && backdropCount_ > 0) {
+            Blit(target_, backdrop_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
+            first = backdropCount_;
+        } else if (!covered) {
+            Fill(target_, target_.Clip, Background.WithAlpha(1));
+        }
+        for (std::size_t i = first; i < current_.size(); ++i) {
+            const Prepared& p = current_[i];
+            if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemNow(p);
+        }
+    }
+    target_.Clip = {0, 0, target_.Width, target_.Height};
 }
 
 void SdlRenderer::DrawItemNow(const Prepared& p) {
