@@ -142,6 +142,8 @@ void Settled(benchmark::State& state) {
     GameScreen screen(Width(state), Height(state));
     screen.Settle();
     screen.Shot("settled");
+    state.counters["pictures_mb"] = static_cast<double>(screen.Renderer().Pictures().Bytes()) / (1 << 20);
+    state.counters["texts_mb"] = static_cast<double>(screen.Renderer().Texts().Bytes()) / (1 << 20);
     std::vector<double> times;
     for (auto _ : state) {
         const double t = screen.Frame();

@@ -194,14 +194,27 @@ Bitmap Bitmap::FromSurface(SDL_Surface* surface) {
 
 Bitmap Bitmap::Tinted(Color tint) const {
     Bitmap out = *this;
+    out.Tint(tint);
+    return out;
+}
+
+void Bitmap::TintedInto(Color tint, Bitmap& out) const {
+    out.Width = Width;
+    out.Height = Height;
+    out.Pixels.assign(Pixels.begin(), Pixels.end());
+    out.Opaque = Opaque;
+    out.Rows = Rows;
+    out.Tint(tint);
+}
+
+void Bitmap::Tint(Color tint) {
     auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
     const std::uint32_t r = ch(tint.r), g = ch(tint.g), b = ch(tint.b);
-    for (std::uint32_t& p : out.Pixels) {
+    for (std::uint32_t& p : Pixels) {
         if (!p) continue;
         const std::uint32_t pr = ((p >> 16) & 0xFF) * r, pg = ((p >> 8) & 0xFF) * g, pb = (p & 0xFF) * b;
         p = (p & 0xFF000000u) | (((pr + 127) / 255) << 16) | (((pg + 127) / 255) << 8) | ((pb + 127) / 255);
     }
-    return out;
 }
 
 void Bitmap::Analyse() {

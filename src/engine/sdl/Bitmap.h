@@ -37,6 +37,9 @@ struct Bitmap {
     static Bitmap FromSurface(SDL_Surface* surface);
     // Same pixels with each colour channel multiplied by the tint's.
     Bitmap Tinted(Color tint) const;
+    void Tint(Color tint);
+    // Tinted, into `out` (reusing its storage).
+    void TintedInto(Color tint, Bitmap& out) const;
     // Works out Opaque and Rows from the pixels; call when they are final.
     void Analyse();
 };

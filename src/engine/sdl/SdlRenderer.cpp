@@ -19,7 +19,10 @@ constexpr int kMaxDamageRects = 4;
 // many more items than it holds make redrawing the backdrop worth it.
 constexpr int kStableRenders = 3;
 constexpr std::size_t kBackdropGrowth = 8;
-constexpr std::size_t kFinishedBudget = 64u << 20;
+// The caches together hold this many frame buffers of the target's size,
+// and never less than the floor (a tiny window still draws a whole table).
+constexpr std::size_t kBudgetFrames = 3;
+constexpr std::size_t kBudgetFloor = 8u << 20;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -98,7 +101,7 @@ std::pair<const void*, const void*> KeyOf(const DrawItem& item) { return {item.s
 }  // namespace
 
 SdlRenderer::SdlRenderer(FontLibrary& fonts, std::filesystem::path pictureDir)
-    : fonts_(fonts), pictures_(std::move(pictureDir)), texts_(fonts) {}
+    : fonts_(fonts), budget_(kBudgetFloor), pictures_(std::move(pictureDir), budget_), texts_(fonts, budget_), finished_(budget_) {}
 
 void SdlRenderer::SetTarget(SDL_Surface* surface, float scale) {
     scale = scale > 0 ? scale : 1;
@@ -108,6 +111,14 @@ void SdlRenderer::SetTarget(SDL_Surface* surface, float scale) {
     size_ = size;
     scale_ = scale;
     if (surface_) target_ = PixelTarget::Of(surface_);
+    budget_.SetLimit(std::max(kBudgetFloor, kBudgetFrames * static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4));
+}
+
+void SdlRenderer::ReleaseSpare() {
+    if (composing_) full_ = true;  // the view stands still away from home: compose it anew
+    composing_ = false;
+    layer_ = Bitmap{};
+    scratch_ = Bitmap{};
 }
 
 Vec2 SdlRenderer::ToTarget(Vec2 p) const { return {p.x * scale_, size_.y - p.y * scale_}; }
@@ -192,6 +203,13 @@ SdlRenderer::Prepared SdlRenderer::PrepareItem(const DrawItem& item) {
         seenShape_[key] = shape;
         if (auto it = lastShape_.find(key); it != lastShape_.end() && it->second != shape) p.Moving = true;
     }
+    // A tinted picture whose colour changed since the last frame is recolouring.
+    if (item.kind == DrawItem::Kind::Picture && item.picture && !White(item.color)) {
+        const std::uint32_t tint = item.color.ToHex() | 0xFFu;
+        const ElementKey key = KeyOf(item);
+        seenTint_[key] = tint;
+        if (auto it = lastTint_.find(key); it != lastTint_.end() && it->second != tint) p.Recolouring = true;
+    }
     p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
     for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
     p.Hash = Mix(Mix(p.Hash, item.color), static_cast<std::uint64_t>(p.Moving));
@@ -208,6 +226,8 @@ void SdlRenderer::Prepare(const DrawList& list, std::size_t passEnd) {
     seenSize_.clear();
     lastShape_.swap(seenShape_);
     seenShape_.clear();
+    lastTint_.swap(seenTint_);
+    seenTint_.clear();
 }
 
 void SdlRenderer::ComputeDamage() {
@@ -314,6 +334,10 @@ const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
     else
         RenderStill();
     previous_.swap(current_);
+    // Between frames nothing points into the caches any more.
+    budget_.Trim();
+    if (!scratchUsed_) scratch_ = Bitmap{};
+    scratchUsed_ = false;
     return damage_;
 }
 
@@ -455,26 +479,12 @@ void SdlRenderer::DrawItemNow(const Prepared& p) {
     }
 }
 
-const SdlRenderer::Finished* SdlRenderer::FindFinished(const std::string& key) {
-    auto it = finishedIndex_.find(key);
-    if (it == finishedIndex_.end()) return nullptr;
-    finished_.splice(finished_.begin(), finished_, it->second);
-    return &*it->second;
-}
+const SdlRenderer::Finished* SdlRenderer::FindFinished(const std::string& key) { return finished_.Find(key); }
 
 const SdlRenderer::Finished& SdlRenderer::KeepFinished(std::string key, Bitmap pixels, Vec2 origin) {
     ++stats_.Prepared;
-    finishedBytes_ += pixels.Bytes();
-    finished_.push_front(Finished{std::move(key), std::move(pixels), origin});
-    finishedIndex_[finished_.front().Key] = finished_.begin();
-    // The two newest stay: the one just made and the one it was made from.
-    while (finishedBytes_ > kFinishedBudget && finished_.size() > 2) {
-        Finished& last = finished_.back();
-        finishedBytes_ -= last.Pixels.Bytes();
-        finishedIndex_.erase(last.Key);
-        finished_.pop_back();
-    }
-    return finished_.front();
+    const std::size_t bytes = pixels.Bytes();
+    return finished_.Keep(std::move(key), Finished{std::move(pixels), origin}, bytes);
 }
 
 void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const Frame& f, float x, float y, float w,
@@ -491,9 +501,19 @@ void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const 
     }
     if (f.W <= 0 || f.H <= 0) return;
     const Vec2 ux = f.X / f.W, uy = f.Y / f.H;
-    // Turned once into an upright bitmap; a moving element is turned in
-    // coarser steps so its few bitmaps serve many frames.
-    const float q = moving ? 64.0f : 4096.0f;
+    if (moving) {
+        // Its angle will have changed by the next frame: drawn turned
+        // straight onto the target, no bitmap kept for one frame.
+        const Vec2 xAxis = ux * (w / static_cast<float>(base.Width)), yAxis = uy * (h / static_cast<float>(base.Height));
+        const Vec2 at = f.TopLeft + ux * x + uy * y;
+        TransformedBlit how;
+        how.Alpha = alpha;
+        how.Smooth = true;
+        BlitTransformed(target_, base, Affine{xAxis.x, xAxis.y, yAxis.x, yAxis.y, at.x, at.y}, how);
+        return;
+    }
+    // Turned once into an upright bitmap that serves every frame it stays so.
+    const float q = 4096.0f;
     auto quant = [q](Vec2 v) { return Vec2{std::round(v.x * q) / q, std::round(v.y * q) / q}; };
     const Vec2 xAxis = quant(ux * (w / static_cast<float>(base.Width)));
     const Vec2 yAxis = quant(uy * (h / static_cast<float>(base.Height)));
@@ -564,6 +584,14 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
             return;
         }
         key += ':' + tint;
+        if (p.Recolouring) {
+            // A colour that changes every frame (a flash, a pulse): tinted
+            // for this frame only, into a scratch bitmap the caches never see.
+            raster->TintedInto(item.color, scratch_);
+            scratchUsed_ = true;
+            DrawOnFrame(scratch_, key, f, x, y, w, h, alpha, true);
+            return;
+        }
         const Finished* tinted = FindFinished(key);
         if (!tinted) tinted = &KeepFinished(key, raster->Tinted(item.color), {});
         DrawOnFrame(tinted->Pixels, key, f, x, y, w, h, alpha, p.Moving);
@@ -585,8 +613,13 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
     float dl = item.slice[0] * scale_, db = item.slice[1] * scale_, dr = item.slice[2] * scale_, dt = item.slice[3] * scale_;
     const std::string key = fmt::format("{}#9:{}x{}:{}:{:.1f},{:.1f},{:.1f},{:.1f}:{}", path, w, h, src->Width, dl, db,
                                         dr, dt, tint);
-    const Finished* done = FindFinished(key);
-    if (!done) {
+    // A panel that grows or flashes has a new look every frame: made into the
+    // scratch bitmap, kept by no cache.
+    const bool transient = p.Moving || p.Recolouring;
+    const Bitmap* pixels = nullptr;
+    if (!transient)
+        if (const Finished* done = FindFinished(key)) pixels = &done->Pixels;
+    if (!pixels) {
         const float texPerTarget = unit > 0 ? static_cast<float>(src->Width) / (design->x * unit) : 1;
         const float sl = dl * texPerTarget, sb = db * texPerTarget, sr = dr * texPerTarget, st = dt * texPerTarget;
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -605,7 +638,7 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
         const float sy[4] = {0, std::min(st, th), std::max(0.0f, th - sb), th};
         const float dx[4] = {0, std::round(dl), std::round(fw - dr), fw};
         const float dy[4] = {0, std::round(dt), std::round(fh - db), fh};
-        Bitmap out;
+        Bitmap out = transient ? std::move(scratch_) : Bitmap{};
         out.Width = w;
         out.Height = h;
         out.Pixels.assign(static_cast<std::size_t>(w) * h, 0u);
@@ -622,10 +655,17 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
                 else
                     BlitScaled(t, *src, piece, dx[col], dy[row], pw, ph);
             }
+        if (!tint.empty()) out.Tint(item.color);
         out.Analyse();
-        done = &KeepFinished(key, tint.empty() ? std::move(out) : out.Tinted(item.color), {});
+        if (transient) {
+            scratch_ = std::move(out);
+            scratchUsed_ = true;
+            pixels = &scratch_;
+        } else {
+            pixels = &KeepFinished(key, std::move(out), {}).Pixels;
+        }
     }
-    DrawOnFrame(done->Pixels, key, f, 0, 0, f.W, f.H, alpha, p.Moving);
+    DrawOnFrame(*pixels, key, f, 0, 0, f.W, f.H, alpha, transient);
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepared& p) {

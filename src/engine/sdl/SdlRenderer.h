@@ -49,6 +49,9 @@ public:
     const std::vector<SDL_Rect>& Render(const DrawList& list);
     // The next Render draws and reports the whole target.
     void Invalidate() { full_ = true; }
+    // Gives back the buffers only motion needs (the composed view of a shake,
+    // the scratch of a flash); the frame loop calls it before it sleeps.
+    void ReleaseSpare();
 
     // Table colour behind everything.
     Color Background = Color::Hex(0x0B1A22FF);
@@ -69,6 +72,8 @@ public:
     std::size_t BackdropItems() const { return backdropCount_; }
     const Stats& GetStats() const { return stats_; }
     PictureCache& Pictures() { return pictures_; }
+    // What the caches together may hold, and hold now, in bytes.
+    const CacheBudget& Budget() const { return budget_; }
     TextCache& Texts() { return texts_; }
 
 private:
@@ -87,10 +92,10 @@ private:
         // Text: pixel size rendered at, and the scale from it to the target.
         int PixelSize = 0;
         float DrawScale = 1;
-        bool Moving = false;  // size or angle changed since the last frame
+        bool Moving = false;       // size or angle changed since the last frame
+        bool Recolouring = false;  // tint changed since the last frame
     };
     struct Finished {
-        std::string Key;
         Bitmap Pixels;
         Vec2 Origin;
     };
@@ -136,6 +141,7 @@ private:
     int SizeStep(const ElementKey& key, int size, bool* moving = nullptr);
 
     FontLibrary& fonts_;
+    CacheBudget budget_;  // before the caches that spend it
     PictureCache pictures_;
     TextCache texts_;
     SDL_Surface* surface_ = nullptr;
@@ -160,9 +166,11 @@ private:
     std::uint64_t backdropHash_ = 0;
     std::unordered_map<ElementKey, int, ElementHash> lastSize_, seenSize_;
     std::unordered_map<ElementKey, std::uint64_t, ElementHash> lastShape_, seenShape_;
-    std::list<Finished> finished_;  // most recent first
-    std::unordered_map<std::string, std::list<Finished>::iterator> finishedIndex_;
-    std::size_t finishedBytes_ = 0;
+    std::unordered_map<ElementKey, std::uint32_t, ElementHash> lastTint_, seenTint_;
+    LruPool<Finished> finished_;
+    // The one-frame bitmap of a transient look; given back after a frame without one.
+    Bitmap scratch_;
+    bool scratchUsed_ = false;
     Stats stats_;
 };
 
