@@ -75,6 +75,8 @@ public:
     // once and deleted at the end of the frame. Scene loads go through the
     // SceneManager, which calls this between frames.
     void ReplaceSceneRoot(std::unique_ptr<Node> root);
+    // How many scene trees have been installed: changes with every scene load.
+    std::uint64_t SceneCount() const { return sceneCount_; }
 
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(Vec2 size);
@@ -132,6 +134,7 @@ private:
     std::vector<Component*> lateUpdaters_;
     Vec2 screen_{1280, 720};
     std::uint64_t revision_ = 1;
+    std::uint64_t sceneCount_ = 0;
     bool inUpdate_ = false;
 };
 
