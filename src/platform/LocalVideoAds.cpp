@@ -87,7 +87,7 @@ private:
         }
         if (Node* b = bar_.Get()) b->Rect().SetAnchorMax({1, 1});
         if (Node* c = count_.Get()) c->GetComponent<Label>()->SetText(texts.Term("Reward Earned"));
-        if (Node* l = closeLabel_.Get()) l->GetComponent<Label>()->SetText(texts.Term("Continue"));
+        if (Node* l = closeLabel_.Get()) l->GetComponent<Label>()->SetText(texts.Term("Video Continue"));
         ads_->Ended.Emit();
         ads_->Rewarded.Emit(placement_);
     }

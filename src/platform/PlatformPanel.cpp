@@ -32,6 +32,9 @@ constexpr std::array<std::string_view, SteamPlatform::StatCount> kStatTerms = {
     "Stat Total Clears", "Stat Top Points",   "Stat Games Played", "Stat Gifts",    "Stat Modes Played",
     "Stat Demon Scouted", "Stat Dice Rolled", "Stat Ace Scouted",  "Stat Long Run"};
 
+// The two marker stats read as yes or no.
+constexpr std::size_t kDemonStat = 5, kAceStat = 7;
+
 Color Accent() { return TableTheme::Current().UIAccentColor; }
 Color Highlight() { return TableTheme::Current().UIHighlightColor; }
 
@@ -81,7 +84,8 @@ PlatformPanel::Data PlatformPanel::Collect(Platform& platform, const LocalSteamS
     const std::array<std::int32_t, SteamPlatform::StatCount> values = {
         c.Clears, c.Score, c.GamesPlayed, c.PrizesWon, c.ModesPlayed, c.ScoutedDemon, c.DiceRolled, c.ScoutedAce,
         c.RunLength};
-    for (std::size_t i = 0; i < values.size(); ++i) data.Stats.push_back({texts.Term(kStatTerms[i]), values[i]});
+    for (std::size_t i = 0; i < values.size(); ++i)
+        data.Stats.push_back({texts.Term(kStatTerms[i]), values[i], i == kDemonStat || i == kAceStat});
     Platform::Counters figures = c;
     for (Mode m : kBoardModes) {
         Data::Board board;
@@ -143,16 +147,22 @@ void PlatformPanel::Build() {
     Panel(window);
 
     Node& tabs = Box(window, "Tabs", {0, 1}, {1, 1}, {40, -130}, {-300, -40});
-    const std::array<std::pair<const char*, Tab>, 3> pages = {
-        {{"Achievements", Tab::Achievements}, {"Statistics", Tab::Statistics}, {"Leaderboards", Tab::Leaderboards}}};
+    struct Page {
+        const char* Name;
+        std::string Text;
+        Tab Shows;
+    };
+    const std::array<Page, 3> pages = {{{"Achievements", texts.Term("Panel Achievements"), Tab::Achievements},
+                                        {"Statistics", texts.Term("Panel Statistics"), Tab::Statistics},
+                                        {"Leaderboards", texts.Term("Panel Leaderboards"), Tab::Leaderboards}}};
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const Tab t = pages[i].second;
-        Node& b = panel_kit::Button(tabs, std::string(pages[i].first) + "Tab", texts.Term(pages[i].first), Accent(),
-                                    {380, 90}, [this, t] { Show(t); });
+        const Tab t = pages[i].Shows;
+        Node& b = panel_kit::Button(tabs, std::string(pages[i].Name) + "Tab", pages[i].Text, Accent(), {380, 90},
+                                    [this, t] { Show(t); });
         b.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
         b.Rect().SetAnchoredPosition({200 + 400.0f * static_cast<float>(i), 0});
     }
-    Node& close = panel_kit::Button(window, "CloseButton", texts.Term("Close"), Color::Hex(0xE8D9B8FF), {220, 90},
+    Node& close = panel_kit::Button(window, "CloseButton", texts.Term("Panel Close"), Color::Hex(0xE8D9B8FF), {220, 90},
                                     [this] { Close(); });
     close.Rect().SetAnchors({1, 1}, {1, 1});
     close.Rect().SetAnchoredPosition({-150, -85});
@@ -232,7 +242,11 @@ void PlatformPanel::BuildStatistics(Node& body) {
         Node& label = Box(row, "Label", {0, 0}, {0.75f, 1}, {24, 0}, {0, 0});
         Text(label, data_.Stats[i].Label, 32, Parchment, Alignment::MiddleLeft, false);
         Node& value = Box(row, "Value", {0.75f, 0}, {1, 1}, {0, 0}, {-24, 0});
-        Text(value, std::to_string(data_.Stats[i].Value), 34, Gold, Alignment::MiddleRight);
+        const Data::StatRow& stat = data_.Stats[i];
+        const std::string shown = !stat.YesNo ? std::to_string(stat.Value)
+                                  : stat.Value != 0 ? texts.Term("Panel Yes")
+                                                    : texts.Term("Panel No");
+        Text(value, shown, 34, Gold, Alignment::MiddleRight);
     }
 }
 

@@ -31,6 +31,7 @@ public:
         struct StatRow {
             std::string Label;
             std::int32_t Value = 0;
+            bool YesNo = false;  // a marker: shown as yes or no
         };
         struct Run {
             int Score = 0;
