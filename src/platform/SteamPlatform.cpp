@@ -130,9 +130,7 @@ void SteamPlatform::OpenLocalStore() {
         return PlatformPanel::AchievementText(GetWorld(), name, key == "desc");
     };
     o.Rebuild = SeedFromSave;
-    auto store = std::make_unique<LocalSteamStore>(std::move(o));
-    store->OpenOverlay = [this](std::string_view dialog) { OpenPanel(dialog); };
-    client_ = std::move(store);
+    client_ = std::make_unique<LocalSteamStore>(std::move(o));
 }
 
 void SteamPlatform::Created() {
@@ -140,6 +138,8 @@ void SteamPlatform::Created() {
     ClaimInstance();
     if (Instance() != this) return;
     if (!client_) OpenLocalStore();
+    // The local store's overlay is our panel.
+    if (LocalSteamStore* store = LocalStore()) store->OpenOverlay = [this](std::string_view dialog) { OpenPanel(dialog); };
     if (!ClientUp()) return;
     Log::Infof("{}", client_->GetPersonaName());
     m_GameID = client_->GetAppID();
