@@ -78,12 +78,17 @@ private:
     Sequence Play() {
         const Texts texts{GetWorld()};
         // Real time: the video plays on while the game is paused.
-        for (float left = LocalVideoAds::VideoSeconds; left > 0; left -= 0.25f) {
+        const Clock& clock = GetWorld()->GetClock();
+        const double started = clock.UnscaledTime();
+        for (;;) {
+            const float left = LocalVideoAds::VideoSeconds - static_cast<float>(clock.UnscaledTime() - started);
+            if (left <= 0) break;
             const int seconds = static_cast<int>(std::ceil(left));
             if (Node* c = count_.Get()) c->GetComponent<Label>()->SetText(texts.Format("Reward In Seconds", seconds));
             if (Node* b = bar_.Get())
                 b->Rect().SetAnchorMax({1 - left / LocalVideoAds::VideoSeconds, 1});
-            co_await WaitRealtime(0.25f);
+            // A few steps a second: the bar moves smoothly enough without a redraw every frame.
+            co_await WaitRealtime(0.1f);
         }
         if (Node* b = bar_.Get()) b->Rect().SetAnchorMax({1, 1});
         if (Node* c = count_.Get()) c->GetComponent<Label>()->SetText(texts.Term("Reward Earned"));
