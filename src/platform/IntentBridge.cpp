@@ -12,9 +12,9 @@ namespace torvane {
 
 namespace {
 
-using namespace panel_kit;
+namespace kit = panel_kit;
 
-constexpr float kNoticeSeconds = 6.0f;
+constexpr float kShareNoticeSeconds = 6.0f;
 
 class ShareNotice : public Component {
 protected:
@@ -22,7 +22,7 @@ protected:
 
 private:
     Sequence Linger() {
-        co_await WaitRealtime(kNoticeSeconds);
+        co_await WaitRealtime(kShareNoticeSeconds);
         if (Fader* fader = GetNode().GetComponent<Fader>()) co_await fader->Fade(Fader::FadeDirection::Out, 0.4f);
         GetNode().Destroy();
     }
@@ -45,19 +45,19 @@ bool DesktopShareBridge::StartChooser(const ShareIntent& intent) {
         old->SetName("ShareNoticeLeaving");
         old->Destroy();
     }
-    const Texts texts{world_};
-    Node& root = Overlay(*world_, "ShareNotice", false);
-    Node& box = Box(root, "Box", {0.5f, 0}, {0.5f, 0}, {-640, 40}, {640, 200});
-    Panel(box);
-    Node& icon = Box(box, "Icon", {0, 0.5f}, {0, 0.5f}, {24, -40}, {104, 40});
-    Icon(icon, "icons/camera", Gold);
-    Node& title = Box(box, "Title", {0, 0.5f}, {1, 1}, {120, 0}, {-330, -12});
-    Text(title, texts.Term("Screenshot Saved"), 34, Gold, Alignment::MiddleLeft);
-    Node& path = Box(box, "Path", {0, 0}, {1, 0.5f}, {120, 12}, {-330, 0});
-    Text(path, picture.string(), 24, Parchment, Alignment::MiddleLeft, false);
+    const kit::Texts texts{world_};
+    Node& root = kit::Overlay(*world_, "ShareNotice", false);
+    Node& box = kit::Box(root, "Box", {0.5f, 0}, {0.5f, 0}, {-640, 40}, {640, 200});
+    kit::Panel(box);
+    Node& icon = kit::Box(box, "Icon", {0, 0.5f}, {0, 0.5f}, {24, -40}, {104, 40});
+    kit::Icon(icon, "icons/camera", kit::Gold);
+    Node& title = kit::Box(box, "Title", {0, 0.5f}, {1, 1}, {120, 0}, {-330, -12});
+    kit::Text(title, texts.Term("Screenshot Saved"), 34, kit::Gold, Alignment::MiddleLeft);
+    Node& path = kit::Box(box, "Path", {0, 0}, {1, 0.5f}, {120, 12}, {-330, 0});
+    kit::Text(path, picture.string(), 24, kit::Parchment, Alignment::MiddleLeft, false);
     World* world = world_;
     const std::filesystem::path folder = picture.parent_path();
-    Node& open = panel_kit::Button(box, "OpenFolderButton", texts.Term("Open Folder"), Color::Hex(0xE8D9B8FF),
+    Node& open = kit::Button(box, "OpenFolderButton", texts.Term("Open Folder"), Color::Hex(0xE8D9B8FF),
                                    {280, 90}, [world, folder] {
                                        if (Links* links = world->GetServices().links) links->OpenFolder(folder);
                                    });

@@ -15,7 +15,7 @@ namespace torvane {
 
 namespace {
 
-using namespace panel_kit;
+namespace kit = panel_kit;
 
 // The "video": a countdown and a filling bar. Watched to the end it reports
 // the reward; closed before, it reports only the closing.
@@ -39,28 +39,28 @@ protected:
             Close();
             return true;
         };
-        const Texts texts{w};
-        Node& window = Box(GetNode(), "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-560, -340}, {560, 340});
-        Panel(window);
-        Node& title = Box(window, "Title", {0, 1}, {1, 1}, {40, -110}, {-40, -30});
-        Text(title, texts.Term("Rewarded Video Title"), 46, Gold);
-        Node& screen = Box(window, "Screen", {0, 0}, {1, 1}, {60, 200}, {-60, -130});
+        const kit::Texts texts{w};
+        Node& window = kit::Box(GetNode(), "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-560, -340}, {560, 340});
+        kit::Panel(window);
+        Node& title = kit::Box(window, "Title", {0, 1}, {1, 1}, {40, -110}, {-40, -30});
+        kit::Text(title, texts.Term("Rewarded Video Title"), 46, kit::Gold);
+        Node& screen = kit::Box(window, "Screen", {0, 0}, {1, 1}, {60, 200}, {-60, -130});
         auto& shade = screen.AddComponent<Image>();
         shade.SetColor(Color::Hex(0x0A141CFF));
         shade.raycastTarget = false;
-        Node& icon = Box(screen, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {-90, -60}, {90, 120});
-        Icon(icon, "icons/video", TableTheme::Current().UIAccentColor);
-        Node& count = Box(screen, "Countdown", {0, 0}, {1, 0.35f}, {20, 10}, {-20, 0});
-        Text(count, "", 40, Parchment);
-        Node& track = Box(window, "Track", {0, 0}, {1, 0}, {60, 160}, {-60, 180});
+        Node& icon = kit::Box(screen, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {-90, -60}, {90, 120});
+        kit::Icon(icon, "icons/video", TableTheme::Current().UIAccentColor);
+        Node& count = kit::Box(screen, "Countdown", {0, 0}, {1, 0.35f}, {20, 10}, {-20, 0});
+        kit::Text(count, "", 40, kit::Parchment);
+        Node& track = kit::Box(window, "Track", {0, 0}, {1, 0}, {60, 160}, {-60, 180});
         auto& trackImage = track.AddComponent<Image>();
         trackImage.SetColor(Color{1, 1, 1, 0.15f});
         trackImage.raycastTarget = false;
-        Node& bar = Box(track, "Bar", {0, 0}, {0, 1});
+        Node& bar = kit::Box(track, "Bar", {0, 0}, {0, 1});
         auto& barImage = bar.AddComponent<Image>();
         barImage.SetColor(TableTheme::Current().UIHighlightColor);
         barImage.raycastTarget = false;
-        Node& close = panel_kit::Button(window, "CloseVideoButton", texts.Term("Close Video"),
+        Node& close = kit::Button(window, "CloseVideoButton", texts.Term("Close Video"),
                                         Color::Hex(0xE8D9B8FF), {420, 100}, [this] { Close(); });
         close.Rect().SetAnchors({0.5f, 0}, {0.5f, 0});
         close.Rect().SetAnchoredPosition({0, 85});
@@ -76,7 +76,7 @@ protected:
 
 private:
     Sequence Play() {
-        const Texts texts{GetWorld()};
+        const kit::Texts texts{GetWorld()};
         // Real time: the video plays on while the game is paused.
         const Clock& clock = GetWorld()->GetClock();
         const double started = clock.UnscaledTime();
@@ -120,7 +120,7 @@ void LocalVideoAds::ShowRewardedVideo(std::string_view placement) {
         ShowFailed.Emit("the video could not be shown");
         return;
     }
-    Node& root = Overlay(*world_, "AdVideoPanel");
+    Node& root = kit::Overlay(*world_, "AdVideoPanel");
     root.AddComponent<VideoPanel>(*this, std::string(placement));
 }
 

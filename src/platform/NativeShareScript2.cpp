@@ -27,7 +27,7 @@ Sequence NativeShareScript2::ShareScreenshot() {
     co_await WaitRealtime(0.3f);
 
     if (!bridge_) bridge_ = std::make_unique<DesktopShareBridge>(*world);
-    const panel_kit::Texts texts{world};
+    const kit::Texts texts{world};
     bridge_->StartChooser(ShareIntent::For(destination, texts.Term("Share Challenge"), texts.Term("Share Title")));
     co_await WaitRealtime(1.0f);
 
@@ -37,22 +37,22 @@ Sequence NativeShareScript2::ShareScreenshot() {
 }
 
 NativeShareScript2& BuildShareComponent(Node& parent) {
-    using namespace panel_kit;
+    namespace kit = panel_kit;
     World* world = parent.GetWorld();
-    const Texts texts{world};
+    const kit::Texts texts{world};
     Node& node = parent.CreateChild("NativeShareScript2");
     node.Rect().Stretch();
     auto& canvas = node.AddComponent<Canvas>();
     canvas.SetReferenceResolution({1920, 1080});
     canvas.SetScreenMatchMode(Canvas::ScreenMatchMode::Expand);
-    Node& overlay = Box(node, "CanvasShareObj", {0, 0}, {1, 0}, {0, 0}, {0, 110});
+    Node& overlay = kit::Box(node, "CanvasShareObj", {0, 0}, {1, 0}, {0, 0}, {0, 110});
     auto& strip = overlay.AddComponent<Image>();
     strip.SetColor(Color::Hex(0x0B1E24E0));
     strip.raycastTarget = false;
-    Node& brand = Box(overlay, "Brand", {0, 0}, {0.4f, 1}, {40, 0}, {0, 0});
-    Text(brand, "TORVANE", 64, Gold, Alignment::MiddleLeft);
-    Node& challenge = Box(overlay, "Challenge", {0.4f, 0}, {1, 1}, {0, 0}, {-40, 0});
-    Text(challenge, texts.Term("Share Challenge"), 44, Parchment, Alignment::MiddleRight);
+    Node& brand = kit::Box(overlay, "Brand", {0, 0}, {0.4f, 1}, {40, 0}, {0, 0});
+    kit::Text(brand, "TORVANE", 64, kit::Gold, Alignment::MiddleLeft);
+    Node& challenge = kit::Box(overlay, "Challenge", {0.4f, 0}, {1, 1}, {0, 0}, {-40, 0});
+    kit::Text(challenge, texts.Term("Share Challenge"), 44, kit::Parchment, Alignment::MiddleRight);
     overlay.SetActive(false);
     auto& share = node.AddComponent<NativeShareScript2>();
     share.CanvasShareObj = &overlay;

@@ -19,12 +19,12 @@ namespace torvane {
 
 namespace {
 
-using namespace panel_kit;
+namespace kit = panel_kit;
 using Mode = GameControl::GameMode;
 
 constexpr const char* kPanelName = "PlatformPanel";
 constexpr const char* kNoticeName = "AchievementNotice";
-constexpr float kNoticeSeconds = 3.0f;
+constexpr float kUnlockNoticeSeconds = 3.0f;
 // The boards in the order the menu lists the modes.
 constexpr std::array<Mode, 5> kBoardModes = {Mode::Hardcore, Mode::Boost, Mode::JumboDeck, Mode::Zen, Mode::Dungeon};
 // The stats' labels, in the store's order.
@@ -35,19 +35,19 @@ constexpr std::array<std::string_view, SteamPlatform::StatCount> kStatTerms = {
 // The two marker stats read as yes or no.
 constexpr std::size_t kDemonStat = 5, kAceStat = 7;
 
-Color Accent() { return TableTheme::Current().UIAccentColor; }
-Color Highlight() { return TableTheme::Current().UIHighlightColor; }
+Color PanelAccent() { return TableTheme::Current().UIAccentColor; }
+Color PanelHighlight() { return TableTheme::Current().UIHighlightColor; }
 
 // Tints a row of page buttons: the chosen one in the highlight colour.
 void MarkChosen(Node* row, int chosen) {
     if (!row) return;
     for (std::size_t i = 0; i < row->ChildCount(); ++i)
         if (auto* image = row->Child(i)->GetComponent<Image>())
-            image->SetColor(static_cast<int>(i) == chosen ? Highlight() : Accent());
+            image->SetColor(static_cast<int>(i) == chosen ? PanelHighlight() : PanelAccent());
 }
 
 Sequence NoticeRoutine(Node& notice) {
-    co_await WaitRealtime(kNoticeSeconds);
+    co_await WaitRealtime(kUnlockNoticeSeconds);
     if (Fader* fader = notice.GetComponent<Fader>()) co_await fader->Fade(Fader::FadeDirection::Out, 0.4f);
     notice.Destroy();
 }
@@ -69,7 +69,7 @@ std::string PlatformPanel::AchievementText(const World* world, std::string_view 
 
 PlatformPanel::Data PlatformPanel::Collect(Platform& platform, const LocalSteamStore* store) {
     const World* world = platform.GetWorld();
-    const Texts texts{world};
+    const kit::Texts texts{world};
     Data data;
     for (const Platform::Achievement_t& a : platform.Achievements()) {
         const std::string_view member = Platform::AchievementName(a.m_eAchievementID);
@@ -77,7 +77,7 @@ PlatformPanel::Data PlatformPanel::Collect(Platform& platform, const LocalSteamS
         row.Name = AchievementText(world, member, false);
         row.Description = AchievementText(world, member, true);
         row.Unlocked = a.m_bAchieved;
-        if (store) row.UnlockedOn = DateOf(store->UnlockTime(member));
+        if (store) row.UnlockedOn = kit::DateOf(store->UnlockTime(member));
         data.Achievements.push_back(std::move(row));
     }
     const Platform::Counters& c = platform.Figures;
@@ -92,7 +92,7 @@ PlatformPanel::Data PlatformPanel::Collect(Platform& platform, const LocalSteamS
         board.Mode = texts.Term(GameControl::ModeTermKey(m));
         board.Best = *Platform::BestFor(figures, m);
         if (store)
-            for (const auto& run : store->Runs(SteamPlatform::BoardName(m))) board.Runs.push_back({run.Score, DateOf(run.Date)});
+            for (const auto& run : store->Runs(SteamPlatform::BoardName(m))) board.Runs.push_back({run.Score, kit::DateOf(run.Date)});
         if (board.Runs.empty() && board.Best > 0) board.Runs.push_back({board.Best, {}});
         data.Boards.push_back(std::move(board));
     }
@@ -106,7 +106,7 @@ PlatformPanel* PlatformPanel::Current(const World& world) {
 
 PlatformPanel* PlatformPanel::Open(World& world, Data data, Tab tab, std::function<void()> closed) {
     if (PlatformPanel* open = Current(world)) open->Close();
-    Node& root = Overlay(world, kPanelName);
+    Node& root = kit::Overlay(world, kPanelName);
     return &root.AddComponent<PlatformPanel>(std::move(data), tab, std::move(closed));
 }
 
@@ -142,14 +142,14 @@ void PlatformPanel::Close() {
 }
 
 void PlatformPanel::Build() {
-    const Texts texts{GetWorld()};
-    Node& window = Box(GetNode(), "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-800, -480}, {800, 480});
-    Panel(window);
+    const kit::Texts texts{GetWorld()};
+    Node& window = kit::Box(GetNode(), "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-800, -480}, {800, 480});
+    kit::Panel(window);
 
-    Node& tabs = Box(window, "Tabs", {0, 1}, {1, 1}, {40, -130}, {-300, -40});
+    Node& tabs = kit::Box(window, "Tabs", {0, 1}, {1, 1}, {40, -130}, {-300, -40});
     struct Page {
         const char* Name;
-        std::string Text;
+        std::string Label;
         Tab Shows;
     };
     const std::array<Page, 3> pages = {{{"Achievements", texts.Term("Panel Achievements"), Tab::Achievements},
@@ -157,12 +157,12 @@ void PlatformPanel::Build() {
                                         {"Leaderboards", texts.Term("Panel Leaderboards"), Tab::Leaderboards}}};
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const Tab t = pages[i].Shows;
-        Node& b = panel_kit::Button(tabs, std::string(pages[i].Name) + "Tab", pages[i].Text, Accent(), {380, 90},
+        Node& b = kit::Button(tabs, std::string(pages[i].Name) + "Tab", pages[i].Label, PanelAccent(), {380, 90},
                                     [this, t] { Show(t); });
         b.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
         b.Rect().SetAnchoredPosition({200 + 400.0f * static_cast<float>(i), 0});
     }
-    Node& close = panel_kit::Button(window, "CloseButton", texts.Term("Panel Close"), Color::Hex(0xE8D9B8FF), {220, 90},
+    Node& close = kit::Button(window, "CloseButton", texts.Term("Panel Close"), Color::Hex(0xE8D9B8FF), {220, 90},
                                     [this] { Close(); });
     close.Rect().SetAnchors({1, 1}, {1, 1});
     close.Rect().SetAnchoredPosition({-150, -85});
@@ -179,7 +179,7 @@ void PlatformPanel::Show(Tab tab) {
         old->SetActive(false);
         old->Destroy();
     }
-    Node& body = Box(*window, "Body", {0, 0}, {1, 1}, {40, 40}, {-40, -150});
+    Node& body = kit::Box(*window, "Body", {0, 0}, {1, 1}, {40, 40}, {-40, -150});
     MarkChosen(window->Find("Tabs"), static_cast<int>(tab));
     switch (tab) {
         case Tab::Achievements: BuildAchievements(body); break;
@@ -193,12 +193,12 @@ void PlatformPanel::Show(Tab tab) {
 }
 
 void PlatformPanel::BuildAchievements(Node& body) {
-    const Texts texts{GetWorld()};
+    const kit::Texts texts{GetWorld()};
     const int unlocked = static_cast<int>(std::count_if(data_.Achievements.begin(), data_.Achievements.end(),
                                                         [](const auto& a) { return a.Unlocked; }));
-    Node& summary = Box(body, "Summary", {0, 1}, {1, 1}, {0, -50}, {0, 0});
-    Text(summary, texts.Format("Achievements Unlocked Count", unlocked, static_cast<int>(data_.Achievements.size())), 34,
-         Gold);
+    Node& summary = kit::Box(body, "Summary", {0, 1}, {1, 1}, {0, -50}, {0, 0});
+    kit::Text(summary, texts.Format("Achievements Unlocked Count", unlocked, static_cast<int>(data_.Achievements.size())), 34,
+         kit::Gold);
 
     // Two columns of nine.
     const int perColumn = (static_cast<int>(data_.Achievements.size()) + 1) / 2;
@@ -209,44 +209,44 @@ void PlatformPanel::BuildAchievements(Node& body) {
         const int row = static_cast<int>(i) % std::max(1, perColumn);
         const float x0 = column == 0 ? 0.0f : 0.5f;
         const float top = -60 - rowHeight * static_cast<float>(row);
-        Node& cell = Box(body, "Achievement" + std::to_string(i), {x0, 1}, {x0 + 0.5f, 1}, {8, top - rowHeight + 6},
+        Node& cell = kit::Box(body, "Achievement" + std::to_string(i), {x0, 1}, {x0 + 0.5f, 1}, {8, top - rowHeight + 6},
                          {-8, top});
         auto& shade = cell.AddComponent<Image>();
         shade.SetColor(a.Unlocked ? Color{1, 1, 1, 0.10f} : Color{0, 0, 0, 0.25f});
         shade.raycastTarget = false;
-        const Color ink = a.Unlocked ? Parchment : Muted;
-        Node& icon = Box(cell, "Icon", {0, 0.5f}, {0, 0.5f}, {10, -28}, {66, 28});
-        Icon(icon, a.Unlocked ? "icons/trophy" : "icons/padlock", a.Unlocked ? Gold : Muted);
-        Node& name = Box(cell, "Name", {0, 0.5f}, {1, 1}, {80, 0}, {a.Unlocked ? -170.0f : -12.0f, -2});
-        Text(name, a.Name, 30, a.Unlocked ? Gold : ink, Alignment::MiddleLeft);
-        Node& description = Box(cell, "Description", {0, 0}, {1, 0.5f}, {80, 2}, {-12, 0});
-        Text(description, a.Description, 22, ink, Alignment::MiddleLeft, false);
+        const Color ink = a.Unlocked ? kit::Parchment : kit::Muted;
+        Node& icon = kit::Box(cell, "Icon", {0, 0.5f}, {0, 0.5f}, {10, -28}, {66, 28});
+        kit::Icon(icon, a.Unlocked ? "icons/trophy" : "icons/padlock", a.Unlocked ? kit::Gold : kit::Muted);
+        Node& name = kit::Box(cell, "Name", {0, 0.5f}, {1, 1}, {80, 0}, {a.Unlocked ? -170.0f : -12.0f, -2});
+        kit::Text(name, a.Name, 30, a.Unlocked ? kit::Gold : ink, Alignment::MiddleLeft);
+        Node& description = kit::Box(cell, "Description", {0, 0}, {1, 0.5f}, {80, 2}, {-12, 0});
+        kit::Text(description, a.Description, 22, ink, Alignment::MiddleLeft, false);
         if (a.Unlocked && !a.UnlockedOn.empty()) {
-            Node& date = Box(cell, "Date", {1, 0.5f}, {1, 1}, {-165, 0}, {-12, -2});
-            Text(date, a.UnlockedOn, 22, Parchment, Alignment::MiddleRight, false);
+            Node& date = kit::Box(cell, "Date", {1, 0.5f}, {1, 1}, {-165, 0}, {-12, -2});
+            kit::Text(date, a.UnlockedOn, 22, kit::Parchment, Alignment::MiddleRight, false);
         }
     }
 }
 
 void PlatformPanel::BuildStatistics(Node& body) {
-    const Texts texts{GetWorld()};
-    Node& title = Box(body, "Summary", {0, 1}, {1, 1}, {0, -50}, {0, 0});
-    Text(title, texts.Term("Lifetime Statistics"), 34, Gold);
+    const kit::Texts texts{GetWorld()};
+    Node& title = kit::Box(body, "Summary", {0, 1}, {1, 1}, {0, -50}, {0, 0});
+    kit::Text(title, texts.Term("Lifetime Statistics"), 34, kit::Gold);
     const float rowHeight = 74;
     for (std::size_t i = 0; i < data_.Stats.size(); ++i) {
         const float top = -70 - rowHeight * static_cast<float>(i);
-        Node& row = Box(body, "Stat" + std::to_string(i), {0.15f, 1}, {0.85f, 1}, {0, top - rowHeight + 8}, {0, top});
+        Node& row = kit::Box(body, "Stat" + std::to_string(i), {0.15f, 1}, {0.85f, 1}, {0, top - rowHeight + 8}, {0, top});
         auto& shade = row.AddComponent<Image>();
         shade.SetColor(i % 2 == 0 ? Color{1, 1, 1, 0.08f} : Color{0, 0, 0, 0.18f});
         shade.raycastTarget = false;
-        Node& label = Box(row, "Label", {0, 0}, {0.75f, 1}, {24, 0}, {0, 0});
-        Text(label, data_.Stats[i].Label, 32, Parchment, Alignment::MiddleLeft, false);
-        Node& value = Box(row, "Value", {0.75f, 0}, {1, 1}, {0, 0}, {-24, 0});
+        Node& label = kit::Box(row, "Label", {0, 0}, {0.75f, 1}, {24, 0}, {0, 0});
+        kit::Text(label, data_.Stats[i].Label, 32, kit::Parchment, Alignment::MiddleLeft, false);
+        Node& value = kit::Box(row, "Value", {0.75f, 0}, {1, 1}, {0, 0}, {-24, 0});
         const Data::StatRow& stat = data_.Stats[i];
         const std::string shown = !stat.YesNo ? std::to_string(stat.Value)
                                   : stat.Value != 0 ? texts.Term("Panel Yes")
                                                     : texts.Term("Panel No");
-        Text(value, shown, 34, Gold, Alignment::MiddleRight);
+        kit::Text(value, shown, 34, kit::Gold, Alignment::MiddleRight);
     }
 }
 
@@ -257,12 +257,12 @@ void PlatformPanel::ShowBoard(int index) {
 }
 
 void PlatformPanel::BuildLeaderboards(Node& body) {
-    const Texts texts{GetWorld()};
+    const kit::Texts texts{GetWorld()};
     if (data_.Boards.empty()) return;
-    Node& modes = Box(body, "Modes", {0, 1}, {1, 1}, {0, -90}, {0, 0});
+    Node& modes = kit::Box(body, "Modes", {0, 1}, {1, 1}, {0, -90}, {0, 0});
     for (std::size_t i = 0; i < data_.Boards.size(); ++i) {
         const int index = static_cast<int>(i);
-        Node& b = panel_kit::Button(modes, "Board" + std::to_string(i), data_.Boards[i].Mode, Accent(), {280, 80},
+        Node& b = kit::Button(modes, "Board" + std::to_string(i), data_.Boards[i].Mode, PanelAccent(), {280, 80},
                                     [this, index] { ShowBoard(index); });
         b.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
         b.Rect().SetAnchoredPosition({148 + 296.0f * static_cast<float>(i), 0});
@@ -270,27 +270,27 @@ void PlatformPanel::BuildLeaderboards(Node& body) {
     MarkChosen(&modes, board_);
 
     const Data::Board& board = data_.Boards[static_cast<std::size_t>(board_)];
-    Node& best = Box(body, "Best", {0, 1}, {1, 1}, {0, -160}, {0, -100});
-    Text(best, texts.Format("Your Best Score", board.Best), 40, Gold);
+    Node& best = kit::Box(body, "Best", {0, 1}, {1, 1}, {0, -160}, {0, -100});
+    kit::Text(best, texts.Format("Your Best Score", board.Best), 40, kit::Gold);
     if (board.Runs.empty()) {
-        Node& none = Box(body, "NoRuns", {0, 1}, {1, 1}, {0, -300}, {0, -200});
-        Text(none, texts.Term("No Runs Yet"), 32, Muted, Alignment::MiddleCenter, false);
+        Node& none = kit::Box(body, "NoRuns", {0, 1}, {1, 1}, {0, -300}, {0, -200});
+        kit::Text(none, texts.Term("No Runs Yet"), 32, kit::Muted, Alignment::MiddleCenter, false);
         return;
     }
     const float rowHeight = 52;
     for (std::size_t i = 0; i < board.Runs.size(); ++i) {
         const float top = -175 - rowHeight * static_cast<float>(i);
-        Node& row = Box(body, "Run" + std::to_string(i), {0.2f, 1}, {0.8f, 1}, {0, top - rowHeight + 4}, {0, top});
+        Node& row = kit::Box(body, "Run" + std::to_string(i), {0.2f, 1}, {0.8f, 1}, {0, top - rowHeight + 4}, {0, top});
         auto& shade = row.AddComponent<Image>();
         shade.SetColor(i == 0 ? Color{1, 0.85f, 0.4f, 0.16f} : Color{1, 1, 1, i % 2 ? 0.04f : 0.08f});
         shade.raycastTarget = false;
-        const Color ink = i == 0 ? Gold : Parchment;
-        Node& rank = Box(row, "Rank", {0, 0}, {0.15f, 1}, {16, 0}, {0, 0});
-        Text(rank, std::to_string(i + 1), 30, ink, Alignment::MiddleLeft);
-        Node& score = Box(row, "Score", {0.15f, 0}, {0.55f, 1});
-        Text(score, std::to_string(board.Runs[i].Score), 30, ink);
-        Node& date = Box(row, "Date", {0.55f, 0}, {1, 1}, {0, 0}, {-16, 0});
-        Text(date, board.Runs[i].Date, 26, ink, Alignment::MiddleRight, false);
+        const Color ink = i == 0 ? kit::Gold : kit::Parchment;
+        Node& rank = kit::Box(row, "Rank", {0, 0}, {0.15f, 1}, {16, 0}, {0, 0});
+        kit::Text(rank, std::to_string(i + 1), 30, ink, Alignment::MiddleLeft);
+        Node& score = kit::Box(row, "Score", {0.15f, 0}, {0.55f, 1});
+        kit::Text(score, std::to_string(board.Runs[i].Score), 30, ink);
+        Node& date = kit::Box(row, "Date", {0.55f, 0}, {1, 1}, {0, 0}, {-16, 0});
+        kit::Text(date, board.Runs[i].Date, 26, ink, Alignment::MiddleRight, false);
     }
 }
 
@@ -300,17 +300,17 @@ void PlatformPanel::ShowUnlocked(World* world, Platform::Achievement ach) {
         old->SetName("AchievementNoticeLeaving");
         old->Destroy();
     }
-    const Texts texts{world};
-    Node& root = Overlay(*world, kNoticeName, false);
-    Node& box = Box(root, "Box", {0.5f, 1}, {0.5f, 1}, {-420, -150}, {420, -30});
-    Panel(box);
+    const kit::Texts texts{world};
+    Node& root = kit::Overlay(*world, kNoticeName, false);
+    Node& box = kit::Box(root, "Box", {0.5f, 1}, {0.5f, 1}, {-420, -150}, {420, -30});
+    kit::Panel(box);
     if (auto* image = box.GetComponent<Image>()) image->raycastTarget = false;
-    Node& icon = Box(box, "Icon", {0, 0.5f}, {0, 0.5f}, {24, -40}, {104, 40});
-    Icon(icon, "icons/trophy", Gold);
-    Node& title = Box(box, "Title", {0, 0.5f}, {1, 1}, {120, 0}, {-24, -10});
-    Text(title, texts.Term("Achievement Unlocked"), 28, Parchment, Alignment::MiddleLeft, false);
-    Node& name = Box(box, "Name", {0, 0}, {1, 0.5f}, {120, 10}, {-24, 0});
-    Text(name, AchievementText(world, Platform::AchievementName(ach), false), 36, Gold, Alignment::MiddleLeft);
+    Node& icon = kit::Box(box, "Icon", {0, 0.5f}, {0, 0.5f}, {24, -40}, {104, 40});
+    kit::Icon(icon, "icons/trophy", kit::Gold);
+    Node& title = kit::Box(box, "Title", {0, 0.5f}, {1, 1}, {120, 0}, {-24, -10});
+    kit::Text(title, texts.Term("Achievement Unlocked"), 28, kit::Parchment, Alignment::MiddleLeft, false);
+    Node& name = kit::Box(box, "Name", {0, 0}, {1, 0.5f}, {120, 10}, {-24, 0});
+    kit::Text(name, AchievementText(world, Platform::AchievementName(ach), false), 36, kit::Gold, Alignment::MiddleLeft);
     root.AddComponent<Fader>();
     root.AddComponent<NoticeLife>();
 }
