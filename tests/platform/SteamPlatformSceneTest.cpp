@@ -103,7 +103,7 @@ TEST_F(SteamTest, ABoardEntrySeedsTheBestAndALowerNewBestIsNotUploaded) {
     store_->UploadLeaderboardScore(store_->FindOrCreateLeaderboard("Boost Mode High Score", {}, {}),
                                    LeaderboardUploadScoreMethod::ForceUpdate, 150);
     store_->Uploads = 0;
-    p.ScoreBoost = 90;  // what the save had
+    p.ScoreBoost = 300;  // what the save had: the board wins, lower or not
     Settle(p);
     EXPECT_EQ(p.ScoreBoost, 150);
     EXPECT_TRUE(p.Board(Mode::Boost).m_bLeaderboardDownloadValid);
