@@ -11,6 +11,8 @@
 #include "engine/scene/Node.h"
 #include "menu/MusicManager.h"
 #include "menu/SoundEffectsController.h"
+#include "platform/PlatformSelector.h"
+#include "platform/PlatformServices.h"
 #include "progress/SaveLoadManager.h"
 
 namespace torvane {
@@ -112,6 +114,8 @@ int App::Init(std::string& error) {
         return 2;
     }
     analytics_ = std::make_unique<Analytics>(files_->DataPath(Analytics::FileName));
+    analytics_->SetEnabledCheck(
+        [settings = settings_.get()] { return settings->GetInt(Analytics::SettingKey, 1) != 0; });
     links_ = std::make_unique<Links>();
 
     const std::uint64_t seed = options_.Seed ? *options_.Seed
@@ -185,6 +189,11 @@ void App::SceneChanged(int index) {
 
 int App::Start(std::string& error) {
     StartSound();
+    // The platform branch for this run: the desktop store unless --platform picks another.
+    PlatformSelector::BuildTarget =
+        PlatformSelector::ParseTarget(options_.Platform.value_or("steam")).value_or(PlatformSelector::Target::Steam);
+    platform_services::Install();
+    platform_services::AddTo(world_.PersistentRoot());
     for (const auto& e : catalog_.Entries())
         if (e.Index >= 0 && catalog_.AtIndex(e.Index) == &e) scenes_->Register(e.Index, e.Build, e.Name);
 

@@ -97,6 +97,10 @@ public:
     // also raised as a signal for screens that listen for it.
     std::function<void(const InputEvent&)> InputHandler;
     Signal<> BackPressed;
+    // An overlay open over every screen takes the back key first: when this
+    // is set and returns true, BackPressed is not raised. An overlay keeps the
+    // interceptor it replaces and puts it back when it closes.
+    std::function<bool()> BackInterceptor;
 
     // Real seconds until a frame is needed: 0 = at once, nullopt = only on input.
     std::optional<double> SecondsUntilWake() const;
