@@ -481,7 +481,14 @@ std::unique_ptr<Node> BuildCard(const char* name) {
 
 std::unique_ptr<Node> BuildGameScene(World& world) {
     auto root = std::make_unique<Node>("GameScene");
-    root->AddComponent<EventSystem>();
+    // The keyboard reaches the cards a player can choose: the hand's and the
+    // top card of each board pile, never the deck's or the discards.
+    root->AddComponent<EventSystem>().NavigationFilter = [](const Button& b) {
+        const FlipCard* card = b.GetNode().GetComponent<FlipCard>();
+        if (!card) return true;
+        const Pile* pile = card->ParentPile();
+        return pile && (pile->IsHand() || (pile->IsBoard() && pile->GetTopCard() == card));
+    };
     auto refs = std::make_shared<Refs>();
 
     // Long-lived holders: the first scene that has them keeps them; later

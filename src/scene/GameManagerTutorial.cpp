@@ -262,6 +262,9 @@ bool GameManager::ShowIntroduction(bool& flag, const std::string& text) {
     ShowAdvanceArrow(true);
     ShowBanner(true);
     flag = true;
+    // Kept at once: a game left through the pause menu saves nothing else, and
+    // the next screen's load would bring the introduction back.
+    SaveProgress();
     return true;
 }
 
