@@ -222,11 +222,20 @@ std::vector<Button*> EventSystem::Selectables() const {
 bool EventSystem::Navigable(const Button& b) const {
     if (!b.Interactable() || !b.IsActiveAndEnabled()) return false;
     if (NavigationFilter && !NavigationFilter(b)) return false;
-    // What a tap at its centre would not reach, a key does not either.
+    return Reachable(b);
+}
+
+// What no tap could reach, a key does not either: a few points spread over
+// the button (a fanned card shows only a strip of itself).
+bool EventSystem::Reachable(const Button& b) const {
     const auto c = b.GetNode().Rect().WorldCorners();
-    const Vec2 centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
-    const Graphic* hit = Raycast(centre);
-    return hit && NearestHandler(&hit->GetNode()) == &b;
+    for (float u : {0.5f, 0.15f, 0.85f})
+        for (float v : {0.5f, 0.2f, 0.8f}) {
+            const Vec2 bottom = c[0] + (c[3] - c[0]) * u, top = c[1] + (c[2] - c[1]) * u;
+            const Graphic* hit = Raycast(bottom + (top - bottom) * v);
+            if (hit && NearestHandler(&hit->GetNode()) == &b) return true;
+        }
+    return false;
 }
 
 float EventSystem::FocusRingWidth() const {

@@ -38,6 +38,8 @@ public:
     bool FocusVisible() const { return focusVisible_; }
     // Whether the keyboard may focus the button now.
     bool Navigable(const Button& b) const;
+    // Whether a tap somewhere on the button would reach it (nothing covers all of it).
+    bool Reachable(const Button& b) const;
     // Set by a screen: which of its buttons the keyboard may reach at all.
     std::function<bool(const Button&)> NavigationFilter;
     // The ring's thickness in screen pixels for each of its two tones.
