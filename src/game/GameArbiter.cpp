@@ -1119,7 +1119,7 @@ Sequence GameArbiter::EndGameRoutine(bool victory) {
 
     // The wallet always gets the cards captured; the results may report the
     // Dungeon's per-floor coins instead.
-    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins = SaturatingAdd(cm->Coins, TotalCardsCaptured);
+    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->AddCoins(TotalCardsCaptured);
     if (gm) {
         gm->CoinsEarnedThisGame =
             SaturatingAdd(gm->CoinsEarnedThisGame,

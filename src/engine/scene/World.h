@@ -28,6 +28,7 @@ class Links;
 class ScreenCapture;
 class TextMeasurer;
 class SceneManager;
+class Display;
 
 // Services the game reaches through its world. Any may be null: callers check.
 struct Services {
@@ -40,6 +41,7 @@ struct Services {
     ScreenCapture* capture = nullptr;
     TextMeasurer* text = nullptr;
     SceneManager* scenes = nullptr;
+    Display* display = nullptr;
 };
 
 class World {
