@@ -28,6 +28,7 @@
 #include "game/UiBits.h"
 #include "engine/services/Localization.h"
 #include "progress/CurrencyManager.h"
+#include "progress/PlayRecords.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
 #include "scene/DealPanel.h"
@@ -497,6 +498,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Child(*root, "GameControl").AddComponent<GameControl>();
     Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
     Child(*root, "StatManager").AddComponent<StatManager>();
+    Child(*root, "PlayRecords").AddComponent<PlayRecords>();
 
     Node& cameraNode = Child(*root, "GUI Camera");
     cameraNode.Rect().Place({0.5f, 0.5f}, {1, 1});

@@ -26,6 +26,7 @@
 #include "game/UiBits.h"
 #include "progress/CurrencyManager.h"
 #include "progress/SaveLoadManager.h"
+#include "progress/PlayRecords.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
 #include "scene/GameManager.h"
@@ -1146,6 +1147,9 @@ Sequence GameArbiter::EndGameRoutine(bool victory) {
     }
     TrackAnalyticsGameEnd(Points, Chain, TotalCardsCaptured, gm ? gm->CoinsEarnedThisGame : TotalCardsCaptured);
     SaveResults();
+    if (PlayRecords* records = PlayRecords::Instance(); records && !(gc && gc->Tutorial))
+        records->CountGame({Mode(), victory, Points, Chain, TotalCardsCaptured, PushOnChoices, CashInChoices, DealNumber,
+                            gc && gc->CurrentDealIsDaily});
     RefreshGUI();
     if (gm && !victory) gm->VictoryBonus = 0;
     Raise("gameEnd");
