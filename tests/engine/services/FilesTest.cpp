@@ -189,7 +189,7 @@ TEST(FilesWriteAtomic, AStaleTempOfOurOwnProcessIdDoesNotStopTheWrite) {
     const auto target = tmp / "SavedGame0.obsave";
     // What a killed run that had our process id left, in the names it used.
     const std::string stale = "SavedGame0.obsave.tmp." + std::to_string(::getpid()) + ".";
-    for (int n = 0; n < 4; ++n) WriteText(tmp / (stale + std::to_string(n)), "half a save");
+    for (int n = 0; n < 16; ++n) WriteText(tmp / (stale + std::to_string(n)), "half a save");
     EXPECT_FALSE(Failed(Files::WriteFileAtomic(target, "a whole save")));
     EXPECT_FALSE(Failed(Files::WriteFileAtomic(target, "another")));
     EXPECT_EQ(ReadText(target), "another");
