@@ -22,7 +22,8 @@ struct WindowSize {
 // and, for development and scripts, [--scene NAME] [--frames N]
 // [--screenshot FILE] [--list-screens]: start on a given screen, run N
 // frames at a fixed step and quit, writing the last frame as a PNG; or list
-// the screens --scene knows.
+// the screens --scene knows. [--drive FILE|-] [--headless] play the game
+// from a script of commands (app/Driver.h), with or without a window.
 struct CommandLineOptions {
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::uint64_t> Seed;
@@ -35,6 +36,10 @@ struct CommandLineOptions {
     int Frames = 0;  // 0: run until the window closes
     std::optional<std::filesystem::path> Screenshot;
     bool ListScreens = false;
+    // The script to drive the game with; "-" reads standard input.
+    std::optional<std::filesystem::path> Drive;
+    // No window: the null backend (only with --drive).
+    bool Headless = false;
 };
 
 // The exit status of every usage error (an unknown option, a missing or bad
