@@ -7,12 +7,15 @@
 #include "app/GameSceneBuilder.h"
 #include "app/MenuScene.h"
 #include "engine/core/Log.h"
+#include "engine/services/AssetFolder.h"
 #include "engine/scene/Node.h"
 #include "menu/BootScreen.h"
 #include "menu/MainMenu.h"
 #include "menu/MusicManager.h"
 #include "menu/SettingsMenu.h"
 #include "menu/SoundEffectsController.h"
+#include "platform/PlatformSelector.h"
+#include "platform/PlatformServices.h"
 #include "progress/SaveLoadManager.h"
 #include "scene/GameManager.h"
 
@@ -44,10 +47,7 @@ std::vector<std::string> SceneCatalog::Names() const {
     return names;
 }
 
-fs::path App::DefaultAssetDir() {
-    if (const char* dir = std::getenv("TORVANE_ASSET_DIR"); dir && *dir) return dir;
-    return TORVANE_ASSET_DIR;
-}
+fs::path App::DefaultAssetDir() { return FindAssetFolder(); }
 
 App::App(CommandLineOptions options, fs::path assetDir)
     : options_(std::move(options)), assetDir_(std::move(assetDir)) {
@@ -115,6 +115,8 @@ int App::Init(std::string& error) {
         return 2;
     }
     analytics_ = std::make_unique<Analytics>(files_->DataPath(Analytics::FileName));
+    analytics_->SetEnabledCheck(
+        [settings = settings_.get()] { return settings->GetInt(Analytics::SettingKey, 1) != 0; });
     links_ = std::make_unique<Links>();
 
     const std::uint64_t seed = options_.Seed ? *options_.Seed
@@ -177,6 +179,11 @@ void App::StartSound() {
 
 int App::Start(std::string& error) {
     StartSound();
+    // The platform branch for this run: the desktop store unless --platform picks another.
+    PlatformSelector::BuildTarget =
+        PlatformSelector::ParseTarget(options_.Platform.value_or("steam")).value_or(PlatformSelector::Target::Steam);
+    platform_services::Install();
+    platform_services::AddTo(world_.PersistentRoot());
     MainMenu::Quit = [this] {
         if (Quit) Quit();
     };

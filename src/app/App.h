@@ -93,8 +93,8 @@ public:
     // The player's language, kept in the config folder between runs.
     static constexpr const char* kLanguageFile = "language";
 
-    // The asset folder: $TORVANE_ASSET_DIR when set, else the one this build
-    // was made from.
+    // The asset folder: $TORVANE_ASSET_DIR when set, else the installed copy,
+    // else the one this build was made from (FindAssetFolder).
     static std::filesystem::path DefaultAssetDir();
 
 private:

@@ -83,6 +83,7 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Torvane: a push-your-luck card game with a die.", "torvane"};
     cli.set_version_flag("--version", "torvane 0.1.0");
+    cli.footer(kUsageErrorFooter);
     std::string dataDir, seed, window, mode, platform, lang, scene, frames, screenshot, drive;
     bool fullscreen = false, listScreens = false, headless = false;
     cli.add_option("--data-dir", dataDir, "Folder for the save, settings and screenshots");
@@ -109,7 +110,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.Output = std::string(e.what()) + "\n";
         return result;
     } catch (const CLI::ParseError& e) {
-        result.ExitCode = 2;
+        result.ExitCode = kUsageErrorExitCode;
         result.Output = fmt::format("torvane: {}\nRun with --help for more information.\n", e.what());
         return result;
     }
@@ -205,7 +206,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                          "of --frames and --screenshot");
 
     if (!errors.empty()) {
-        result.ExitCode = 2;
+        result.ExitCode = kUsageErrorExitCode;
         for (const auto& e : errors) result.Output += "torvane: " + e + "\n";
         result.Output += "Run with --help for more information.\n";
         return result;

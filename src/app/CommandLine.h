@@ -42,9 +42,14 @@ struct CommandLineOptions {
     bool Headless = false;
 };
 
+// The exit status of every usage error (an unknown option, a missing or bad
+// value) in torvane, torvane-sim and torvane-save alike; each --help says so.
+inline constexpr int kUsageErrorExitCode = 2;
+inline constexpr const char* kUsageErrorFooter = "Exit status 2: a usage error (an unknown option or a bad value).";
+
 // The outcome of reading the command line. Options is set when the game
 // should start; otherwise ExitCode says how to leave (0 after --help or
-// --version, 2 for a bad value) and Output holds the text to print (help to
+// --version, kUsageErrorExitCode for a bad value) and Output holds the text to print (help to
 // standard output, errors to standard error).
 struct CommandLineResult {
     std::optional<CommandLineOptions> Options;

@@ -32,22 +32,22 @@ namespace torvane {
 // that have colours of the same names.
 namespace menu_scene {
 
-using kit::At;
-using kit::Box;
-using kit::ButtonLook;
-using kit::Felt;
-using kit::kGold;
-using kit::kGoldDeep;
-using kit::kInk;
-using kit::kParchment;
-using kit::kTeal;
-using kit::MakeButton;
-using kit::Panel;
-using kit::Picture;
-using kit::Sheet;
-using kit::Term;
-using kit::TermKey;
-using kit::Text;
+using menu_kit::At;
+using menu_kit::Box;
+using menu_kit::ButtonLook;
+using menu_kit::Felt;
+using menu_kit::kGold;
+using menu_kit::kGoldDeep;
+using menu_kit::kInk;
+using menu_kit::kParchment;
+using menu_kit::kTeal;
+using menu_kit::MakeButton;
+using menu_kit::Panel;
+using menu_kit::Picture;
+using menu_kit::Sheet;
+using menu_kit::Term;
+using menu_kit::TermKey;
+using menu_kit::Text;
 
 // Every language's own name, as its speakers write it.
 struct LanguageName {

@@ -16,14 +16,14 @@ namespace {
 
 Node* Overlay(const World& world) { return world.PersistentRoot().Find(HowToPlayOverlay::kName); }
 
-kit::ButtonLook TealLook() {
-    kit::ButtonLook look;
-    look.Face = kit::kTeal;
+menu_kit::ButtonLook TealLook() {
+    menu_kit::ButtonLook look;
+    look.Face = menu_kit::kTeal;
     return look;
 }
 
 HowToPlayOverlay& Build(World& world) {
-    using namespace kit;
+    using namespace menu_kit;
     Node& root = Box(world.PersistentRoot(), HowToPlayOverlay::kName, {0, 0}, {1, 1});
     root.SetTag("Panel");
     auto& canvas = root.AddComponent<Canvas>();

@@ -418,8 +418,8 @@ void MainMenu::PopulateResolutionChoices() {
         if (index == 8) break;  // the list holds the largest few; smaller ones are a drag away
         const std::string text = Display::ModeText(mode);
         CachedResolutionChoices.push_back(text);
-        kit::MakeButton(*content, "Resolution" + std::to_string(index), text, {420, 80},
-                        [this, index] { OnResolutionOptionSelected(index); }, {.Face = kit::kTeal, .Ink = kit::kInk, .Sprite = "ui/button", .Icon = {}, .TextSize = 40});
+        menu_kit::MakeButton(*content, "Resolution" + std::to_string(index), text, {420, 80},
+                        [this, index] { OnResolutionOptionSelected(index); }, {.Face = menu_kit::kTeal, .Ink = menu_kit::kInk, .Sprite = "ui/button", .Icon = {}, .TextSize = 40});
         ++index;
     }
     ui::SetText(ResolutionDropDown ? ResolutionDropDown->Find("Label") : nullptr, Term("Change Resolution"));

@@ -10,7 +10,7 @@
 #include "fx/Fader.h"
 #include "fx/Scaler.h"
 
-namespace torvane::kit {
+namespace torvane::menu_kit {
 
 namespace {
 constexpr std::array<float, 4> kSlice{28, 28, 28, 28};
@@ -127,4 +127,4 @@ void Felt(Node& parent) {
     }
 }
 
-}  // namespace torvane::kit
+}  // namespace torvane::menu_kit

@@ -16,7 +16,7 @@ class Image;
 class Label;
 class Node;
 
-namespace kit {
+namespace menu_kit {
 
 inline constexpr Color kFeltTop = Color::Hex(0x1B4350FF);
 inline constexpr Color kFeltBottom = Color::Hex(0x050D11FF);
@@ -72,5 +72,5 @@ void OnClick(Node& button, std::function<void()> action);
 // The felt behind every screen: bands of colour lit from above.
 void Felt(Node& parent);
 
-}  // namespace kit
+}  // namespace menu_kit
 }  // namespace torvane

@@ -4,19 +4,22 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/EventSystem.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/Localization.h"
 #include "engine/services/ScreenCapture.h"
 #include "engine/services/SettingsStore.h"
 #include "fx/ScreenFader.h"
 #include "fx/SlidingPanel.h"
 #include "game/BoostRules.h"
-#include "game/DeckTables.h"
+#include "game/GameResults.h"
 #include "game/DungeonRun.h"
 #include "game/ModeRules.h"
 #include "game/FlipCard.h"
@@ -34,7 +37,10 @@
 #include "progress/SaveLoadManager.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
+#include "scene/DamagedSaveNotice.h"
 #include "scene/PauseMenu.h"
+#include "scene/ScreenMaskScript.h"
+#include "scene/TooltipWindow.h"
 
 namespace torvane {
 
@@ -78,6 +84,8 @@ void GameManager::AwakeSingleton() {
         GameBoard = arbiter;
         break;
     }
+    _activeTipIndex = -1;
+    FindTutorialElements(*top);
     SetState(GameState::Initializing);
     RegisterSaveHooks();
 
@@ -93,7 +101,7 @@ void GameManager::OnEnable() {
         // of its own, so an idle table lets the loop sleep.
         _backConnection = w->BackPressed.Connect([this] { HandleBackKey(); });
         // A window turned or resized gets the layout of its new shape.
-        _resizeConnection = w->ScreenResized.Connect([this](Vec2) { ApplyScreenLayout(); });
+        _resizeConnection = w->ScreenResized.Connect([this](Vec2) { OnScreenResized(); });
     }
 }
 
@@ -144,13 +152,9 @@ void GameManager::RegisterSaveHooks() {
         if (!GameBoard) throw std::runtime_error("GameManager has no turn engine to take the best scores");
     };
     p.Apply = [this](const GameSaveInfo& info, int) {
+        // The die count and the scouting flags are not taken back: as the save
+        // record has it, they count from the moment this screen opened.
         TotalGamesCompleted = info.TotalGamesCompleted;
-        // The die count and the scouting flags are lifetime statistics: the
-        // screen carries on from the saved values rather than writing a count
-        // since it opened over them at its next save.
-        DiceRolled = info.DiceRolled;
-        ScoutedAce = ScoutedAce || info.ScoutedAce;
-        ScoutedDemon = ScoutedDemon || info.ScoutedDemon;
         if (GameBoard) {
             GameBoard->BestPoints = info.BestScore;
             GameBoard->BestPointsMode2 = info.BestScoreMode2;
@@ -167,19 +171,14 @@ void GameManager::Start() {
     const Vec2 screen = world ? world->ScreenSize() : Vec2{1920, 1080};
     Log::Infof("GM - Screen Ratio: {}", screen.y > 0 ? screen.x / screen.y : 0.0f);
     ApplyScreenLayout();
+    if (_hudCanvas) GameHooks::Call(GameHooks::ApplyTheme, *_hudCanvas);
     if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
     ui::SetVisible(HowToPlay, false);
+    ui::SetVisible(TutorialFinger, false);
+    ui::SetVisible(TutorialBannerPanel, false);
+    ui::SetVisible(TutorialHandArrows, false);
     LoadOrCreateSave();
-
-    GameControl* gc = GameControl::Instance();
-    const TableTheme theme = TableTheme::Current();
-    // The die's marker is tip 2's; the other tips' markers come with the tutorial.
-    if (Node* pip = GameBoard ? GameBoard->GetNode().FindDescendant("TipPip") : nullptr) {
-        const bool tutorial = gc && gc->Tutorial;
-        ui::SetVisible(pip, !tutorial && gc && !gc->TipsCompleted[2]);
-        ui::SetColor(pip, theme.UIAccentColor);
-    }
-    if (gc && gc->Tutorial) gc->TipsCompleted = {};
+    ApplyTipPips();
     RefreshGUI();
 }
 
@@ -204,18 +203,89 @@ void GameManager::LoadOrCreateSave() {
         return;
     }
     if (GameControl* control = GameControl::Instance()) control->GameLoadFailed = true;
+    if (DamagedSaveNotice::KeepAsideAndTell(*this, slot)) return LoadOrCreateSave();
     Log::Info("Load Failed. Returning to Main Menu");
     LoadSceneBefore();
 }
 
 void GameManager::HandleBackKey() {
-    if (HowToPlay && HowToPlay->ActiveSelf()) {
-        HowToPlay->SetActive(false);
+    if (HowToPlayShowing()) {
+        HideHowToPlayScreen();
         return;
     }
     if (!_pause) return;
     if (_pause->Open()) _pause->SetOpen(false);
     else _pause->Show();
+}
+
+namespace {
+// The how-to-play pages the menu ships, numbered from 0.
+constexpr const char* kHowToPlayPage = "HowToPlay/How To Play Page ";
+}  // namespace
+
+bool GameManager::HowToPlayShowing() const { return HowToPlay && HowToPlay->ActiveSelf(); }
+
+// The pages the game ships; the last one lists the keys, so the keyboard can
+// be learnt from the table itself.
+std::string GameManager::HowToPlayPage(int page) const {
+    const World* w = GetWorld();
+    const Localization* loc = w ? w->GetServices().localization : nullptr;
+    if (!loc) return {};
+    const std::string key = std::string(kHowToPlayPage) + std::to_string(page);
+    if (page < HowToPlayPageCount() - 1 && loc->HasTerm(key)) {
+        const std::string accent = HexRGBA(TableTheme::Current().UIAccentColor);
+        return loc->Format(key, accent, accent, accent, accent);
+    }
+    return loc->Format("Game Help Keys", HexRGBA(TableTheme::Current().UIAccentColor));
+}
+
+int GameManager::HowToPlayPageCount() const {
+    const World* w = GetWorld();
+    const Localization* loc = w ? w->GetServices().localization : nullptr;
+    int pages = 0;
+    while (loc && pages < 6 && loc->HasTerm(std::string(kHowToPlayPage) + std::to_string(pages))) ++pages;
+    return pages + 1;
+}
+
+void GameManager::ShowHowToPlayScreen() {
+    if (!HowToPlay) return;
+    GameControl* gc = GameControl::Instance();
+    const int count = HowToPlayPageCount();
+    int page = gc ? gc->HowToPlayPageNumber : 0;
+    if (page < 0 || page >= count) page = 0;
+    if (gc) gc->HowToPlayPageNumber = page;
+    ui::SetText(HowToPlay->FindDescendant("Body Text"), HowToPlayPage(page));
+    if (const Localization* loc = GetWorld() ? GetWorld()->GetServices().localization : nullptr)
+        ui::SetText(HowToPlay->FindDescendant("NavigationText"), loc->Format("Game Help Navigation", page + 1, count));
+    if (_pause) _pause->OnResumeClicked();
+    const bool was = HowToPlay->ActiveSelf();
+    HowToPlay->SetActive(true);
+    if (!was)
+        if (World* w = GetWorld())
+            if (EventSystem* events = EventSystem::Of(*w))
+                if (Node* next = HowToPlay->FindDescendant("NextButton")) events->SetSelected(next->GetComponent<Button>());
+}
+
+void GameManager::HideHowToPlayScreen() {
+    if (GameControl* gc = GameControl::Instance()) gc->HowToPlayPageNumber = 0;
+    ui::SetVisible(HowToPlay, false);
+}
+
+void GameManager::NextHowToPlay() {
+    GameControl* gc = GameControl::Instance();
+    if (!gc) return;
+    gc->HowToPlayPageNumber = (gc->HowToPlayPageNumber + 1) % HowToPlayPageCount();
+    UIButtonClickedSFX();
+    ShowHowToPlayScreen();
+}
+
+void GameManager::PreviousHowToPlay() {
+    GameControl* gc = GameControl::Instance();
+    if (!gc) return;
+    const int count = HowToPlayPageCount();
+    gc->HowToPlayPageNumber = (gc->HowToPlayPageNumber + count - 1) % count;
+    UIButtonClickedSFX();
+    ShowHowToPlayScreen();
 }
 
 void GameManager::PauseButtonHandler() {
@@ -252,14 +322,14 @@ void GameManager::ShowLeaderboardUI() { GameHooks::Call(GameHooks::ShowLeaderboa
 void GameManager::UIButtonClickedSFX() {
     World* w = GetWorld();
     float pitch = 1.0f;
-    if (w && w->GetRandom().Range(0, 2) == 1) pitch = w->GetRandom().Range(0.95f, 1.05f);
+    if (w && w->GetCosmeticRandom().Range(0, 2) == 1) pitch = w->GetCosmeticRandom().Range(0.95f, 1.05f);
     sfx::Play(SoundType::ButtonClick, 1.0f, pitch);
 }
 
 void GameManager::UIButtonClickedSFX2() {
     World* w = GetWorld();
     float pitch = 1.0f;
-    if (w && w->GetRandom().Range(0, 2) == 1) pitch = w->GetRandom().Range(0.95f, 1.05f);
+    if (w && w->GetCosmeticRandom().Range(0, 2) == 1) pitch = w->GetCosmeticRandom().Range(0.95f, 1.05f);
     sfx::Play(SoundType::ButtonClick2, 1.0f, pitch);
 }
 
@@ -317,6 +387,27 @@ void GameManager::ApplyScreenLayout() {
     if (auto size = CardSizeForShape(shape); size && GameBoard) {
         for (FlipCard* card : GameBoard->Cards) card->GetNode().Rect().SetSizeDelta(*size);
     }
+}
+
+// A window turned or resized mid-game: the new shape's layout at once, every
+// card at its place in it, and once the cards in flight land (they aim at
+// places of the old layout) again.
+void GameManager::OnScreenResized() {
+    ApplyScreenLayout();
+    TooltipWindow::Close();
+    OrganizeAllCards();
+    if (!_resettle.Running()) _resettle = StartSequence(ResettleRoutine());
+}
+
+Sequence GameManager::ResettleRoutine() {
+    co_await WaitUntil([this] { return !GameBoard || GameBoard->CardsDoneMoving(); });
+    OrganizeAllCards();
+}
+
+void GameManager::OrganizeAllCards() {
+    if (!GameBoard) return;
+    GameBoard->OrganizePiles();
+    if (GameBoard->Discard) GameBoard->Discard->OrganizeStack();
 }
 
 GridLayoutGroup* GameManager::BoardGrid() const {
@@ -383,9 +474,24 @@ void GameManager::ResizeUIForLandscapeOrientation(float x, float y) {
         // in the narrow landscape panel.
         maxFont(EndGamePanel->FindDescendant("Body Text"), 52);
     }
+    for (Node* pip : TipPipObjects) {
+        if (!pip) continue;
+        if (Node* shadow = pip->Find("Shadow")) {
+            shadow->Rect().SetOffsetMin({1, -2});
+            shadow->Rect().SetOffsetMax({1, -2});
+        }
+        if (Node* outline = pip->Find("Outline")) {
+            outline->Rect().SetOffsetMin({-2, -2});
+            outline->Rect().SetOffsetMax({2, 2});
+        }
+    }
     if (_hudCanvas)
         for (Label* l : _hudCanvas->GetComponentsInChildren<Label>(true))
             if (l->HasShadow()) l->SetShadow(true, l->ShadowColor(), {1, -2});
+    if (TutorialBannerPanel) {
+        size(TutorialBannerPanel, {x - 90, y});
+        if (auto* l = TutorialBannerPanel->GetComponentInChildren<Label>(true)) l->SetBestFitRange(l->BestFitMinSize(), 100);
+    }
 }
 
 // --- the results panel ---------------------------------------------------------
@@ -463,25 +569,30 @@ void GameManager::PopulateEndGameScreen() {
     if (!EndGamePanel || !GameBoard) return;
     const GameControl* gc = GameControl::Instance();
     const GameControl::GameMode mode = gc ? gc->Mode : GameControl::GameMode::Hardcore;
-    const bool dungeon = mode == GameControl::GameMode::Dungeon;
-    const bool victory = _state == GameState::Victory;
-    const int level = gc ? gc->DungeonLevel : 1;
     const TableTheme theme = TableTheme::Current();
     const std::string highlight = HexRGBA(theme.UIHighlightColor);
     const std::string accent = HexRGBA(theme.UIAccentColor);
     GameArbiter& board = *GameBoard;
 
-    std::string title = victory && !dungeon ? board.Term("Victory")
-                        : victory           ? board.Format("Dungeon Floor Complete", level)
-                                            : board.Term("Game Over");
-    ui::SetText(EndGamePanel->FindDescendant("TitleText"), title);
-    ui::SetText(EndGamePanel->Find("ScorePanel/Score/ScoreText"),
-                board.Format(dungeon && victory ? "Current Score Description" : "Final Score Description", highlight,
-                             board.Points));
+    FinishedGame game;
+    game.Mode = mode;
+    game.Victory = _state == GameState::Victory;
+    game.DungeonLevel = gc ? gc->DungeonLevel : 1;
+    game.Chain = board.Chain;
+    game.Points = board.Points;
+    game.Best = board.BestScoreForMode(mode);
+    game.CardsCaptured = board.TotalCardsCaptured;
+    game.DeckSize = board.DeckSize();
+    game.VictoryBonus = VictoryBonus;
+    game.AllPilesClearedPts = AllPilesClearedPts;
+    game.DungeonFloorCompletePts = DungeonFloorCompletePts;
+    const GameResults results = ResultsFor(game, board.Tables);
 
-    Node* badge = EndGamePanel->FindDescendant("BestBadge");
-    ui::SetVisible(badge, false);
-    const int best = board.BestScoreForMode(mode);
+    ui::SetText(EndGamePanel->FindDescendant("TitleText"), results.TitleValue > 0
+                                                               ? board.Format(results.TitleTerm, results.TitleValue)
+                                                               : board.Term(results.TitleTerm));
+    ui::SetText(EndGamePanel->Find("ScorePanel/Score/ScoreText"),
+                board.Format(results.ScoreTerm, highlight, board.Points));
 
     const bool boost = mode == GameControl::GameMode::Boost;
     // The boost buttons take the lower part of the panel: the lines above make room.
@@ -502,9 +613,10 @@ void GameManager::PopulateEndGameScreen() {
             if (paint.Image == BoostImageTint::Black) ui::SetColor(button->Find("Image"), Color::Black());
         }
     }
-    Log::Infof("Pts: {}, BestInMode: {}", board.Points, best);
-    if (board.Points >= best) {
-        ui::SetVisible(badge, true);
+    Log::Infof("Pts: {}, BestInMode: {}", board.Points, game.Best);
+    Node* badge = EndGamePanel->FindDescendant("BestBadge");
+    ui::SetVisible(badge, results.BestBadge);
+    if (results.BestBadge) {
         ui::SetText(badge ? badge->Find("Text") : nullptr, board.Term("Best!"));
         ui::SetColor(badge, theme.UIAccentColor);
     }
@@ -512,24 +624,15 @@ void GameManager::PopulateEndGameScreen() {
     ui::SetText(EndGamePanel->FindDescendant("Coins Total Text"),
                 "<color=#F9EC84FF>+" + std::to_string(CoinsEarnedThisGame) + "</color>");
 
-    std::string body = board.Format("Cards Captured", board.TotalCardsCaptured, board.DeckSize());
-    if (!victory && dungeon) body += board.Format("Floors Completed Bonus", DungeonFloorCompletePts * (level - 1));
-    if (victory) {
-        body += board.Format("All Piles Cleared!", AllPilesClearedPts);
-        body += board.Format("Remaining Cards Bonus", VictoryBonus);
-        if (dungeon) {
-            // The counts the restart really adds: one bonus card per point of
-            // chain while the bonus table lasts, and entering floor L + 1 the
-            // camping cards max(15 - (L + 1), 1) (not the max(18 - L, 1) some
-            // screens showed, which promised three cards more than came).
-            const int bonusCards =
-                std::min(board.Chain, static_cast<int>(board.Tables.DungeonBonusDeck1.size()));
-            body += board.Format("Bonus Cards Added", bonusCards, accent);
-            if (IsCampingFloor(level))
-                body += board.Format("Camping Checkpoint Cards Added", CampingCardsShownAfterClearing(level), accent);
-            ui::SetText(PlayButtonLabel, board.Format("Next Floor", level + 1));
+    std::string body;
+    for (const ResultsLine& line : results.Lines) {
+        switch (line.Arg) {
+            case ResultsLineArg::None: body += board.Format(line.Term, line.Value); break;
+            case ResultsLineArg::Second: body += board.Format(line.Term, line.Value, line.Second); break;
+            case ResultsLineArg::Accent: body += board.Format(line.Term, line.Value, accent); break;
         }
     }
+    if (results.NextFloor > 0) ui::SetText(PlayButtonLabel, board.Format("Next Floor", results.NextFloor));
     ui::SetText(EndGamePanel->FindDescendant("Body Text"), body);
 }
 

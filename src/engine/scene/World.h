@@ -54,7 +54,12 @@ public:
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
     Scheduler& GetScheduler() { return scheduler_; }
+    // The game's own draws: deals, scouting, the die, prizes. Seeded by --seed.
     Random& GetRandom() { return random_; }
+    // Looks only (sound pitches, messy angles, move times, shakes, colours):
+    // apart from GetRandom so that how often a frame draws them never shifts a
+    // deal or a roll.
+    Random& GetCosmeticRandom() { return cosmeticRandom_; }
     Services& GetServices() { return services_; }
     const Services& GetServices() const { return services_; }
 
@@ -70,6 +75,8 @@ public:
     // once and deleted at the end of the frame. Scene loads go through the
     // SceneManager, which calls this between frames.
     void ReplaceSceneRoot(std::unique_ptr<Node> root);
+    // How many scene trees have been installed: changes with every scene load.
+    std::uint64_t SceneCount() const { return sceneCount_; }
 
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(Vec2 size);
@@ -90,6 +97,10 @@ public:
     // also raised as a signal for screens that listen for it.
     std::function<void(const InputEvent&)> InputHandler;
     Signal<> BackPressed;
+    // An overlay open over every screen takes the back key first: when this
+    // is set and returns true, BackPressed is not raised. An overlay keeps the
+    // interceptor it replaces and puts it back when it closes.
+    std::function<bool()> BackInterceptor;
 
     // Real seconds until a frame is needed: 0 = at once, nullopt = only on input.
     std::optional<double> SecondsUntilWake() const;
@@ -114,6 +125,7 @@ private:
     Clock clock_;
     Scheduler scheduler_{clock_};
     Random random_;
+    Random cosmeticRandom_{0xc05e7e11cULL};
     Services services_;
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;
@@ -126,6 +138,7 @@ private:
     std::vector<Component*> lateUpdaters_;
     Vec2 screen_{1280, 720};
     std::uint64_t revision_ = 1;
+    std::uint64_t sceneCount_ = 0;
     bool inUpdate_ = false;
 };
 

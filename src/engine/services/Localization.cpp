@@ -65,15 +65,13 @@ int Localization::Load(const fs::path& assetDir) {
         Log::Errorf("Term files could not be listed in \"{}\": {}", folder.string(), ec.message());
         files.clear();
     }
-    // Each language's main file first, then its part files by name: the main
-    // file's texts win a clash whatever the parts are called ("en.extra.json"
-    // sorts before "en.json" by name alone).
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        const auto key = [](const fs::path& p) {
-            const std::string language = LanguageOfFile(p);
-            return std::make_tuple(language, p.filename() != language + ".json", p.filename().string());
+    // A language's main file first, so that its texts win a clash with a part file.
+    std::sort(files.begin(), files.end(), [](const fs::path& x, const fs::path& y) {
+        const auto key = [](const fs::path& f) {
+            const std::string stem = f.stem().string();
+            return std::make_tuple(LanguageOfFile(f), stem.find('.') != std::string::npos, stem);
         };
-        return key(a) < key(b);
+        return key(x) < key(y);
     });
 
     for (const auto& file : files) {
