@@ -370,8 +370,6 @@ void MainMenu::ShowState(MenuState state) {
             break;
         case MenuState::Collection: {
             FadeIn(menuBackButton.Get(), kPanelFade);
-            if (Node* back = menuBackButton.Get())
-                if (auto* image = back->GetComponent<Image>()) image->SetEnabled(false);
             FadeIn(menuCollectionPanel.Get(), kPanelFade);
             Show(Find("HeaderPanel/NoAdsButton"), false);
             CurrencyManager* cm = CurrencyManager::Instance();
@@ -400,7 +398,11 @@ void MainMenu::ShowState(MenuState state) {
             FadeIn(menuHowToPlayPanel.Get(), kPanelFade);
             break;
         case MenuState::PrizeMachine:
+            // The way back stays a real button on every screen (its face too),
+            // so mouse players are never left with a label that takes no press.
+            FadeIn(menuBackButton.Get(), kPanelFade);
             FadeIn(menuPrizeMachinePanel.Get(), kPanelFade);
+            Show(Find("BeginTutorialButton"), !tutorialDone);
             if (ShowPrizeMachine) ShowPrizeMachine(*this);
             Analytics("prizeMachine", {{"coins", coins}});
             RefreshUI();
@@ -408,8 +410,6 @@ void MainMenu::ShowState(MenuState state) {
             break;
         case MenuState::BoostSelect:
             FadeIn(menuBackButton.Get(), kPanelFade);
-            if (Node* back = menuBackButton.Get())
-                if (auto* image = back->GetComponent<Image>()) image->SetEnabled(false);
             FadeIn(menuBoostSelectPanel.Get(), kPanelFade);
             FadeIn(menuHeaderPanel.Get(), kPanelFade);
             Show(Find("HeaderPanel/NoAdsButton"), false);

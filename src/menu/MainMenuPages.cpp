@@ -351,6 +351,8 @@ void MainMenu::SetWindowedToggleButtonAppearance() {
 
 void MainMenu::SoundToggleHandler() {
     const float current = SoundEffectsController::Instance() ? SoundEffectsController::Volume() : SettingsMenu::SfxVolume();
+    // A fade still running (the menu's fade in) would undo the switch.
+    if (MusicManager* music = MusicManager::Instance()) music->StopFades();
     if (current != 1.0f) {
         SoundEffectsController::SetVolume(1.0f);
         SettingsMenu::SetSfxVolume(1.0f);
