@@ -315,6 +315,21 @@ int Driver::Run(std::istream& script) {
     return 0;
 }
 
+void Driver::Begin() {
+    SceneManager* scenes = world_.GetServices().scenes;
+    bool loaded = true;
+    const int connection = scenes ? scenes->SceneLoaded.Connect([&loaded](int) { loaded = true; }) : 0;
+    // A scene installed at the end of a frame starts in the next one.
+    for (int i = 0; i < 10 && (loaded || (scenes && scenes->HasPending())); ++i) {
+        loaded = false;
+        surface_.Frame(world_, kStep, {}, true);
+    }
+    if (scenes) scenes->SceneLoaded.Disconnect(connection);
+    // And through the first screen's change, so its buttons are there.
+    for (float spent = 0; Busy() && spent < 5; spent += kStep) surface_.Frame(world_, kStep, {}, false);
+    surface_.Frame(world_, kStep, {}, true);
+}
+
 void Driver::Advance(float seconds) {
     const int frames = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
     for (int i = 0; i < frames; ++i) surface_.Frame(world_, kStep, {}, i + 1 == frames);
@@ -438,6 +453,10 @@ std::string Driver::Fingerprint() const {
 
 bool Driver::Busy() const {
     if (const SceneManager* scenes = world_.GetServices().scenes; scenes && scenes->HasPending()) return true;
+    if (const MainMenu* menu = MainMenu::Instance(); menu && menu->GetMenuState() == MainMenu::MenuState::Transitioning)
+        return true;
+    if (const GameManager* gm = GameManager::Instance(); gm && gm->GameBoard && !gm->GameBoard->CardsDoneMoving())
+        return true;
     for (const auto& check : BusyChecks)
         if (check(const_cast<World&>(world_))) return true;
     return false;

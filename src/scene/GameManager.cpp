@@ -91,6 +91,7 @@ void GameManager::AwakeSingleton() {
 
     if (MusicManager* music = MusicManager::Instance())
         if (!settings || settings->GetFloat("Sfx Volume", 1.0f) != 0.0f) music->QuietMusic();
+    StartGameMusic();
 }
 
 void GameManager::OnEnable() {
