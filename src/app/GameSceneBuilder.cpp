@@ -248,8 +248,9 @@ void LayOut(const Refs& r, ScreenShape shape) {
     const float handBottom = wide ? 25 : 40;
     const float handTop = wide ? 225 : 40 + s.card.y + 60;
     const float rowMiddle = phone ? handTop + 30 + s.card.y * 0.5f : (handBottom + handTop) * 0.5f;
-    const float boardBottom = wide ? 250 : phone ? handTop + s.card.y + 100 * fit : handTop + 30;
-    const float boardTop = wide ? -130 : phone ? -600 : -430;
+    const float boardBottom = wide ? 232 : phone ? handTop + s.card.y + 100 * fit : handTop + 30;
+    // Landscape keeps a band above the board for the banners.
+    const float boardTop = wide ? -200 : phone ? -600 : -430;
     if (Node* n = r.boardArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, boardBottom}, {0, boardTop});
     if (Node* n = r.board.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     if (Node* n = r.deck.Get()) {
@@ -295,7 +296,7 @@ void LayOut(const Refs& r, ScreenShape shape) {
     if (Node* n = r.tutorialBanner.Get()) {
         // Landscape: across the top of the middle column (GameManager then
         // narrows it); elsewhere across the top of the board.
-        if (wide) Anchor(*n, {0, 0.76f}, {1, 0.985f});
+        if (wide) Anchor(*n, {0, 0.818f}, {1, 0.992f});
         else Anchor(*n, {0, 1}, {1, 1}, {40, phone ? -640.0f : -460.0f}, {-40, phone ? -300.0f : -200.0f});
         FitText(n->FindDescendant("MessageText"), wide ? 100 : 96);
     }
@@ -331,6 +332,10 @@ void LayOut(const Refs& r, ScreenShape shape) {
     if (shape == ScreenShape::Designed)
         if (auto* arbiter = r.arbiter ? r.arbiter->GetComponent<GameArbiter>() : nullptr)
             for (FlipCard* card : arbiter->Cards) card->GetNode().Rect().SetSizeDelta(s.card);
+    // The piles fan downwards: the grid leaves them room below its last row.
+    if (Node* board = r.board.Get())
+        if (Node* grid = board->Find("BoardGrid"))
+            if (auto* g = grid->GetComponent<GridLayoutGroup>()) g->SetPadding({0, 0, 0, -8 * s.pileFan});
     if (shape == ScreenShape::Designed)
         if (Node* board = r.board.Get())
             if (Node* grid = board->Find("BoardGrid"))
