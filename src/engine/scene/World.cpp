@@ -49,7 +49,8 @@ void World::SetScreenSize(Vec2 size) {
 
 void World::Dispatch(const InputEvent& e) {
     if (InputHandler) InputHandler(e);
-    if (e.type == InputEvent::Type::KeyDown && e.key == Key::Back) BackPressed.Emit();
+    if (e.type == InputEvent::Type::KeyDown && e.key == Key::Back && !(BackInterceptor && BackInterceptor()))
+        BackPressed.Emit();
 }
 
 void World::Register(Component& c) {

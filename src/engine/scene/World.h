@@ -28,6 +28,7 @@ class Links;
 class ScreenCapture;
 class TextMeasurer;
 class SceneManager;
+class Display;
 
 // Services the game reaches through its world. Any may be null: callers check.
 struct Services {
@@ -40,6 +41,7 @@ struct Services {
     ScreenCapture* capture = nullptr;
     TextMeasurer* text = nullptr;
     SceneManager* scenes = nullptr;
+    Display* display = nullptr;
 };
 
 class World {
@@ -52,7 +54,12 @@ public:
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
     Scheduler& GetScheduler() { return scheduler_; }
+    // The game's own draws: deals, scouting, the die, prizes. Seeded by --seed.
     Random& GetRandom() { return random_; }
+    // Looks only (sound pitches, messy angles, move times, shakes, colours):
+    // apart from GetRandom so that how often a frame draws them never shifts a
+    // deal or a roll.
+    Random& GetCosmeticRandom() { return cosmeticRandom_; }
     Services& GetServices() { return services_; }
     const Services& GetServices() const { return services_; }
 
@@ -90,6 +97,10 @@ public:
     // also raised as a signal for screens that listen for it.
     std::function<void(const InputEvent&)> InputHandler;
     Signal<> BackPressed;
+    // An overlay open over every screen takes the back key first: when this
+    // is set and returns true, BackPressed is not raised. An overlay keeps the
+    // interceptor it replaces and puts it back when it closes.
+    std::function<bool()> BackInterceptor;
 
     // Real seconds until a frame is needed: 0 = at once, nullopt = only on input.
     std::optional<double> SecondsUntilWake() const;
@@ -114,6 +125,7 @@ private:
     Clock clock_;
     Scheduler scheduler_{clock_};
     Random random_;
+    Random cosmeticRandom_{0xc05e7e11cULL};
     Services services_;
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;
