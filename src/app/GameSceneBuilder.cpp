@@ -890,9 +890,11 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     tooltipLabel.SetFontSize(36);
     tooltip.AddComponent<TooltipWindow>();
 
+    // The screen opens on the table's own colour and the table fades in
+    // out of it; its pictures are rasterised while the veil is still up.
     Node& fader = Child(hud, "ScreenFader");
     Anchor(fader, {0, 0}, {1, 1});
-    AddImage(fader, "", Color::White());
+    AddImage(fader, "", kTableClear);
     fader.AddComponent<ScreenFader>();
 
     // --- controllers ---

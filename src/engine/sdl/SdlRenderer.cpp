@@ -23,6 +23,8 @@ constexpr std::size_t kBackdropGrowth = 8;
 // and never less than the floor (a tiny window still draws a whole table).
 constexpr std::size_t kBudgetFrames = 3;
 constexpr std::size_t kBudgetFloor = 8u << 20;
+// A veil at least this opaque hides a picture that is still on its way.
+constexpr float kVeilAlpha = 0.9f;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -329,6 +331,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
     }
     const DrawView* view = list->Views().empty() ? nullptr : &list->Views().front();
     Prepare(*list, view ? view->End : list->Size());
+    WaitBehindVeil();
     if (view)
         RenderMovedView(*view);
     else
@@ -426,8 +429,8 @@ void SdlRenderer::RenderMovedView(const DrawView& view) {
     ++stats_.MovedViews;
 }
 
-bool SdlRenderer::FillsOpaque(const Prepared& p, const SDL_Rect& area) const {
-    if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < 1 || !Covers(p.Bounds, area)) return false;
+bool SdlRenderer::FillsOpaque(const Prepared& p, const SDL_Rect& area, bool anyAlpha) const {
+    if (p.Item->kind != DrawItem::Kind::Solid || (!anyAlpha && p.Item->color.a < 1) || !Covers(p.Bounds, area)) return false;
     // The bounds have a margin; what counts is the pixels it fills.
     const Frame f = FrameOf(p.Item->corners);
     const PixelRect fill = EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
@@ -550,32 +553,75 @@ void SdlRenderer::DrawSolid(const DrawItem& item, const Frame& f, const Prepared
     DrawOnFrame(base->Pixels, key, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), p.Moving);
 }
 
+std::optional<SdlRenderer::Placement> SdlRenderer::PlacePicture(const DrawItem& item, const Frame& f, const Prepared& p) {
+    const std::string& path = *item.picture;
+    if (Sliced(item)) {
+        const auto design = pictures_.DesignSize(path);
+        if (!design) return std::nullopt;
+        const float unit = UnitsToScreen(item) * scale_;
+        const int exactW = std::max(1, static_cast<int>(std::ceil(design->x * unit)));
+        const float raster = p.RasterWidth > 0 ? unit * static_cast<float>(p.RasterWidth) / static_cast<float>(exactW) : unit;
+        return Placement{0, 0, f.W, f.H, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
+                         std::max(1, static_cast<int>(std::ceil(design->y * raster)))};
+    }
+    float x = 0, y = 0, w = f.W, h = f.H;
+    if (item.preserveAspect) {
+        const auto design = pictures_.DesignSize(path);
+        if (!design || design->y <= 0 || h <= 0) return std::nullopt;
+        const float aspect = design->x / design->y;
+        if (w / h > aspect) {
+            x = (w - h * aspect) * 0.5f;
+            w = h * aspect;
+        } else {
+            y = (h - w / aspect) * 0.5f;
+            h = w / aspect;
+        }
+    }
+    const int pw = std::max(1, static_cast<int>(std::lround(w)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h)));
+    // While the size moves, the stepped width stands in for the exact one.
+    const bool stepped = !item.preserveAspect && p.RasterWidth > 0 && p.RasterWidth != pw;
+    return Placement{x, y, w, h, stepped ? p.RasterWidth : pw, stepped ? Step(ph) : ph};
+}
+
+void SdlRenderer::WaitBehindVeil() {
+    // The topmost fill over the whole target that hides nearly all of it (a
+    // screen fading in from a colour): pictures under it are rasterised on
+    // the workers, and one not ready yet is left out until it is; under an
+    // opaque veil they are not drawn at all.
+    std::size_t veil = 0;  // items under it; none without one
+    for (std::size_t i = current_.size(); i-- > 0;) {
+        const Prepared& p = current_[i];
+        if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < kVeilAlpha) continue;
+        if (FillsOpaque(p, SDL_Rect{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)}, true)) {
+            veil = i;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < veil; ++i) {
+        Prepared& p = current_[i];
+        const DrawItem& item = *p.Item;
+        if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) continue;
+        const auto place = PlacePicture(item, FrameOf(item.corners), p);
+        if (!place) continue;
+        pictures_.Prefetch(*item.picture, place->RasterW, place->RasterH);
+        if (!pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) {
+            p.Pending = true;
+            p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
+        }
+    }
+}
+
 void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p) {
-    if (!item.picture) return;
+    if (!item.picture || p.Pending) return;
     const std::string& path = *item.picture;
     const int alpha = AlphaByte(item.color.a);
     const std::string tint = White(item.color) ? std::string() : TintKey(item.color);
 
     if (!Sliced(item)) {
-        float x = 0, y = 0, w = f.W, h = f.H;
-        if (item.preserveAspect) {
-            const auto design = pictures_.DesignSize(path);
-            if (!design || design->y <= 0 || h <= 0) return;
-            const float aspect = design->x / design->y;
-            if (w / h > aspect) {
-                x = (w - h * aspect) * 0.5f;
-                w = h * aspect;
-            } else {
-                y = (h - w / aspect) * 0.5f;
-                h = w / aspect;
-            }
-        }
-        const int pw = std::max(1, static_cast<int>(std::lround(w)));
-        const int ph = std::max(1, static_cast<int>(std::lround(h)));
-        // While the size moves, the stepped width stands in for the exact one.
-        const bool stepped = !item.preserveAspect && p.RasterWidth > 0 && p.RasterWidth != pw;
-        const int useW = stepped ? p.RasterWidth : pw;
-        const int useH = stepped ? Step(ph) : ph;
+        const auto place = PlacePicture(item, f, p);
+        if (!place) return;
+        const auto [x, y, w, h, useW, useH] = *place;
         const Bitmap* raster = pictures_.Get(path, useW, useH);
         if (!raster) return;
         std::string key = fmt::format("{}#{}x{}", path, raster->Width, raster->Height);
@@ -599,15 +645,13 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
     }
 
     // Nine-slice: the corners keep their size on screen, edges and middle stretch.
+    const auto place = PlacePicture(item, f, p);
+    if (!place) return;
     const auto design = pictures_.DesignSize(path);
-    if (!design) return;
-    // The picture's own units are the element's units: rasterise so one unit
+    // The picture's own units are the element's units: rasterised so one unit
     // is as many pixels as on screen, and the borders copy one to one.
     const float unit = UnitsToScreen(item) * scale_;
-    const int exactW = std::max(1, static_cast<int>(std::ceil(design->x * unit)));
-    const float raster = p.RasterWidth > 0 ? unit * static_cast<float>(p.RasterWidth) / static_cast<float>(exactW) : unit;
-    const Bitmap* src = pictures_.Get(path, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
-                                      std::max(1, static_cast<int>(std::ceil(design->y * raster))));
+    const Bitmap* src = pictures_.Get(path, place->RasterW, place->RasterH);
     if (!src) return;
     const int w = std::max(1, static_cast<int>(std::lround(f.W))), h = std::max(1, static_cast<int>(std::lround(f.H)));
     float dl = item.slice[0] * scale_, db = item.slice[1] * scale_, dr = item.slice[2] * scale_, dt = item.slice[3] * scale_;
