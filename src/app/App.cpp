@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/GameSceneBuilder.h"
+#include "app/PlatformScreens.h"
 #include "app/TitleScene.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -81,6 +82,7 @@ void App::AddBuiltInScenes() {
         return root;
     });
     AddGameScene(catalog_);
+    AddPlatformScreens(catalog_);
 }
 
 std::string App::UnknownScene() const {

@@ -104,14 +104,19 @@ PlatformPanel* PlatformPanel::Current(const World& world) {
     return n && !n->PendingDestroy() ? n->GetComponent<PlatformPanel>() : nullptr;
 }
 
-PlatformPanel* PlatformPanel::Open(World& world, Data data, Tab tab, std::function<void()> closed) {
+PlatformPanel* PlatformPanel::Open(World& world, Source source, Tab tab, std::function<void()> closed) {
     if (PlatformPanel* open = Current(world)) open->Close();
     Node& root = kit::Overlay(world, kPanelName);
-    return &root.AddComponent<PlatformPanel>(std::move(data), tab, std::move(closed));
+    return &root.AddComponent<PlatformPanel>(std::move(source), tab, std::move(closed));
 }
 
-PlatformPanel::PlatformPanel(Data data, Tab tab, std::function<void()> closed)
-    : data_(std::move(data)), tab_(tab), closed_(std::move(closed)) {}
+void PlatformPanel::RefreshOpen(const World* world) {
+    if (!world) return;
+    if (PlatformPanel* open = Current(*world)) open->Show(open->tab_);
+}
+
+PlatformPanel::PlatformPanel(Source source, Tab tab, std::function<void()> closed)
+    : source_(std::move(source)), tab_(tab), closed_(std::move(closed)) {}
 
 void PlatformPanel::Awake() {
     World* w = GetWorld();
@@ -172,6 +177,7 @@ void PlatformPanel::Build() {
 void PlatformPanel::Show(Tab tab) {
     if (closing_) return;
     tab_ = tab;
+    if (source_) data_ = source_();
     Node* window = GetNode().Find("Window");
     if (!window) return;
     if (Node* old = window->Find("Body")) {
@@ -263,7 +269,7 @@ void PlatformPanel::BuildLeaderboards(Node& body) {
     for (std::size_t i = 0; i < data_.Boards.size(); ++i) {
         const int index = static_cast<int>(i);
         Node& b = kit::Button(modes, "Board" + std::to_string(i), data_.Boards[i].Mode, PanelAccent(), {280, 80},
-                                    [this, index] { ShowBoard(index); });
+                                    [this, index] { ShowBoard(index); }, 30);
         b.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
         b.Rect().SetAnchoredPosition({148 + 296.0f * static_cast<float>(i), 0});
     }
