@@ -80,6 +80,10 @@ protected:
 
 private:
     void Build();
+    // Builds the window again for a new screen shape.
+    void Rebuild();
+    // Type and rows grow on a tall screen, where the canvas is tall.
+    float Scale() const { return tall_ ? 1.7f : 1.0f; }
     void BuildAchievements(Node& body);
     void BuildStatistics(Node& body);
     void BuildLeaderboards(Node& body);
@@ -92,6 +96,8 @@ private:
     std::function<void()> closed_;
     std::function<bool()> previousBack_;
     bool closing_ = false;
+    bool tall_ = false;
+    int resized_ = 0;
 };
 
 }  // namespace torvane
