@@ -8,6 +8,7 @@
 #include "app/PlatformScreens.h"
 #include "app/TitleScene.h"
 #include "engine/core/Log.h"
+#include "engine/services/AssetFolder.h"
 #include "engine/scene/Node.h"
 #include "menu/MusicManager.h"
 #include "menu/SoundEffectsController.h"
@@ -43,10 +44,7 @@ std::vector<std::string> SceneCatalog::Names() const {
     return names;
 }
 
-fs::path App::DefaultAssetDir() {
-    if (const char* dir = std::getenv("TORVANE_ASSET_DIR"); dir && *dir) return dir;
-    return TORVANE_ASSET_DIR;
-}
+fs::path App::DefaultAssetDir() { return FindAssetFolder(); }
 
 App::App(CommandLineOptions options, fs::path assetDir)
     : options_(std::move(options)), assetDir_(std::move(assetDir)) {

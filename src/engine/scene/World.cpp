@@ -33,6 +33,7 @@ void World::ReplaceSceneRoot(std::unique_ptr<Node> root) {
         retired_.push_back(std::move(sceneRoot_));
     }
     sceneRoot_ = std::move(root);
+    ++sceneCount_;
     sceneRoot_->Rect().Stretch();
     sceneRoot_->SetWorld(this);
     sceneRoot_->Sync(sceneRoot_->LiveInHierarchy());

@@ -28,6 +28,7 @@ class Links;
 class ScreenCapture;
 class TextMeasurer;
 class SceneManager;
+class Display;
 
 // Services the game reaches through its world. Any may be null: callers check.
 struct Services {
@@ -40,6 +41,7 @@ struct Services {
     ScreenCapture* capture = nullptr;
     TextMeasurer* text = nullptr;
     SceneManager* scenes = nullptr;
+    Display* display = nullptr;
 };
 
 class World {
@@ -73,6 +75,8 @@ public:
     // once and deleted at the end of the frame. Scene loads go through the
     // SceneManager, which calls this between frames.
     void ReplaceSceneRoot(std::unique_ptr<Node> root);
+    // How many scene trees have been installed: changes with every scene load.
+    std::uint64_t SceneCount() const { return sceneCount_; }
 
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(Vec2 size);
@@ -134,6 +138,7 @@ private:
     std::vector<Component*> lateUpdaters_;
     Vec2 screen_{1280, 720};
     std::uint64_t revision_ = 1;
+    std::uint64_t sceneCount_ = 0;
     bool inUpdate_ = false;
 };
 
