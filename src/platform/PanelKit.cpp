@@ -23,6 +23,8 @@ std::string Texts::Term(std::string_view key) const {
 
 Node& Overlay(World& world, const std::string& name, bool dim) {
     Node& root = world.PersistentRoot().CreateChild(name);
+    // Tagged as the screens tag their panels, so scripts see what is shown.
+    root.SetTag("Panel");
     root.Rect().Stretch();
     auto& canvas = root.AddComponent<Canvas>();
     canvas.SetReferenceResolution({1920, 1080});
