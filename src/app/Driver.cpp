@@ -22,6 +22,7 @@
 #include "game/GameControl.h"
 #include "game/Pile.h"
 #include "menu/MainMenu.h"
+#include "platform/Platform.h"
 #include "progress/CurrencyManager.h"
 #include "scene/GameManager.h"
 #include "scene/TooltipWindow.h"
@@ -111,6 +112,16 @@ void CollectPanels(const Node& node, std::vector<std::string>& out) {
     if (!node.ActiveSelf()) return;
     if (node.Tag() == Driver::kPanelTag) out.push_back(node.Name());
     for (const auto& child : node.Children()) CollectPanels(*child, out);
+}
+
+// The member names of the achievements the platform holds, or null without one.
+nlohmann::json UnlockedAchievements() {
+    const Platform* p = Platform::Instance();
+    if (!p) return nullptr;
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& a : p->Achievements())
+        if (a.m_bAchieved) out.push_back(Platform::AchievementName(a.m_eAchievementID));
+    return out;
 }
 
 nlohmann::json OrNull(bool has, auto value) { return has ? nlohmann::json(value) : nlohmann::json(nullptr); }
@@ -444,6 +455,7 @@ nlohmann::json Driver::Dump() const {
     j["panels"] = Panels();
     const std::string* tooltip = TooltipWindow::Shown();
     j["tooltip"] = tooltip ? json(*tooltip) : json(nullptr);
+    j["achievements"] = UnlockedAchievements();
     const Vec2 screen = world_.ScreenSize();
     j["window"] = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
     json elements = json::array();
