@@ -25,6 +25,7 @@
 #include "game/GameControl.h"
 #include "game/Pile.h"
 #include "game/ScreenShape.h"
+#include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
@@ -356,6 +357,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Child(*root, "GameControl").AddComponent<GameControl>();
     Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
     Child(*root, "StatManager").AddComponent<StatManager>();
+    BuildThemeManager(*root);
 
     Node& cameraNode = Child(*root, "GUI Camera");
     cameraNode.Rect().Place({0.5f, 0.5f}, {1, 1});
@@ -372,10 +374,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     // Background: the theme's portrait behind a shade.
     Node& background = Child(hud, "Background");
     Anchor(background, {0, 0}, {1, 1});
-    Node& pattern = Child(background, "Pattern");
-    Anchor(pattern, {0, 0}, {1, 1});
-    AddImage(pattern, "Customizers/Pattern_1", Color{1, 1, 1, 0.25f});
-    pattern.SetActive(false);
+    BuildThemeBackground(background);
     Node& portrait = Child(background, "Portrait");
     Anchor(portrait, {0, 0}, {1, 1});
     Node& surface = Child(portrait, "Surface");
@@ -389,6 +388,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& shade = Child(background, "Shade");
     Anchor(shade, {0, 0}, {1, 1});
     AddImage(shade, "", kShade);
+    AddThemeEffectsSlot(background);
 
     // --- the table ---
     Node& boardArea = Child(hud, "BoardArea");

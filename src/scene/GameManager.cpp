@@ -26,6 +26,7 @@
 #include "game/GameSounds.h"
 #include "game/ScreenShape.h"
 #include "game/TableTheme.h"
+#include "menu/ThemeManager.h"
 #include "game/UiBits.h"
 #include "menu/MusicManager.h"
 #include "menu/SoundEffectsController.h"
@@ -169,6 +170,7 @@ void GameManager::Start() {
     if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
     ui::SetVisible(HowToPlay, false);
     LoadOrCreateSave();
+    if (ThemeManager* themes = ThemeManager::Instance()) themes->ApplySavedTheme();
 
     GameControl* gc = GameControl::Instance();
     const TableTheme theme = TableTheme::Current();

@@ -31,6 +31,15 @@ struct DrawItem {
     // Picture: fit the picture inside the corners keeping its own aspect
     // ratio, centred (letterboxed), instead of stretching it.
     bool preserveAspect = false;
+    // Picture: repeat the picture in tiles of this size (screen pixels) over
+    // the corners instead of stretching it, shifted by `tileOffset` (a share
+    // of a tile, each axis in [0, 1)). Zero: no tiling. Upright items only.
+    Vec2 tileSize{};
+    Vec2 tileOffset{};
+    // Drawing stays inside the axis-aligned bounds of `clip` (screen pixels,
+    // after the view like the corners) when `clipped` is set.
+    bool clipped = false;
+    std::array<Vec2, 4> clip{};
     // Text: the Label to render; Picture/Solid: the component that asked.
     const Component* source = nullptr;
 };
@@ -43,8 +52,11 @@ public:
     }
     DrawItem& Add(const DrawItem& item) {
         DrawItem& added = items_.emplace_back(item);
-        if (!views_.empty())
+        if (!views_.empty()) {
             for (Vec2& c : added.corners) c = views_.back().Apply(c);
+            if (added.clipped)
+                for (Vec2& c : added.clip) c = views_.back().Apply(c);
+        }
         return added;
     }
     const std::vector<DrawItem>& Items() const { return items_; }
