@@ -155,7 +155,7 @@ Sequence Fader::RandomRoutine(float duration, float pAlpha) {
 }
 
 Color Fader::RandomColor() {
-    Random& random = GetWorld()->GetRandom();
+    Random& random = GetWorld()->GetCosmeticRandom();
     const float r = random.Range(1.0f, 255.0f) / 255.0f;
     const float g = random.Range(1.0f, 255.0f) / 255.0f;
     const float b = random.Range(1.0f, 255.0f) / 255.0f;

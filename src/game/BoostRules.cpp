@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace torvane {
 
 namespace {
@@ -27,20 +29,6 @@ BoostType BoostForSlot(int boostSlot) {
         default:
             return BoostType::None;
     }
-}
-
-int SlotForBoost(BoostType boost) {
-    switch (boost) {
-        case BoostType::Bomb:
-            return 1;
-        case BoostType::Guardian:
-            return 2;
-        case BoostType::BirdOfParadise:
-            return 3;
-        case BoostType::None:
-            break;
-    }
-    return 0;
 }
 
 int BoostPrice(BoostType boost) {
@@ -150,7 +138,15 @@ std::vector<DeckEntry> DeckWithBoosts(const std::vector<int>& table, const Activ
     std::vector<DeckEntry> deck;
     const int count = std::clamp(boosts.Count, 0, static_cast<int>(boosts.Boosts.size()));
     deck.reserve(table.size() + static_cast<std::size_t>(count));
-    for (int number : table) deck.push_back({number, BoostType::None});
+    for (std::size_t p = 0; p < table.size(); ++p) {
+        int number = table[p];
+        if (number < 2 || number > kDemonNumber) {
+            const int played = std::clamp(number, 2, kDemonNumber);
+            Log::Errorf("Deck table value {} at {} is not a card; played as {}", number, p, played);
+            number = played;
+        }
+        deck.push_back({number, BoostType::None});
+    }
     for (int i = 0; i < count; ++i) {
         const BoostType kind = boosts.Boosts[static_cast<std::size_t>(i)];
         deck.push_back({BoostCardNumber(kind), kind});
@@ -167,23 +163,8 @@ std::vector<BoostStep> BoostStepsFor(CompareResult result, BoostType handBoost, 
     return steps;
 }
 
-PileBonusType ChosenPileBonusAfterCompare(CompareResult result, BoostType handBoost, BoostType pileBoost,
-                                          PileBonusType current) {
-    for (BoostStep step : BoostStepsFor(result, handBoost, pileBoost))
-        if (step == BoostStep::PhoenixScoreX2) return PileBonusType::ScoreX2;
-    return current;
-}
-
 int GuardianChainRaise(BoostType handBoost, BoostType pileBoost) {
     return (handBoost == BoostType::Guardian ? 2 : 0) + (pileBoost == BoostType::Guardian ? 2 : 0);
-}
-
-int CashInRun(ScoreBoard& board, BoostType handBoost, BoostType pileBoost) {
-    board.Chain += GuardianChainRaise(handBoost, pileBoost);
-    board.PointsInHolding += 1;
-    const int before = board.Points;
-    board.CashInPoints();
-    return board.Points - before;
 }
 
 void BeginPileCompletion(ScoreBoard& board, BoostType handBoost, BoostType pileBoost) {

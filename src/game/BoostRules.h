@@ -26,8 +26,6 @@ inline constexpr int kBoostOptionCount = 3;
 // The kind bought by option `boostSlot` (1 Bomb, 2 Guardian, 3 Phoenix); None
 // for any other number.
 BoostType BoostForSlot(int boostSlot);
-// The option that buys `boost` (1..3); 0 for None.
-int SlotForBoost(BoostType boost);
 // Coins an option costs and returns: Bomb 10, Guardian 20, Phoenix 10; 0 for None.
 int BoostPrice(BoostType boost);
 
@@ -118,7 +116,9 @@ struct DeckEntry {
 };
 // The unshuffled deck of a game built from `table`: the table's cards, then
 // the boost cards of `boosts` at their own values (Bomb 8, Guardian 10,
-// Phoenix 14). Only a Boost game has any; the caller shuffles everything together.
+// Phoenix 14). Only a Boost game has any; the caller shuffles everything
+// together. A table value that is no card (outside 2..15) is logged and
+// played as the nearest card.
 std::vector<DeckEntry> DeckWithBoosts(const std::vector<int>& table, const ActiveBoostList& boosts);
 
 // --- the compare phase ---
@@ -132,20 +132,12 @@ enum class BoostStep {
 // beats an Ace (a Phoenix too) wins by its own rule without either effect.
 // Either card may carry the boost; Phoenix goes before Bomb.
 std::vector<BoostStep> BoostStepsFor(CompareResult result, BoostType handBoost, BoostType pileBoost);
-// The chosen pile's bonus once the comparison's boost steps ran: ScoreX2 after
-// a Phoenix, else unchanged. It pays when the pile is completed.
-PileBonusType ChosenPileBonusAfterCompare(CompareResult result, BoostType handBoost, BoostType pileBoost,
-                                          PileBonusType current);
 
 // HandleSpecialBonusPointsCheck: 2 for a Guardian hand card, 2 more for a
 // Guardian pile card. Called when a run is banked by cashing in and when a won
 // comparison completes a pile, never after a loss.
 int GuardianChainRaise(BoostType handBoost, BoostType pileBoost);
 
-// Cash-in arithmetic with the Guardian in its place: the chain is raised
-// first, then the hand card's point joins the holding, then the run is banked.
-// Returns the points banked.
-int CashInRun(ScoreBoard& board, BoostType handBoost, BoostType pileBoost);
 // The start of a pile completed by a won comparison: the card point, the chain
 // for the pile, then the Guardian; the pile's bonus is paid after this.
 void BeginPileCompletion(ScoreBoard& board, BoostType handBoost, BoostType pileBoost);

@@ -26,7 +26,7 @@ void CameraShake::Update() {
         return;
     }
     _intensity = std::max(0.0f, _intensity - _decay);
-    Random& r = world->GetRandom();
+    Random& r = world->GetCosmeticRandom();
     // A point inside the unit sphere, by rejection; only x and y move a 2D view.
     float x, y, z;
     do {

@@ -78,6 +78,10 @@ int CampingCardsEntering(int newLevel) {
     return std::max(15 - newLevel, 1);
 }
 
+int DungeonBonusCardsFor(int chain, const DeckTables& tables) {
+    return std::clamp(chain, 0, static_cast<int>(tables.DungeonBonusDeck1.size()));
+}
+
 std::vector<int> BuildDungeonCarryOver(const std::vector<int>& handValues, const std::vector<int>& deckValues,
                                        int chain, int newLevel, const DeckTables& tables) {
     std::vector<int> carried = handValues;
@@ -86,7 +90,7 @@ std::vector<int> BuildDungeonCarryOver(const std::vector<int>& handValues, const
         const auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(from.size())));
         carried.insert(carried.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
     };
-    take(tables.DungeonBonusDeck1, chain);
+    take(tables.DungeonBonusDeck1, DungeonBonusCardsFor(chain, tables));
     if (int camping = CampingCardsEntering(newLevel); camping > 0) {
         Log::Info("Adding Camping Cards");
         take(tables.DungeonCampingDeck1, camping);

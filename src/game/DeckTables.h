@@ -45,6 +45,10 @@ int CardsForPile(GameControl::GameMode mode, int pileIndex);
 // (L - 1) is a multiple of 3, else 0.
 int CampingCardsEntering(int newLevel);
 
+// Bonus cards a cleared Dungeon floor adds to the next: one per point of
+// chain, while DungeonBonusDeck1 lasts.
+int DungeonBonusCardsFor(int chain, const DeckTables& tables);
+
 // The values carried into the next Dungeon floor: the hand, the undealt deck,
 // the first `chain` bonus values and any camping cards, in that order.
 std::vector<int> BuildDungeonCarryOver(const std::vector<int>& handValues, const std::vector<int>& deckValues,

@@ -104,7 +104,7 @@ void Dice::OnSelected() {
             Arbiter->ClearAllBoardPilesSelected();
             Arbiter->ChooseDie(true);
             RectTransform& rt = GetNode().Rect();
-            if (World* w = GetWorld()) rt.SetLocalRotation(rt.LocalRotation() + w->GetRandom().Range(-20.0f, 20.0f));
+            if (World* w = GetWorld()) rt.SetLocalRotation(rt.LocalRotation() + w->GetCosmeticRandom().Range(-20.0f, 20.0f));
         }
     }
     Arbiter->CompareReady();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/Scoring.h"
+#include "game/ScreenShape.h"
 
 namespace torvane {
 
@@ -35,19 +36,6 @@ void DungeonRun::CarryToNextFloor(int points, const std::vector<int>& handValues
     DungeonDeckRemainingHandSize = static_cast<int>(handValues.size());
 }
 
-DungeonFloorDeal PlanFloorDeal(const DungeonRun& run, const DeckTables& tables) {
-    DungeonFloorDeal deal;
-    deal.StartingPoints = std::max(run.PointsRunningTotal, 0);
-    if (run.DungeonLevel < 2) {
-        deal.BoardTable = &tables.DungeonDeck1;
-        return deal;
-    }
-    deal.BoardTable = &tables.DungeonDeck2;
-    deal.Carried = run.DungeonDeckAndHandRemaining;
-    deal.HandSize = run.DungeonDeckRemainingHandSize;
-    return deal;
-}
-
 HandRefill PlanHandRefill(GameControl::GameMode mode, int handCount, int cardsLeftInDeck, int points,
                           int handRefreshPenaltyPts) {
     HandRefill refill;
@@ -60,12 +48,11 @@ HandRefill PlanHandRefill(GameControl::GameMode mode, int handCount, int cardsLe
     return refill;
 }
 
-FloorLabel FloorLabelFor(int dungeonLevel, int screenWidth, int screenHeight) {
+FloorLabel FloorLabelFor(int dungeonLevel, float screenWidth, float screenHeight) {
     FloorLabel label;
     label.Text = std::to_string(dungeonLevel);
     // A zero height (a minimised window) counts as wide rather than dividing by zero.
-    const double aspect = screenHeight > 0 ? static_cast<double>(screenWidth) / screenHeight : 1.0;
-    label.UseSmallLabels = std::round(aspect * 100.0) / 100.0 < 1.0;
+    label.UseSmallLabels = screenHeight > 0 && RoundedScreenRatio(screenWidth, screenHeight) < 1.0f;
     label.Campfire = IsCampingFloor(dungeonLevel);
     return label;
 }
@@ -80,27 +67,6 @@ int FloorsCompletedBonus(int dungeonLevel, int dungeonFloorCompletePts) {
 
 int CampingCardsShownAfterClearing(int clearedLevel) {
     return CampingCardsEntering(clearedLevel + 1);
-}
-
-DungeonResults DungeonResultsFor(bool victory, int dungeonLevel, int chain, int dungeonFloorCompletePts) {
-    DungeonResults results;
-    if (!victory) {
-        results.TitleTerm = "Game Over";
-        results.ScoreTerm = "Final Score Description";
-        results.Lines.push_back(
-            {"Floors Completed Bonus", FloorsCompletedBonus(dungeonLevel, dungeonFloorCompletePts)});
-        return results;
-    }
-    results.TitleTerm = "Dungeon Floor Complete";
-    results.ScoreTerm = "Current Score Description";
-    // The chain is the number of bonus cards carried: at most 9 in a Dungeon
-    // floor (no Guardians there), well inside the bonus table's 13.
-    results.Lines.push_back({"Bonus Cards Added", chain, true});
-    if (IsCampingFloor(dungeonLevel))
-        results.Lines.push_back(
-            {"Camping Checkpoint Cards Added", CampingCardsShownAfterClearing(dungeonLevel), true});
-    results.NextFloor = dungeonLevel + 1;
-    return results;
 }
 
 }  // namespace torvane

@@ -41,17 +41,6 @@ struct DungeonRun {
 // The standard starting hand.
 inline constexpr int kDungeonStartingHand = 7;
 
-// How a floor is dealt. The board is always shuffled; the carried cards are
-// appended after the board is dealt, never shuffled, so the hand and the deck
-// come back in the order they left.
-struct DungeonFloorDeal {
-    const std::vector<int>* BoardTable = nullptr;  // DungeonDeck1 on floor 1, else DungeonDeck2
-    std::vector<int> Carried;                      // appended by PopulateDeck(true); empty on floor 1
-    int HandSize = kDungeonStartingHand;           // the carried hand count on later floors
-    int StartingPoints = 0;
-};
-DungeonFloorDeal PlanFloorDeal(const DungeonRun& run, const DeckTables& tables);
-
 // BeginPlayerTurn's refill when a Dungeon hand is empty: three draws (each
 // beyond the deck only logs "Deck is Empty, Can't Draw Anymore!"), and the
 // penalty even when nothing could be drawn. The game is over when the hand is
@@ -67,39 +56,20 @@ HandRefill PlanHandRefill(GameControl::GameMode mode, int handCount, int cardsLe
                           int handRefreshPenaltyPts = -25);
 
 // The floor label (RefreshGUI in the Dungeon). The wide pair of labels is
-// used when width / height rounded to two decimals is at least 1.
+// used when the screen's rounded ratio (RoundedScreenRatio) is at least 1.
 inline constexpr std::string_view kCampfireIcon = "icons/campfire";
 struct FloorLabel {
     std::string Text;
     bool UseSmallLabels = false;  // FloorTextSmall / FloorIconSmall
     bool Campfire = false;        // floors 3, 6, 9, ...: the icon shows kCampfireIcon
 };
-FloorLabel FloorLabelFor(int dungeonLevel, int screenWidth, int screenHeight);
+FloorLabel FloorLabelFor(int dungeonLevel, float screenWidth, float screenHeight);
 // A floor whose clearing adds camping cards to the next.
 bool IsCampingFloor(int dungeonLevel);
 
 // 200 points per floor cleared before this one, added at a game over.
 int FloorsCompletedBonus(int dungeonLevel, int dungeonFloorCompletePts = 200);
 
-// One formatted term appended to the results panel's "Body Text".
-struct ResultsLine {
-    std::string_view Term;
-    int Value = 0;
-    // The term's {1} is the theme's UI accent colour.
-    bool WithAccentColour = false;
-    bool operator==(const ResultsLine&) const = default;
-};
-// The Dungeon's part of the results panel. Lines come after the victory lines.
-struct DungeonResults {
-    std::string_view TitleTerm;  // "Dungeon Floor Complete" with {0} = the floor, or "Game Over"
-    std::string_view
-        ScoreTerm;  // "Current Score Description" after a cleared floor, else "Final Score Description"
-    std::vector<ResultsLine> Lines;
-    // The play button's label "Next Floor" with {0} = this; 0 leaves the label.
-    int NextFloor = 0;
-};
-DungeonResults DungeonResultsFor(bool victory, int dungeonLevel, int chain,
-                                 int dungeonFloorCompletePts = 200);
 // The count the camping line shows after clearing `clearedLevel`: the cards
 // the restart really adds entering the next floor, max(15 - (L + 1), 1).
 int CampingCardsShownAfterClearing(int clearedLevel);

@@ -120,7 +120,7 @@ void FlipCard::OnClicked() {
     if (IsFlipped() || (!Arbiter->CompareReady() && !IsSpecialFlipSituation())) {
         Pulse();
         if (!initializing) {
-            const float pitch = GetWorld() ? GetWorld()->GetRandom().Range(0.85f, 1.05f) : 1.0f;
+            const float pitch = GetWorld() ? GetWorld()->GetCosmeticRandom().Range(0.85f, 1.05f) : 1.0f;
             sfx::Play(SoundType::Swipe, 0.5f, pitch);
         }
     } else {
@@ -231,7 +231,7 @@ SequenceHandle FlipCard::MoveTo(Node& targetTransform, Vec2 targetOffset) {
         for (int i = 0; i < completes; ++i) MoveComplete.Emit(*this);
         return {};
     }
-    Random& random = world->GetRandom();
+    Random& random = world->GetCosmeticRandom();
     if (MessyPiles()) {
         RectTransform& rt = GetNode().Rect();
         rt.SetLocalRotation(rt.LocalRotation() + random.Range(-kMessyDegrees, kMessyDegrees));

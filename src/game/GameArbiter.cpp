@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -13,6 +14,7 @@
 #include "game/BoostRules.h"
 #include "game/CameraShake.h"
 #include "game/Dice.h"
+#include "game/DieRules.h"
 #include "game/FlipCard.h"
 #include "game/GameHooks.h"
 #include "game/DungeonRun.h"
@@ -238,9 +240,10 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
 
     const std::vector<int>* carried =
         gc && !gc->DungeonDeckAndHandRemaining.empty() ? &gc->DungeonDeckAndHandRemaining : nullptr;
-    const std::vector<int> table =
+    const std::vector<int>& table =
         ChooseDeckTable(Tables, mode, useSavedDungeonData, gc ? gc->DungeonLevel : 1, carried);
     const int tableLength = static_cast<int>(table.size());
+    const std::vector<DeckEntry> deck = DeckWithBoosts(table, useSavedDungeonData ? ActiveBoostList{} : boosts);
 
     std::size_t firstNew = 0;
     if (!useSavedDungeonData) {
@@ -273,31 +276,24 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         }
     }
 
-    for (std::size_t index = firstNew; index < Cards.size(); ++index) {
+    // A pool of exactly the table's size holds no boost cards.
+    const std::size_t entries = std::min(Cards.size() - firstNew, deck.size());
+    for (std::size_t p = 0; p < entries; ++p) {
+        const std::size_t index = firstNew + p;
         FlipCard& card = *Cards[index];
-        const int p = static_cast<int>(index - firstNew);
+        const DeckEntry& entry = deck[p];
         card.Reset();
         card.Loot = CreatePointsLoot(1);
-        if (p < tableLength) {
-            int number = table[static_cast<std::size_t>(p)];
-            if (number < 2 || number > 15) {
-                Log::Errorf("Deck table value {} at {} is not a card; played as {}", number, p,
-                            std::clamp(number, 2, 15));
-                number = std::clamp(number, 2, 15);
-            }
-            card.Number = number;
-            card.Boost = BoostType::None;
-            card.BackSprite = DeckSkin.CardBack;
-            card.SetAppearance();
-            card.FlippedSprite = DeckSkin.Cards[static_cast<std::size_t>(number - 2)];
-            card.IconSprite = DeckSkin.Icons[static_cast<std::size_t>(number - 2)];
+        card.Number = entry.Number;
+        card.Boost = entry.Boost;
+        card.BackSprite = DeckSkin.CardBack;
+        card.SetAppearance();
+        if (entry.Boost == BoostType::None) {
+            card.FlippedSprite = DeckSkin.Cards[static_cast<std::size_t>(entry.Number - 2)];
+            card.IconSprite = DeckSkin.Icons[static_cast<std::size_t>(entry.Number - 2)];
         } else {
-            card.Boost = ActiveBoosts[static_cast<std::size_t>(p - tableLength)];
-            card.BackSprite = DeckSkin.CardBack;
-            card.SetAppearance();
-            card.Number = BoostCardNumber(card.Boost);
             card.FlippedSprite = DeckSkin.Boosts[3];
-            card.IconSprite = DeckSkin.Boosts[static_cast<std::size_t>(std::max(0, BoostIconIndex(card.Boost)))];
+            card.IconSprite = DeckSkin.Boosts[static_cast<std::size_t>(std::max(0, BoostIconIndex(entry.Boost)))];
         }
         card.GetNode().SetSiblingIndex(static_cast<int>(index));
     }
@@ -416,6 +412,11 @@ Sequence GameArbiter::SetupRoutine() {
     }
 
     Chain = 1;
+    ResetForGame(RulesFor(Mode()).StartsAtRunningTotal && gc ? gc->PointsRunningTotal : 0);
+    if (gm) {
+        gm->VictoryBonus = 0;
+        gm->CoinsEarnedThisGame = 0;
+    }
     PopulateDeck(false);
     LockCardInput(true);
     DealIndex = CreatePiles(kBoardPiles);
@@ -435,12 +436,6 @@ Sequence GameArbiter::SetupRoutine() {
 
     OrganizePiles();
     if (gm) BeginPlayerTurn();
-
-    ResetForGame(RulesFor(Mode()).StartsAtRunningTotal && gc ? gc->PointsRunningTotal : 0);
-    if (gm) {
-        gm->VictoryBonus = 0;
-        gm->CoinsEarnedThisGame = 0;
-    }
 
     if (gc && gc->Tutorial) {
         auto retarget = [this](FlipCard& card, int number) {
@@ -489,16 +484,15 @@ void GameArbiter::BeginPlayerTurn() {
     int boardCardsLeft = 0;
     for (const Pile* p : Piles) boardCardsLeft += p->GetCount();
     const TurnStart start = DecideTurnStart(boardCardsLeft, Hand ? Hand->GetCount() : 0, gc && gc->QuickEnd);
-    if (start == TurnStart::Victory) {
-        Victory();
-    } else if (start == TurnStart::GameOver) {
-        GameOver();
-    } else {
-        SetState(GameState::WaitingForPlayer);
-        if (Die) Die->ToggleDiceHighlightEffect(TotalPilesFlippedUp() == 0 && Hand->GetCount() >= 2);
-        if (gc && gc->Tutorial) ChangeBannerText(Term("Choose A Card Description"), false);
-        if (gm) gm->RefreshGUI();
+    if (start != TurnStart::Play) {
+        // The achievements are checked once the game's figures are in.
+        EndGame(start == TurnStart::Victory);
+        return;
     }
+    SetState(GameState::WaitingForPlayer);
+    if (Die) Die->ToggleDiceHighlightEffect(TotalPilesFlippedUp() == 0 && Hand->GetCount() >= 2);
+    if (gc && gc->Tutorial) ChangeBannerText(Term("Choose A Card Description"), false);
+    if (gm) gm->RefreshGUI();
     GameHooks::Call(GameHooks::CheckAchievementConditions);
 }
 
@@ -686,7 +680,8 @@ bool GameArbiter::CompareHandAndPileSelectedNumbers() const {
 bool GameArbiter::CompareSelectedCardNumbers() {
     const int h = HandSelected ? HandSelected->Number : 0;
     const int p = PileSelected ? PileSelected->Number : 0;
-    if (HandSelected && h == kScoutNumber && p == kAceNumber) {
+    const CompareResult result = HandSelected && PileSelected ? CompareNumbers(h, p, Mode()) : CompareResult::Loss;
+    if (result == CompareResult::ScoutBeatsAce) {
         RunLength += 1;
         if (GameManager* gm = GameManager::Instance()) gm->ScoutedAce = true;
         BonusStaticPointsInHolding += kScoutBonusPoints;
@@ -694,33 +689,38 @@ bool GameArbiter::CompareSelectedCardNumbers() {
         sfx::Play(SoundType::Win);
         return true;
     }
-    if (!HandSelected || !CompareHandAndPileSelectedNumbers()) {
+    if (result == CompareResult::Loss) {
         if (_shake) _shake->Shake(1, cameraShakeIntensity);
         World* w = GetWorld();
-        sfx::Play(SoundType::Lose, w ? w->GetRandom().Range(0.95f, 1.05f) : 1.0f);
+        sfx::Play(SoundType::Lose, w ? w->GetCosmeticRandom().Range(0.95f, 1.05f) : 1.0f);
         ChangeBannerText(Term("You Lose"), true);
         return false;
     }
     PointsInHolding += 1;
     RunLength += 1;
     RefreshPointsInHoldingGUI(true);
-    const auto either = [&](BoostType b) { return HandSelected->Boost == b || PileSelected->Boost == b; };
-    if (either(BoostType::BirdOfParadise))
-        if (Pile* pile = PileOf(PileSelected)) {
-            pile->PileBonus = PileBonusType::ScoreX2;
-            pile->RevealBonusType(false);
+    for (BoostStep step : BoostStepsFor(result, HandSelected->Boost, PileSelected->Boost)) {
+        switch (step) {
+            case BoostStep::PhoenixScoreX2:
+                if (Pile* pile = PileOf(PileSelected)) {
+                    pile->PileBonus = PileBonusType::ScoreX2;
+                    pile->RevealBonusType(false);
+                }
+                break;
+            case BoostStep::BombScoutsPiles: {
+                FlipCard* chosen = PileSelected;
+                for (int i = 0; i < static_cast<int>(Piles.size()); ++i) DoRevealSpecificPileIndex(i);
+                if (chosen && PileOf(chosen) && PileOf(chosen)->GetTopCard() == chosen) SelectBoardCard(*chosen);
+                break;
+            }
         }
-    if (either(BoostType::Bomb)) {
-        FlipCard* chosen = PileSelected;
-        for (int i = 0; i < static_cast<int>(Piles.size()); ++i) DoRevealSpecificPileIndex(i);
-        if (chosen && PileOf(chosen) && PileOf(chosen)->GetTopCard() == chosen) SelectBoardCard(*chosen);
     }
     return true;
 }
 
 void GameArbiter::HandleSpecialBonusPointsCheck() {
-    if (HandSelected && HandSelected->Boost == BoostType::Guardian) Chain += 2;
-    if (PileSelected && PileSelected->Boost == BoostType::Guardian) Chain += 2;
+    Chain += GuardianChainRaise(HandSelected ? HandSelected->Boost : BoostType::None,
+                                PileSelected ? PileSelected->Boost : BoostType::None);
 }
 
 void GameArbiter::EnterDecisionPhase() {
@@ -880,14 +880,10 @@ std::string GameArbiter::CardDescription(const FlipCard& fc) const {
 void GameArbiter::SetBannerToCardDescription(const FlipCard& fc) { ChangeBannerText(CardDescription(fc), false); }
 
 int& GameArbiter::BestScoreForMode(GameControl::GameMode mode) {
-    switch (mode) {
-        case GameControl::GameMode::Hardcore: return BestPoints;
-        case GameControl::GameMode::JumboDeck: return BestPointsMode2;
-        case GameControl::GameMode::Boost: return BestPointsMode3;
-        case GameControl::GameMode::Zen: return BestPointsMode4;
-        case GameControl::GameMode::Dungeon: return BestPointsMode5;
-    }
-    return BestPoints;
+    const std::array<int*, 5> fields{&BestPoints, &BestPointsMode2, &BestPointsMode3, &BestPointsMode4,
+                                     &BestPointsMode5};
+    const int number = std::clamp(RulesFor(mode).BestScoreNumber, 1, static_cast<int>(fields.size()));
+    return *fields[static_cast<std::size_t>(number - 1)];
 }
 
 int GameArbiter::BestScoreForMode(GameControl::GameMode mode) const {
@@ -904,13 +900,13 @@ void GameArbiter::RefreshGUI() {
     if (dungeon && gc) {
         World* w = GetWorld();
         const Vec2 screen = w ? w->ScreenSize() : Vec2{1920, 1080};
-        const bool wide = RoundedScreenRatio(screen.x, screen.y) >= 1.0f;
-        Node* text = wide ? _floorText : _floorTextSmall;
-        Node* icon = wide ? _floorIcon : _floorIconSmall;
+        const FloorLabel label = FloorLabelFor(gc->DungeonLevel, screen.x, screen.y);
+        Node* text = label.UseSmallLabels ? _floorTextSmall : _floorText;
+        Node* icon = label.UseSmallLabels ? _floorIconSmall : _floorIcon;
         ui::SetVisible(text, true);
         ui::SetVisible(icon, true);
-        ui::SetText(text, std::to_string(gc->DungeonLevel));
-        if (gc->DungeonLevel % 3 == 0) ui::SetSprite(icon, "icons/campfire");
+        ui::SetText(text, label.Text);
+        if (label.Campfire) ui::SetSprite(icon, std::string(kCampfireIcon));
     }
     ui::SetText(_bestPointsText, ColorTag(theme.UIAccentColor, Term("Best")) + " " + Format("pts", best));
     if (GameManager* gm = GameManager::Instance()) gm->RefreshGameScreenCoinsUI();
@@ -987,7 +983,7 @@ void GameArbiter::DoRevealSpecificPileIndex(int index) {
     bool spent = false;
     while (!spent) {
         if (candidates.empty()) return;
-        const int at = std::clamp(index, 0, static_cast<int>(candidates.size()) - 1);
+        const int at = ClampToCandidates(index, static_cast<int>(candidates.size()));
         Pile& pile = *candidates[static_cast<std::size_t>(at)];
         pile.RevealBonusType(false);
         FlipCard& card = *pile.GetTopCard();
@@ -1007,7 +1003,7 @@ void GameArbiter::DoRevealSpecificPileIndex(int index) {
 
 Sequence GameArbiter::DoBubbleToIndex(int index) {
     const std::vector<Pile*> candidates = NonEmptyPiles();
-    const int last = std::clamp(index, -1, static_cast<int>(candidates.size()) - 1);
+    const int last = ClampToCandidates(index, static_cast<int>(candidates.size()));
     if (last <= 0) co_return;
     for (int i = 0; i < last; ++i) {
         if (FlipCard* top = candidates[static_cast<std::size_t>(i)]->GetTopCard()) top->Pulse();
@@ -1083,68 +1079,74 @@ Sequence GameArbiter::DieBranch() {
 
 // --- game end ----------------------------------------------------------------
 
-void GameArbiter::Victory() {
-    GameManager* gm = GameManager::Instance();
-    GameHooks::Call(GameHooks::AddGamePlayed);
+void GameArbiter::EndGame(bool victory) {
     if (Die) Die->ToggleDiceHighlightEffect(false);
-    SetState(GameState::Victory);
-
-    const int handCount = Hand ? Hand->GetCount() : 0;
-    const VictoryBonusResult bonus = ComputeVictoryBonus(Chain, handCount, CardsLeftInDeck());
-    Log::Infof("Deck Bonus: {}", bonus.DeckBonus);
-    Log::Infof("With Hand Bonus: {}", bonus.HandBonus);
-    TotalCardsCaptured += bonus.HandBonus;
-    Log::Infof("Final Victory Bonus: {}", bonus.FinalBonus);
-    AddPoints(bonus.FinalBonus);
-    const int cleared = gm ? gm->AllPilesClearedPts : 100;
-    ChangeBannerText(Format("All Piles Cleared!", cleared), false);
-    AddPoints(cleared);
-
-    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += TotalCardsCaptured;
-    if (gm) {
-        gm->CoinsEarnedThisGame += CoinsReportedAsEarned(Mode(), true, TotalCardsCaptured, gm->DungeonFloorCoins,
-                                                         gm->DungeonFloorCoinsGameOver);
-        gm->TotalGamesCompleted += 1;
-        gm->VictoryBonus = bonus.FinalBonus;
-        gm->TotalClears += 1;
-        Log::Infof("Total Clears now: {}", gm->TotalClears);
-    }
-    if (StatManager* stats = StatManager::Instance()) {
-        stats->TotalGamesCompleted += 1;
-        stats->TotalClears += 1;
-    }
-    TrackAnalyticsGameEnd(Points, Chain, TotalCardsCaptured, gm ? gm->CoinsEarnedThisGame : TotalCardsCaptured);
-    SaveResults();
-    RefreshGUI();
-    Raise("gameEnd");
-    if (gm) gm->ShowEndGameScreen();
+    GameHooks::Call(GameHooks::AddGamePlayed);
+    SetState(victory ? GameState::Victory : GameState::GameOver);
+    if (!victory) ChangeBannerText("", false);
+    // Until the results are up, the way on from them is not open either.
+    _turnResolving = true;
+    StartSequence(EndGameRoutine(victory));
 }
 
-void GameArbiter::GameOver() {
+int GameArbiter::CoinsStillFlying() const {
+    const GameManager* gm = GameManager::Instance();
+    const CalloutHost* hud = gm ? gm->HudCalloutHost : nullptr;
+    return (_calloutHost ? _calloutHost->CoinsInFlight() : 0) + (hud && hud != _calloutHost ? hud->CoinsInFlight() : 0);
+}
+
+Sequence GameArbiter::EndGameRoutine(bool victory) {
+    // The last pile's coins may still be on their way to the counter: the
+    // results, the save and the analytics count them once they have landed,
+    // so no figure depends on how fast frames come.
+    if (CoinsStillFlying() > 0) co_await WaitUntil([this] { return CoinsStillFlying() == 0; });
+
     GameManager* gm = GameManager::Instance();
     GameControl* gc = GameControl::Instance();
-    ChangeBannerText("", false);
-    if (Die) Die->ToggleDiceHighlightEffect(false);
-    GameHooks::Call(GameHooks::AddGamePlayed);
-    SetState(GameState::GameOver);
-
-    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += TotalCardsCaptured;
-    if (gm) {
-        gm->CoinsEarnedThisGame += CoinsReportedAsEarned(Mode(), false, TotalCardsCaptured, gm->DungeonFloorCoins,
-                                                         gm->DungeonFloorCoinsGameOver);
-        gm->TotalGamesCompleted += 1;
+    if (victory) {
+        const int handCount = Hand ? Hand->GetCount() : 0;
+        const VictoryBonusResult bonus = ComputeVictoryBonus(Chain, handCount, CardsLeftInDeck());
+        Log::Infof("Deck Bonus: {}", bonus.DeckBonus);
+        Log::Infof("With Hand Bonus: {}", bonus.HandBonus);
+        TotalCardsCaptured = SaturatingAdd(TotalCardsCaptured, bonus.HandBonus);
+        Log::Infof("Final Victory Bonus: {}", bonus.FinalBonus);
+        AddPoints(bonus.FinalBonus);
+        const int cleared = gm ? gm->AllPilesClearedPts : 100;
+        ChangeBannerText(Format("All Piles Cleared!", cleared), false);
+        AddPoints(cleared);
+        if (gm) gm->VictoryBonus = bonus.FinalBonus;
     }
-    if (Mode() == GameControl::GameMode::Dungeon) {
+
+    // The wallet always gets the cards captured; the results may report the
+    // Dungeon's per-floor coins instead.
+    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins = SaturatingAdd(cm->Coins, TotalCardsCaptured);
+    if (gm) {
+        gm->CoinsEarnedThisGame =
+            SaturatingAdd(gm->CoinsEarnedThisGame,
+                          CoinsReportedAsEarned(Mode(), victory, TotalCardsCaptured, gm->DungeonFloorCoins,
+                                                gm->DungeonFloorCoinsGameOver));
+        gm->TotalGamesCompleted = SaturatingAdd(gm->TotalGamesCompleted, 1);
+        if (victory) {
+            gm->TotalClears = SaturatingAdd(gm->TotalClears, 1);
+            Log::Infof("Total Clears now: {}", gm->TotalClears);
+        }
+    }
+    if (!victory && Mode() == GameControl::GameMode::Dungeon) {
         Log::Info("Awarding Dungeon Floors Completed Bonus");
         AddPoints(FloorsCompletedBonus(gc ? gc->DungeonLevel : 1, gm ? gm->DungeonFloorCompletePts : 200));
     }
-    if (StatManager* stats = StatManager::Instance()) stats->TotalGamesCompleted += 1;
+    if (StatManager* stats = StatManager::Instance()) {
+        stats->TotalGamesCompleted = SaturatingAdd(stats->TotalGamesCompleted, 1);
+        if (victory) stats->TotalClears = SaturatingAdd(stats->TotalClears, 1);
+    }
     TrackAnalyticsGameEnd(Points, Chain, TotalCardsCaptured, gm ? gm->CoinsEarnedThisGame : TotalCardsCaptured);
     SaveResults();
     RefreshGUI();
-    if (gm) gm->VictoryBonus = 0;
+    if (gm && !victory) gm->VictoryBonus = 0;
     Raise("gameEnd");
+    _turnResolving = false;
     if (gm) gm->ShowEndGameScreen();
+    GameHooks::Call(GameHooks::CheckAchievementConditions);
 }
 
 void GameArbiter::SaveResults() {
@@ -1188,7 +1190,7 @@ void GameArbiter::CarryDungeonRun() {
 
 void GameArbiter::RestartGame(bool checkForNoBoostSelections) {
     const GameState s = State();
-    if ((s != GameState::GameOver && s != GameState::Victory) || _leaving) return;
+    if ((s != GameState::GameOver && s != GameState::Victory) || _leaving || _turnResolving) return;
     GameControl* gc = GameControl::Instance();
     GameManager* gm = GameManager::Instance();
     const GameControl::GameMode mode = Mode();
@@ -1224,7 +1226,7 @@ Sequence GameArbiter::RestartRoutine() {
 
 void GameArbiter::ExitToPrizeScreen() {
     const GameState s = State();
-    if ((s != GameState::GameOver && s != GameState::Victory) || _leaving) return;
+    if ((s != GameState::GameOver && s != GameState::Victory) || _leaving || _turnResolving) return;
     _leaving = true;
     ui::SetVisible(_eventCanvas, true);
     StartSequence(ExitRoutine());

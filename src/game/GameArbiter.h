@@ -213,8 +213,11 @@ private:
     void ClearScoutedDemon(Pile& pile, FlipCard& demon);
     void AwardDemon(Pile& pile, FlipCard& demon);
     void SelectBoardCard(FlipCard& card);
-    void Victory();
-    void GameOver();
+    // Victory or game over: the state at once, the payouts, save and results
+    // once any coins still flying have landed.
+    void EndGame(bool victory);
+    Sequence EndGameRoutine(bool victory);
+    int CoinsStillFlying() const;
     void TipAfterTurn();
     void Raise(std::string_view event) { GameEvent.Emit(event); }
     void CarryDungeonRun();

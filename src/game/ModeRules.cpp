@@ -85,16 +85,6 @@ int BoardCardCount(GameMode mode) {
     return total;
 }
 
-int DeckSizeAtStart(GameMode mode, const DeckTables& tables, int dungeonLevel, int boostCardCount) {
-    const int boosts = RulesFor(mode).HasBoostCards ? std::max(boostCardCount, 0) : 0;
-    const auto& table = ChooseDeckTable(tables, mode, false, dungeonLevel, nullptr);
-    return static_cast<int>(table.size()) + boosts;
-}
-
-int CardsLeftAfterDeal(GameMode mode, const DeckTables& tables, int dungeonLevel, int boostCardCount) {
-    return std::max(0, DeckSizeAtStart(mode, tables, dungeonLevel, boostCardCount) - BoardCardCount(mode));
-}
-
 TurnStart DecideTurnStart(int boardCardsLeft, int handCount, bool quickEnd) {
     if (boardCardsLeft <= 0) return TurnStart::Victory;
     if (handCount <= 0 || quickEnd) return TurnStart::GameOver;

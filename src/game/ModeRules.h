@@ -65,15 +65,6 @@ std::string_view ModeNameTerm(GameControl::GameMode mode);
 
 // Cards on the board after the deal: 36, or 64 with eight per pile.
 int BoardCardCount(GameControl::GameMode mode);
-// Cards in a fresh game's deck: the table plus any boost cards. For the
-// Dungeon this is the table of the floor's first PopulateDeck (floor 1:
-// DungeonDeck1; later floors DungeonDeck2, the carried cards come after).
-int DeckSizeAtStart(GameControl::GameMode mode, const DeckTables& tables, int dungeonLevel,
-                    int boostCardCount = 0);
-// Cards left for the hand and the draws once the board is dealt (26 in
-// JumboDeck and Zen), never below 0.
-int CardsLeftAfterDeal(GameControl::GameMode mode, const DeckTables& tables, int dungeonLevel = 1,
-                       int boostCardCount = 0);
 
 // --- a turn start (after any Dungeon refill) ---
 

@@ -53,18 +53,4 @@ int PileBonusStaticPoints(PileBonusType bonus) {
     return bonus == PileBonusType::StaticPointsSmall ? 25 : bonus == PileBonusType::StaticPointsBig ? 50 : 0;
 }
 
-std::string_view PileBonusName(PileBonusType bonus) {
-    switch (bonus) {
-        case PileBonusType::None: return "None";
-        case PileBonusType::ScoreX2: return "ScoreX2";
-        case PileBonusType::CoinsSmall: return "CoinsSmall";
-        case PileBonusType::CoinsBig: return "CoinsBig";
-        case PileBonusType::ExtraCard: return "ExtraCard";
-        case PileBonusType::StaticPointsSmall: return "StaticPointsSmall";
-        case PileBonusType::StaticPointsBig: return "StaticPointsBig";
-        case PileBonusType::AddRandomCardsToDeck: return "AddRandomCardsToDeck";
-    }
-    return "None";
-}
-
 }  // namespace torvane

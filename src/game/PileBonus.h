@@ -38,7 +38,5 @@ std::string_view PileBonusIcon(PileBonusType bonus);
 int PileBonusCoins(PileBonusType bonus);
 // Flat points added to the holding on completion: 25 small, 50 big, else 0.
 int PileBonusStaticPoints(PileBonusType bonus);
-// The enumerator's name ("ScoreX2"), for traces and logs.
-std::string_view PileBonusName(PileBonusType bonus);
 
 }  // namespace torvane

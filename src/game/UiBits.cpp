@@ -13,11 +13,6 @@ void SetText(Node* node, std::string_view text) {
     if (auto* label = node->GetComponent<Label>(); label && label->Text() != text) label->SetText(std::string(text));
 }
 
-std::string GetText(const Node* node) {
-    const Label* label = node ? node->GetComponent<Label>() : nullptr;
-    return label ? label->Text() : std::string{};
-}
-
 void SetTextColor(Node* node, Color c) {
     if (auto* label = node ? node->GetComponent<Label>() : nullptr) label->SetColor(c);
 }

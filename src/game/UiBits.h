@@ -15,7 +15,6 @@ class Node;
 namespace ui {
 
 void SetText(Node* node, std::string_view text);
-std::string GetText(const Node* node);
 void SetTextColor(Node* node, Color c);
 // The outline colour of a label (its "outline" effect).
 void SetTextOutlineColor(Node* node, Color c);

@@ -1,6 +1,7 @@
 #include "menu/SoundEffectsController.h"
 
 #include "engine/services/SettingsStore.h"
+#include "game/GameSounds.h"
 
 namespace torvane {
 
@@ -39,13 +40,13 @@ void SoundEffectsController::PlayRandomCardFlipSound() {
     SoundEffectsController* self = Instance();
     World* world = self ? self->GetWorld() : nullptr;
     if (!world) return;
-    const bool second = world->GetRandom().Range(0, 2) == 1;
+    const bool second = world->GetCosmeticRandom().Range(0, 2) == 1;
     self->PlayClip(second ? SoundType::CardFlip2 : SoundType::CardFlip1, 1.0f, 1.0f);
 }
 
 void SoundEffectsController::PlayRunScaleSound(int value) {
-    if (value < 2 || value > 9) return;
-    Play(static_cast<SoundType>(static_cast<int>(SoundType::RunScale1) + value - 2), 1.0f, 1.0f);
+    const int sound = sfx::RunScaleSoundFor(value);
+    if (sound >= 0) Play(static_cast<SoundType>(sound), 1.0f, 1.0f);
 }
 
 float SoundEffectsController::Volume() {
@@ -63,7 +64,7 @@ void SoundEffectsController::SetVolume(float volume) {
 
 void SoundEffectsController::UIButtonClicked() {
     World* world = GetWorld();
-    PlayClip(SoundType::ButtonClick, 1.0f, world ? ClickPitch(world->GetRandom()) : 1.0f);
+    PlayClip(SoundType::ButtonClick, 1.0f, world ? ClickPitch(world->GetCosmeticRandom()) : 1.0f);
 }
 
 void SoundEffectsController::UIButtonClickedMenu() { PlayClip(SoundType::ButtonClick2, 1.0f, 1.05f); }

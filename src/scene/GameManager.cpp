@@ -16,7 +16,7 @@
 #include "fx/ScreenFader.h"
 #include "fx/SlidingPanel.h"
 #include "game/BoostRules.h"
-#include "game/DeckTables.h"
+#include "game/GameResults.h"
 #include "game/DungeonRun.h"
 #include "game/ModeRules.h"
 #include "game/FlipCard.h"
@@ -144,13 +144,9 @@ void GameManager::RegisterSaveHooks() {
         if (!GameBoard) throw std::runtime_error("GameManager has no turn engine to take the best scores");
     };
     p.Apply = [this](const GameSaveInfo& info, int) {
+        // The die count and the scouting flags are not taken back: as the save
+        // record has it, they count from the moment this screen opened.
         TotalGamesCompleted = info.TotalGamesCompleted;
-        // The die count and the scouting flags are lifetime statistics: the
-        // screen carries on from the saved values rather than writing a count
-        // since it opened over them at its next save.
-        DiceRolled = info.DiceRolled;
-        ScoutedAce = ScoutedAce || info.ScoutedAce;
-        ScoutedDemon = ScoutedDemon || info.ScoutedDemon;
         if (GameBoard) {
             GameBoard->BestPoints = info.BestScore;
             GameBoard->BestPointsMode2 = info.BestScoreMode2;
@@ -253,14 +249,14 @@ void GameManager::ShowLeaderboardUI() { GameHooks::Call(GameHooks::ShowLeaderboa
 void GameManager::UIButtonClickedSFX() {
     World* w = GetWorld();
     float pitch = 1.0f;
-    if (w && w->GetRandom().Range(0, 2) == 1) pitch = w->GetRandom().Range(0.95f, 1.05f);
+    if (w && w->GetCosmeticRandom().Range(0, 2) == 1) pitch = w->GetCosmeticRandom().Range(0.95f, 1.05f);
     sfx::Play(SoundType::ButtonClick, 1.0f, pitch);
 }
 
 void GameManager::UIButtonClickedSFX2() {
     World* w = GetWorld();
     float pitch = 1.0f;
-    if (w && w->GetRandom().Range(0, 2) == 1) pitch = w->GetRandom().Range(0.95f, 1.05f);
+    if (w && w->GetCosmeticRandom().Range(0, 2) == 1) pitch = w->GetCosmeticRandom().Range(0.95f, 1.05f);
     sfx::Play(SoundType::ButtonClick2, 1.0f, pitch);
 }
 
@@ -464,25 +460,30 @@ void GameManager::PopulateEndGameScreen() {
     if (!EndGamePanel || !GameBoard) return;
     const GameControl* gc = GameControl::Instance();
     const GameControl::GameMode mode = gc ? gc->Mode : GameControl::GameMode::Hardcore;
-    const bool dungeon = mode == GameControl::GameMode::Dungeon;
-    const bool victory = _state == GameState::Victory;
-    const int level = gc ? gc->DungeonLevel : 1;
     const TableTheme theme = TableTheme::Current();
     const std::string highlight = HexRGBA(theme.UIHighlightColor);
     const std::string accent = HexRGBA(theme.UIAccentColor);
     GameArbiter& board = *GameBoard;
 
-    std::string title = victory && !dungeon ? board.Term("Victory")
-                        : victory           ? board.Format("Dungeon Floor Complete", level)
-                                            : board.Term("Game Over");
-    ui::SetText(EndGamePanel->FindDescendant("TitleText"), title);
-    ui::SetText(EndGamePanel->Find("ScorePanel/Score/ScoreText"),
-                board.Format(dungeon && victory ? "Current Score Description" : "Final Score Description", highlight,
-                             board.Points));
+    FinishedGame game;
+    game.Mode = mode;
+    game.Victory = _state == GameState::Victory;
+    game.DungeonLevel = gc ? gc->DungeonLevel : 1;
+    game.Chain = board.Chain;
+    game.Points = board.Points;
+    game.Best = board.BestScoreForMode(mode);
+    game.CardsCaptured = board.TotalCardsCaptured;
+    game.DeckSize = board.DeckSize();
+    game.VictoryBonus = VictoryBonus;
+    game.AllPilesClearedPts = AllPilesClearedPts;
+    game.DungeonFloorCompletePts = DungeonFloorCompletePts;
+    const GameResults results = ResultsFor(game, board.Tables);
 
-    Node* badge = EndGamePanel->FindDescendant("BestBadge");
-    ui::SetVisible(badge, false);
-    const int best = board.BestScoreForMode(mode);
+    ui::SetText(EndGamePanel->FindDescendant("TitleText"), results.TitleValue > 0
+                                                               ? board.Format(results.TitleTerm, results.TitleValue)
+                                                               : board.Term(results.TitleTerm));
+    ui::SetText(EndGamePanel->Find("ScorePanel/Score/ScoreText"),
+                board.Format(results.ScoreTerm, highlight, board.Points));
 
     const bool boost = mode == GameControl::GameMode::Boost;
     // The boost buttons take the lower part of the panel: the lines above make room.
@@ -503,9 +504,10 @@ void GameManager::PopulateEndGameScreen() {
             if (paint.Image == BoostImageTint::Black) ui::SetColor(button->Find("Image"), Color::Black());
         }
     }
-    Log::Infof("Pts: {}, BestInMode: {}", board.Points, best);
-    if (board.Points >= best) {
-        ui::SetVisible(badge, true);
+    Log::Infof("Pts: {}, BestInMode: {}", board.Points, game.Best);
+    Node* badge = EndGamePanel->FindDescendant("BestBadge");
+    ui::SetVisible(badge, results.BestBadge);
+    if (results.BestBadge) {
         ui::SetText(badge ? badge->Find("Text") : nullptr, board.Term("Best!"));
         ui::SetColor(badge, theme.UIAccentColor);
     }
@@ -513,24 +515,15 @@ void GameManager::PopulateEndGameScreen() {
     ui::SetText(EndGamePanel->FindDescendant("Coins Total Text"),
                 "<color=#F9EC84FF>+" + std::to_string(CoinsEarnedThisGame) + "</color>");
 
-    std::string body = board.Format("Cards Captured", board.TotalCardsCaptured, board.DeckSize());
-    if (!victory && dungeon) body += board.Format("Floors Completed Bonus", DungeonFloorCompletePts * (level - 1));
-    if (victory) {
-        body += board.Format("All Piles Cleared!", AllPilesClearedPts);
-        body += board.Format("Remaining Cards Bonus", VictoryBonus);
-        if (dungeon) {
-            // The counts the restart really adds: one bonus card per point of
-            // chain while the bonus table lasts, and entering floor L + 1 the
-            // camping cards max(15 - (L + 1), 1) (not the max(18 - L, 1) some
-            // screens showed, which promised three cards more than came).
-            const int bonusCards =
-                std::min(board.Chain, static_cast<int>(board.Tables.DungeonBonusDeck1.size()));
-            body += board.Format("Bonus Cards Added", bonusCards, accent);
-            if (IsCampingFloor(level))
-                body += board.Format("Camping Checkpoint Cards Added", CampingCardsShownAfterClearing(level), accent);
-            ui::SetText(PlayButtonLabel, board.Format("Next Floor", level + 1));
+    std::string body;
+    for (const ResultsLine& line : results.Lines) {
+        switch (line.Arg) {
+            case ResultsLineArg::None: body += board.Format(line.Term, line.Value); break;
+            case ResultsLineArg::Second: body += board.Format(line.Term, line.Value, line.Second); break;
+            case ResultsLineArg::Accent: body += board.Format(line.Term, line.Value, accent); break;
         }
     }
+    if (results.NextFloor > 0) ui::SetText(PlayButtonLabel, board.Format("Next Floor", results.NextFloor));
     ui::SetText(EndGamePanel->FindDescendant("Body Text"), body);
 }
 

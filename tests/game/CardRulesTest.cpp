@@ -27,6 +27,11 @@ TEST(CardRules, CompareNumbersFollowsTheModeAndTheScoutRule) {
             << c.hand << " vs " << c.pile << " in mode " << static_cast<int>(c.mode);
 }
 
+TEST(CardRules, OnlyValuesAboveAnAceAreDemons) {
+    const std::pair<int, bool> rows[] = {{2, false}, {10, false}, {13, false}, {14, false}, {15, true}};
+    for (auto [number, demon] : rows) EXPECT_EQ(IsDemon(number), demon) << number;
+}
+
 TEST(CardRules, LabelsAndNamesByValue) {
     struct Row {
         int number;

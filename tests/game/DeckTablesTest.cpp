@@ -1,6 +1,6 @@
 #include "game/DeckTables.h"
 
-#include <map>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -11,39 +11,39 @@ namespace {
 
 using M = GameControl::GameMode;
 
-std::map<int, int> CountByValue(const std::vector<int>& deck) {
-    std::map<int, int> counts;
-    for (int v : deck) ++counts[v];
-    return counts;
+// The stock tables, written out as the game's design gives them.
+std::vector<int> Repeat(int times, int from, int to) {
+    std::vector<int> out;
+    for (int v = from; v <= to; ++v) out.insert(out.end(), static_cast<std::size_t>(times), v);
+    return out;
+}
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
 }
 
-TEST(DeckTables, DefaultTablesHoldTheDocumentedCounts) {
+TEST(DeckTables, DefaultTablesAreTheDesignedOnesInTableOrder) {
     const DeckTables t = DeckTables::Defaults();
-    EXPECT_EQ(t.StandardDeck.size(), 54u);
-    EXPECT_EQ(t.HardcoreDeck, t.StandardDeck);
-    EXPECT_EQ(t.JumboDeck.size(), 90u);
-    EXPECT_EQ(t.DungeonDeck1.size(), 76u);
-    EXPECT_EQ(t.DungeonDeck2.size(), 36u);
-    EXPECT_EQ(t.DungeonBonusDeck1.size(), 13u);
-    EXPECT_EQ(t.DungeonCampingDeck1.size(), 26u);
+    const std::vector<int> standard = Join({Repeat(4, 2, 14), {15, 15}});
+    EXPECT_EQ(t.StandardDeck, standard);
+    EXPECT_EQ(t.HardcoreDeck, standard);
+    EXPECT_EQ(t.JumboDeck, Join({standard, Repeat(2, 2, 14), {15}, Repeat(1, 2, 10)}));
+    EXPECT_EQ(t.DungeonDeck1, Join({standard, Repeat(1, 2, 15), {2, 8, 9, 10, 11, 12, 13, 14}}));
+    EXPECT_EQ(t.DungeonDeck2, (std::vector<int>{2,  2,  3,  3,  4,  4,  4,  5,  5,  5,  6,  6,
+                                                6,  7,  7,  7,  8,  8,  8,  9,  9,  9,  10, 10,
+                                                10, 11, 11, 11, 12, 12, 12, 13, 13, 14, 14, 15}));
+    EXPECT_EQ(t.DungeonBonusDeck1, (std::vector<int>{11, 12, 13, 14, 15, 10, 2, 14, 15, 13, 14, 7, 15}));
+    EXPECT_EQ(t.DungeonCampingDeck1, (std::vector<int>{14, 8,  15, 7, 13, 6,  12, 9,  11, 2,  10, 3, 15,
+                                                       4,  5,  14, 15, 2, 8,  12, 15, 14, 11, 12, 3, 5}));
 
-    auto standard = CountByValue(t.StandardDeck);
-    auto jumbo = CountByValue(t.JumboDeck);
-    auto dungeon1 = CountByValue(t.DungeonDeck1);
-    auto dungeon2 = CountByValue(t.DungeonDeck2);
+    auto count = [](const std::vector<int>& deck, int v) { return std::count(deck.begin(), deck.end(), v); };
     for (int v = 2; v <= 14; ++v) {
-        EXPECT_EQ(standard[v], 4) << v;
-        EXPECT_EQ(jumbo[v], v <= 10 ? 7 : 6) << v;
-        EXPECT_EQ(dungeon1[v], v == 2 ? 6 : v <= 7 ? 5 : 6) << v;
-        EXPECT_EQ(dungeon2[v], (v == 2 || v == 3 || v == 13 || v == 14) ? 2 : 3) << v;
+        EXPECT_EQ(count(t.JumboDeck, v), v <= 10 ? 7 : 6) << v;
+        EXPECT_EQ(count(t.DungeonDeck1, v), v == 2 ? 6 : v <= 7 ? 5 : 6) << v;
     }
-    EXPECT_EQ(standard[15], 2);
-    EXPECT_EQ(jumbo[15], 3);
-    EXPECT_EQ(dungeon1[15], 3);
-    EXPECT_EQ(dungeon2[15], 1);
-    // Ascending order matters for nothing but is what the table says.
-    EXPECT_EQ(t.StandardDeck.front(), 2);
-    EXPECT_EQ(t.StandardDeck.back(), 15);
+    EXPECT_EQ(count(t.JumboDeck, 15), 3);
+    EXPECT_EQ(count(t.DungeonDeck1, 15), 3);
 }
 
 TEST(DeckTables, BoostListHasTwoPerOptionInOptionOrder) {
@@ -94,7 +94,7 @@ TEST(DeckTables, DungeonCarryOverKeepsHandDeckBonusAndCampingOrder) {
     ASSERT_EQ(floor2.size(), 22u);
     EXPECT_EQ(std::vector<int>(floor2.begin(), floor2.begin() + 3), hand);
     EXPECT_EQ(std::vector<int>(floor2.begin() + 13, floor2.end()),
-              std::vector<int>(t.DungeonBonusDeck1.begin(), t.DungeonBonusDeck1.begin() + 9));
+              (std::vector<int>{11, 12, 13, 14, 15, 10, 2, 14, 15}));
     EXPECT_FALSE(log.Contains("Adding Camping Cards"));
 
     auto floor4 = BuildDungeonCarryOver({}, {}, 1, 4, t);
@@ -102,7 +102,9 @@ TEST(DeckTables, DungeonCarryOverKeepsHandDeckBonusAndCampingOrder) {
     EXPECT_EQ(floor4, (std::vector<int>{11, 14, 8, 15, 7, 13, 6, 12, 9, 11, 2, 10}));
 
     // A chain beyond the bonus table takes the whole table, never more.
-    EXPECT_EQ(BuildDungeonCarryOver({}, {}, 40, 2, t).size(), t.DungeonBonusDeck1.size());
+    EXPECT_EQ(BuildDungeonCarryOver({}, {}, 40, 2, t).size(), 13u);
+    const std::pair<int, int> bonusCards[] = {{0, 0}, {1, 1}, {9, 9}, {13, 13}, {14, 13}, {40, 13}, {-2, 0}};
+    for (auto [chain, cards] : bonusCards) EXPECT_EQ(DungeonBonusCardsFor(chain, t), cards) << chain;
 }
 
 TEST(DeckTables, CampingCardsByFloorEntered) {

@@ -13,26 +13,25 @@ using M = GameControl::GameMode;
 
 std::multiset<B> AsSet(const PileBonusTable& t) { return {t.begin(), t.end()}; }
 
-TEST(PileBonus, ShuffledTablesKeepTheModesEightBonuses) {
+TEST(PileBonus, EveryDealHoldsTheModesEightBonuses) {
+    const PileBonusTable standard{B::ScoreX2,           B::ExtraCard,         B::CoinsSmall,      B::StaticPointsSmall,
+                                  B::StaticPointsSmall, B::StaticPointsSmall, B::StaticPointsBig, B::CoinsSmall};
+    const PileBonusTable dungeon{B::ScoreX2,           B::ExtraCard,         B::ScoreX2,         B::StaticPointsSmall,
+                                 B::StaticPointsSmall, B::StaticPointsSmall, B::StaticPointsBig, B::StaticPointsBig};
+    for (M mode : {M::Boost, M::Hardcore, M::JumboDeck, M::Zen}) EXPECT_EQ(PileBonusTableFor(mode), standard);
+    EXPECT_EQ(PileBonusTableFor(M::Dungeon), dungeon);
+
     Random random(7);
     for (M mode : {M::Hardcore, M::Dungeon}) {
-        const auto reference = AsSet(PileBonusTableFor(mode));
+        const PileBonusTable& table = mode == M::Dungeon ? dungeon : standard;
         bool orderChanged = false;
         for (int i = 0; i < 20; ++i) {
             const auto shuffled = ShuffledPileBonuses(mode, random);
-            EXPECT_EQ(AsSet(shuffled), reference);
-            orderChanged |= shuffled != PileBonusTableFor(mode);
+            EXPECT_EQ(AsSet(shuffled), AsSet(table));
+            orderChanged |= shuffled != table;
         }
         EXPECT_TRUE(orderChanged);
     }
-    const auto standard = AsSet(PileBonusTableFor(M::Zen));
-    EXPECT_EQ(standard.count(B::CoinsSmall), 2u);
-    EXPECT_EQ(standard.count(B::StaticPointsSmall), 3u);
-    EXPECT_EQ(standard.count(B::CoinsBig) + standard.count(B::None) + standard.count(B::AddRandomCardsToDeck), 0u);
-    const auto dungeon = AsSet(PileBonusTableFor(M::Dungeon));
-    EXPECT_EQ(dungeon.count(B::ScoreX2), 2u);
-    EXPECT_EQ(dungeon.count(B::StaticPointsBig), 2u);
-    EXPECT_EQ(dungeon.count(B::CoinsSmall), 0u);
 }
 
 TEST(PileBonus, ShuffleIsForwardFisherYatesOnTheSharedRandom) {

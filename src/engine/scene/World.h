@@ -52,7 +52,12 @@ public:
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
     Scheduler& GetScheduler() { return scheduler_; }
+    // The game's own draws: deals, scouting, the die, prizes. Seeded by --seed.
     Random& GetRandom() { return random_; }
+    // Looks only (sound pitches, messy angles, move times, shakes, colours):
+    // apart from GetRandom so that how often a frame draws them never shifts a
+    // deal or a roll.
+    Random& GetCosmeticRandom() { return cosmeticRandom_; }
     Services& GetServices() { return services_; }
     const Services& GetServices() const { return services_; }
 
@@ -115,6 +120,7 @@ private:
     Clock clock_;
     Scheduler scheduler_{clock_};
     Random random_;
+    Random cosmeticRandom_{0xc05e7e11cULL};
     Services services_;
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;

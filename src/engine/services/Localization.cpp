@@ -1,6 +1,7 @@
 #include "engine/services/Localization.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -64,7 +65,14 @@ int Localization::Load(const fs::path& assetDir) {
         Log::Errorf("Term files could not be listed in \"{}\": {}", folder.string(), ec.message());
         files.clear();
     }
-    std::sort(files.begin(), files.end());
+    // A language's main file first, so that its texts win a clash with a part file.
+    std::sort(files.begin(), files.end(), [](const fs::path& x, const fs::path& y) {
+        const auto key = [](const fs::path& f) {
+            const std::string stem = f.stem().string();
+            return std::make_tuple(LanguageOfFile(f), stem.find('.') != std::string::npos, stem);
+        };
+        return key(x) < key(y);
+    });
 
     for (const auto& file : files) {
         auto read = Files::ReadFile(file);
@@ -73,8 +81,6 @@ int Localization::Load(const fs::path& assetDir) {
                         read.Error.message());
             continue;
         }
-        // Sorted, so "en.json" comes before "en.menu.json": the main file's
-        // texts win a clash.
         MergeTerms(LanguageOfFile(file), read.Bytes, file.string());
     }
 

@@ -95,11 +95,12 @@ TEST(BoostRules, BoostGameStartNeedsAChoiceOnlyWhenChecked) {
 }
 
 TEST(BoostRules, BoostCardsFollowTheTableAtTheirOwnValues) {
-    const DeckTables tables = DeckTables::Defaults();
-    const auto all =
-        DeckWithBoosts(tables.StandardDeck, ActiveBoostsFor(GameControl::GameMode::Boost, true, true, true));
+    std::vector<int> standard;
+    for (int v = 2; v <= 14; ++v) standard.insert(standard.end(), 4, v);
+    standard.insert(standard.end(), {15, 15});
+    const auto all = DeckWithBoosts(standard, ActiveBoostsFor(GameControl::GameMode::Boost, true, true, true));
     ASSERT_EQ(all.size(), 60u);
-    for (std::size_t i = 0; i < 54; ++i) EXPECT_EQ(all[i], (DeckEntry{tables.StandardDeck[i], B::None}));
+    for (std::size_t i = 0; i < 54; ++i) EXPECT_EQ(all[i], (DeckEntry{standard[i], B::None}));
     const std::vector<DeckEntry> tail(all.begin() + 54, all.end());
     EXPECT_EQ(tail, (std::vector<DeckEntry>{{8, B::Bomb},
                                             {8, B::Bomb},
@@ -107,10 +108,14 @@ TEST(BoostRules, BoostCardsFollowTheTableAtTheirOwnValues) {
                                             {10, B::Guardian},
                                             {14, B::BirdOfParadise},
                                             {14, B::BirdOfParadise}}));
-    EXPECT_EQ(DeckWithBoosts(tables.StandardDeck,
-                             ActiveBoostsFor(GameControl::GameMode::Boost, false, false, false))
-                  .size(),
+    EXPECT_EQ(DeckWithBoosts(standard, ActiveBoostsFor(GameControl::GameMode::Boost, false, false, false)).size(),
               54u);
+
+    // A configured table with values that are no card plays the nearest card.
+    LogCapture log;
+    EXPECT_EQ(DeckWithBoosts({1, 16, 9}, {}),
+              (std::vector<DeckEntry>{{2, B::None}, {15, B::None}, {9, B::None}}));
+    EXPECT_TRUE(log.Contains("Deck table value 16 at 1 is not a card; played as 15"));
 }
 
 TEST(BoostRules, OnlyAnOrdinaryWinSetsBoostsOffPhoenixFirst) {
@@ -121,48 +126,40 @@ TEST(BoostRules, OnlyAnOrdinaryWinSetsBoostsOffPhoenixFirst) {
         R result;
         B hand, pile;
         std::vector<S> steps;
-        PileBonusType bonusAfter;  // of a StaticPointsSmall pile
     };
     const Row rows[] = {
-        {"losing Bomb reveals nothing", R::Loss, B::Bomb, B::None, {}, PileBonusType::StaticPointsSmall},
-        {"winning Bomb", R::Win, B::Bomb, B::None, {S::BombScoutsPiles}, PileBonusType::StaticPointsSmall},
+        {"losing Bomb reveals nothing", R::Loss, B::Bomb, B::None, {}},
+        {"winning Bomb", R::Win, B::Bomb, B::None, {S::BombScoutsPiles}},
         {"Bomb beaten on the pile",
          R::Win,
          B::None,
          B::Bomb,
-         {S::BombScoutsPiles},
-         PileBonusType::StaticPointsSmall},
+         {S::BombScoutsPiles}},
         {"Phoenix beaten on the pile",
          R::Win,
          B::None,
          B::BirdOfParadise,
-         {S::PhoenixScoreX2},
-         PileBonusType::ScoreX2},
+         {S::PhoenixScoreX2}},
         {"Phoenix over Bomb",
          R::Win,
          B::BirdOfParadise,
          B::Bomb,
-         {S::PhoenixScoreX2, S::BombScoutsPiles},
-         PileBonusType::ScoreX2},
+         {S::PhoenixScoreX2, S::BombScoutsPiles}},
         {"scout beats a Phoenix by its own rule",
          R::ScoutBeatsAce,
          B::None,
          B::BirdOfParadise,
-         {},
-         PileBonusType::StaticPointsSmall},
-        {"losing Phoenix", R::Loss, B::BirdOfParadise, B::None, {}, PileBonusType::StaticPointsSmall},
+         {}},
+        {"losing Phoenix", R::Loss, B::BirdOfParadise, B::None, {}},
         {"Guardian has no compare step",
          R::Win,
          B::Guardian,
          B::Guardian,
-         {},
-         PileBonusType::StaticPointsSmall},
+         {}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(BoostStepsFor(r.result, r.hand, r.pile), r.steps);
-        EXPECT_EQ(ChosenPileBonusAfterCompare(r.result, r.hand, r.pile, PileBonusType::StaticPointsSmall),
-                  r.bonusAfter);
     }
 }
 
@@ -174,24 +171,16 @@ ScoreBoard AfterWins(int n, int chain = 1) {
     return s;
 }
 
-TEST(BoostRules, GuardianRaisesTheChainBeforeTheRunIsBanked) {
+TEST(BoostRules, GuardianRaisesTheChainTwoForEachGuardianInPlay) {
     struct Row {
         B hand, pile;
-        int chainAfter, banked;
+        int raise;
     };
-    // Two wins cashed in: C x 3 x 2 with the raised chain.
     const Row rows[] = {
-        {B::Guardian, B::Guardian, 5, 30},
-        {B::Guardian, B::None, 3, 18},
-        {B::None, B::Guardian, 3, 18},
-        {B::Bomb, B::None, 1, 6},
+        {B::Guardian, B::Guardian, 4}, {B::Guardian, B::None, 2},         {B::None, B::Guardian, 2},
+        {B::Bomb, B::None, 0},         {B::BirdOfParadise, B::Guardian, 2}, {B::None, B::None, 0},
     };
-    for (const auto& r : rows) {
-        ScoreBoard s = AfterWins(2);
-        EXPECT_EQ(CashInRun(s, r.hand, r.pile), r.banked);
-        EXPECT_EQ(s.Chain, r.chainAfter);
-        EXPECT_EQ(s.TotalCardsCaptured, 3);
-    }
+    for (const auto& r : rows) EXPECT_EQ(GuardianChainRaise(r.hand, r.pile), r.raise);
 
     // A pile completed by a Guardian: +1 for the pile, +2 for the Guardian,
     // before the doubling pile computes its bonus (4 x 2 x 1, twice).

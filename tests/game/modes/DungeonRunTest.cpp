@@ -3,21 +3,12 @@
 #include "engine/core/Log.h"
 #include "game/DungeonRun.h"
 #include "game/ModeRules.h"
+#include "game/ScreenShape.h"
 
 namespace torvane {
 namespace {
 
 using M = GameControl::GameMode;
-
-TEST(DungeonRun, FloorOneDealsTheBigDeckAndSevenCards) {
-    const DeckTables t = DeckTables::Defaults();
-    const DungeonFloorDeal deal = PlanFloorDeal(DungeonRun{}, t);
-    EXPECT_EQ(deal.BoardTable, &t.DungeonDeck1);
-    EXPECT_TRUE(deal.Carried.empty());
-    EXPECT_EQ(deal.HandSize, 7);
-    EXPECT_EQ(deal.StartingPoints, 0);
-    EXPECT_EQ(CardsLeftAfterDeal(M::Dungeon, t, 1) - deal.HandSize, 33);
-}
 
 TEST(DungeonRun, ClearedFloorCarriesHandDeckAndBonusCardsInOrder) {
     const DeckTables t = DeckTables::Defaults();
@@ -31,16 +22,13 @@ TEST(DungeonRun, ClearedFloorCarriesHandDeckAndBonusCardsInOrder) {
     ASSERT_EQ(run.DungeonDeckAndHandRemaining.size(), 3u + 10u + 9u);
     EXPECT_EQ(run.DungeonDeckRemainingHandSize, 3);
 
-    // Floor 2: the board comes from DungeonDeck2, then the carried cards unshuffled,
-    // so the first three dealt to the hand are the old hand in its order.
-    const DungeonFloorDeal deal = PlanFloorDeal(run, t);
-    EXPECT_EQ(deal.BoardTable, &t.DungeonDeck2);
-    EXPECT_EQ(deal.HandSize, 3);
-    EXPECT_EQ(deal.StartingPoints, 412);
-    EXPECT_EQ(std::vector<int>(deal.Carried.begin(), deal.Carried.begin() + 3), hand);
-    EXPECT_EQ(std::vector<int>(deal.Carried.begin() + 3, deal.Carried.begin() + 13), deck);
-    EXPECT_EQ(std::vector<int>(deal.Carried.begin() + 13, deal.Carried.end()),
-              std::vector<int>(t.DungeonBonusDeck1.begin(), t.DungeonBonusDeck1.begin() + 9));
+    // The old hand in its order, the undealt deck, then one bonus card per
+    // point of chain from the front of the bonus table.
+    const std::vector<int>& carried = run.DungeonDeckAndHandRemaining;
+    EXPECT_EQ(std::vector<int>(carried.begin(), carried.begin() + 3), hand);
+    EXPECT_EQ(std::vector<int>(carried.begin() + 3, carried.begin() + 13), deck);
+    EXPECT_EQ(std::vector<int>(carried.begin() + 13, carried.end()),
+              (std::vector<int>{11, 12, 13, 14, 15, 10, 2, 14, 15}));
 
     run.Reset();
     EXPECT_EQ(run.DungeonLevel, 1);
@@ -65,14 +53,6 @@ TEST(DungeonRun, CampingCardsEnterEveryThirdFloorAndTheLineShowsThatCount) {
         ASSERT_EQ(run.DungeonDeckAndHandRemaining.size(), 1u + static_cast<std::size_t>(r.added));
         EXPECT_EQ(log.Contains("Adding Camping Cards"), r.added > 0);
         EXPECT_EQ(IsCampingFloor(r.cleared), r.added > 0);
-
-        // The results panel's camping line shows what the restart really adds.
-        const DungeonResults results = DungeonResultsFor(true, r.cleared, 1);
-        const bool hasLine = results.Lines.size() == 2;
-        EXPECT_EQ(hasLine, r.added > 0);
-        if (hasLine) {
-            EXPECT_EQ(results.Lines[1], (ResultsLine{"Camping Checkpoint Cards Added", r.added, true}));
-        }
     }
 
     // Entering floor 4: the eleven camping cards follow the bonus card.
@@ -126,23 +106,6 @@ TEST(DungeonRun, FloorLabelPicksItsPairByRoundedAspect) {
         EXPECT_EQ(label.UseSmallLabels, r.small) << r.width << "x" << r.height;
         EXPECT_EQ(label.Campfire, r.campfire) << r.level;
     }
-}
-
-TEST(DungeonRun, ResultsLinesForGameOverAndClearedFloors) {
-    const DungeonResults over = DungeonResultsFor(false, 4, 6);
-    EXPECT_EQ(over.TitleTerm, "Game Over");
-    EXPECT_EQ(over.ScoreTerm, "Final Score Description");
-    EXPECT_EQ(over.Lines, (std::vector<ResultsLine>{{"Floors Completed Bonus", 600, false}}));
-    EXPECT_EQ(over.NextFloor, 0);
-    EXPECT_EQ(FloorsCompletedBonus(1), 0);
-
-    const DungeonResults floor6 = DungeonResultsFor(true, 6, 5);
-    EXPECT_EQ(floor6.TitleTerm, "Dungeon Floor Complete");
-    EXPECT_EQ(floor6.ScoreTerm, "Current Score Description");
-    EXPECT_EQ(floor6.Lines, (std::vector<ResultsLine>{{"Bonus Cards Added", 5, true},
-                                                      {"Camping Checkpoint Cards Added", 8, true}}));
-    EXPECT_EQ(floor6.NextFloor, 7);
-    EXPECT_EQ(DungeonResultsFor(true, 4, 5).Lines.size(), 1u);
 }
 
 }  // namespace

@@ -30,29 +30,10 @@ TEST(ModeRules, NamesAndTheComparisonAgreeWithTheCardRules) {
     }
 }
 
-TEST(ModeRules, DealLeavesTheRightNumberOfCards) {
-    const DeckTables t = DeckTables::Defaults();
-    struct Row {
-        M mode;
-        int level, boosts, board, left;
-    };
-    const Row rows[] = {
-        {M::JumboDeck, 1, 0, 64, 26},
-        {M::Zen, 1, 0, 64, 26},
-        {M::Hardcore, 1, 0, 36, 18},
-        {M::Boost, 1, 6, 36, 24},
-        {M::Boost, 1, 0, 36, 18},
-        {M::Hardcore, 1, 6, 36, 18},
-        {M::Dungeon, 1, 0, 36, 40},
-        // Later floors deal DungeonDeck2 exactly onto the board; the hand and
-        // the deck are the carried cards appended afterwards.
-        {M::Dungeon, 2, 0, 36, 0},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(RulesFor(r.mode).EnumName);
-        EXPECT_EQ(BoardCardCount(r.mode), r.board);
-        EXPECT_EQ(CardsLeftAfterDeal(r.mode, t, r.level, r.boosts), r.left);
-    }
+TEST(ModeRules, TheBoardHoldsOneToEightOrEightPerPile) {
+    const std::pair<M, int> rows[] = {{M::JumboDeck, 64}, {M::Zen, 64},     {M::Hardcore, 36},
+                                      {M::Boost, 36},     {M::Dungeon, 36}};
+    for (auto [mode, board] : rows) EXPECT_EQ(BoardCardCount(mode), board) << RulesFor(mode).EnumName;
 }
 
 TEST(ModeRules, TurnStartEndsTheGameByBoardAndHand) {

@@ -30,8 +30,8 @@ TEST_F(GameScreenTest, AGameOverOpensTheResultsAndSavesAFreshFile) {
     StepUntil([panel] { return panel->ActiveInHierarchy(); });
     EXPECT_EQ(Text(panel->FindDescendant("TitleText")), "Game Over");
     EXPECT_NE(Text(panel->Find("ScorePanel/Score/ScoreText")).find("Final score:"), std::string::npos);
-    // 0 points against a best of 0 is a best.
-    EXPECT_TRUE(panel->FindDescendant("BestBadge")->ActiveSelf());
+    // 0 points against a best of 0 equals it, but nothing is no best to celebrate.
+    EXPECT_FALSE(panel->FindDescendant("BestBadge")->ActiveSelf());
     EXPECT_EQ(Text(panel->FindDescendant("Coins Total Text")), "<color=#F9EC84FF>+0</color>");
     EXPECT_EQ(Text(panel->FindDescendant("Body Text")), "Cards captured: 0 of 54\n");
     EXPECT_FALSE(Find("PrizeButton")->ActiveSelf());

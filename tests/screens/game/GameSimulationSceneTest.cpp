@@ -15,9 +15,11 @@ struct SimRun {
     std::string trace;
 };
 
-SimRun Simulate(GameControl::GameMode mode, std::uint64_t seed, const char* strategy, int games) {
+SimRun Simulate(GameControl::GameMode mode, std::uint64_t seed, const char* strategy, int games,
+              float frameDelta = 1.0f) {
     std::ostringstream trace;
     SimOptions options;
+    options.FrameDelta = frameDelta;
     options.Mode = mode;
     options.Seed = seed;
     options.Strategy = strategy;
@@ -56,6 +58,34 @@ TEST(GameSimulation, TheSameSeedReplaysTheSameGamesEventForEvent) {
     EXPECT_EQ(deals, 4);
     EXPECT_EQ(ends, 4);
     EXPECT_EQ(lastGame, 3);
+}
+
+// Outcomes never depend on how fast frames come: the coarse step of the
+// simulator and sixty frames a second play the same seeded games.
+TEST(GameSimulation, TheFrameStepChangesNoFigure) {
+    for (auto mode : {GameControl::GameMode::Boost, GameControl::GameMode::Dungeon}) {
+        const SimRun coarse = Simulate(mode, 11, "greedy", 2, 1.0f);
+        const SimRun fine = Simulate(mode, 11, "greedy", 2, 1.0f / 60.0f);
+        EXPECT_EQ(coarse.trace, fine.trace) << GameControl::ModeName(mode);
+        auto scores = [](const std::string& summary) { return nlohmann::json::parse(summary)["scores"]; };
+        EXPECT_EQ(scores(coarse.summary), scores(fine.summary));
+    }
+
+    // Each event shows the state it describes: a later floor's deal already
+    // holds the score carried from the floor before.
+    const SimRun run = Simulate(GameControl::GameMode::Dungeon, 3, "greedy", 3);
+    std::istringstream lines(run.trace);
+    std::string line;
+    int carried = -1, laterDeals = 0;
+    while (std::getline(lines, line)) {
+        const auto e = nlohmann::json::parse(line);
+        if (e["event"] == "gameEnd") carried = e["Points"];
+        if (e["event"] == "deal" && e["floor"].get<int>() > 1) {
+            EXPECT_EQ(e["Points"].get<int>(), carried) << line;
+            ++laterDeals;
+        }
+    }
+    EXPECT_GT(laterDeals, 0);
 }
 
 TEST(GameSimulation, EveryModeAndBotPlaysToTheEnd) {
