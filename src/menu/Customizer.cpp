@@ -13,15 +13,15 @@ namespace torvane {
 
 namespace {
 
-constexpr std::array<std::string_view, kEffectTypeCount> kEffectNames{
+constexpr std::array<std::string_view, kEffectTypeCount> kEffectTypeNames{
     "None",         "Leaf",    "Stars",       "Fog",          "SunRays",      "FireEmbers",
     "SunPlusLeaf",  "SunPlusFog", "ToxicBubbles", "ToxicPlusFog", "Lantern", "Destiny",
     "StarsPlusFog", "WaterBubbles", "SunPlusWaterBubbles", "Magic", "SunPlusWaterGlint"};
 
-constexpr std::array<std::string_view, 3> kTypeNames{"None", "Pattern", "ExpansionCard"};
+constexpr std::array<std::string_view, 3> kCustomizeTypeNames{"None", "Pattern", "ExpansionCard"};
 
 // The fields in file order; each must appear exactly once.
-constexpr std::array<std::string_view, 16> kFields{
+constexpr std::array<std::string_view, 16> kCustomizerFields{
     "Type",      "NameKey",          "ItemID",            "Index",         "CardBack",      "BackgroundTexture",
     "BackgroundIcon", "ColorValue1", "ColorValue2",       "Cost",          "PortraitTexture", "PortraitThumbnail",
     "SpecialEffect", "ColorValue3",  "StoryTextKey",      "LandscapeFiller"};
@@ -62,12 +62,12 @@ std::filesystem::path& FolderSlot() {
 
 std::string_view EffectTypeName(EffectType type) {
     const auto i = static_cast<std::size_t>(type);
-    return i < kEffectNames.size() ? kEffectNames[i] : std::string_view{};
+    return i < kEffectTypeNames.size() ? kEffectTypeNames[i] : std::string_view{};
 }
 
 std::optional<EffectType> ParseEffectType(std::string_view name) {
-    for (std::size_t i = 0; i < kEffectNames.size(); ++i)
-        if (kEffectNames[i] == name) return static_cast<EffectType>(i);
+    for (std::size_t i = 0; i < kEffectTypeNames.size(); ++i)
+        if (kEffectTypeNames[i] == name) return static_cast<EffectType>(i);
     return std::nullopt;
 }
 
@@ -85,7 +85,7 @@ std::string Customizer::AssetName(int themeId) { return fmt::format("Customizers
 
 std::optional<Customizer> Customizer::Parse(std::string_view text, std::string_view source, std::string* error) {
     Customizer c;
-    std::array<int, kFields.size()> seenAt{};
+    std::array<int, kCustomizerFields.size()> seenAt{};
     auto fail = [&](int line, std::string message) -> std::optional<Customizer> {
         if (error) *error = fmt::format("{}:{}: {}", source, line, message);
         return std::nullopt;
@@ -102,10 +102,10 @@ std::optional<Customizer> Customizer::Parse(std::string_view text, std::string_v
         if (colon == std::string_view::npos) return fail(lineNo, "expected \"Field: value\"");
         const std::string_view key = Trim(line.substr(0, colon));
         const std::string_view value = Trim(line.substr(colon + 1));
-        std::size_t field = kFields.size();
-        for (std::size_t i = 0; i < kFields.size(); ++i)
-            if (kFields[i] == key) field = i;
-        if (field == kFields.size()) return fail(lineNo, fmt::format("unknown field \"{}\"", key));
+        std::size_t field = kCustomizerFields.size();
+        for (std::size_t i = 0; i < kCustomizerFields.size(); ++i)
+            if (kCustomizerFields[i] == key) field = i;
+        if (field == kCustomizerFields.size()) return fail(lineNo, fmt::format("unknown field \"{}\"", key));
         if (seenAt[field]) return fail(lineNo, fmt::format("\"{}\" given twice (first on line {})", key, seenAt[field]));
         seenAt[field] = lineNo;
 
@@ -128,8 +128,8 @@ std::optional<Customizer> Customizer::Parse(std::string_view text, std::string_v
         switch (field) {
             case 0: {
                 ok = false;
-                for (std::size_t i = 0; i < kTypeNames.size(); ++i)
-                    if (kTypeNames[i] == value) {
+                for (std::size_t i = 0; i < kCustomizeTypeNames.size(); ++i)
+                    if (kCustomizeTypeNames[i] == value) {
                         c.Type = static_cast<CustomizeType>(i);
                         ok = true;
                     }
@@ -163,8 +163,8 @@ std::optional<Customizer> Customizer::Parse(std::string_view text, std::string_v
         }
         if (!ok) return fail(lineNo, fmt::format("{}: \"{}\" is not {}", key, value, expected));
     }
-    for (std::size_t i = 0; i < kFields.size(); ++i)
-        if (!seenAt[i]) return fail(lineNo, fmt::format("\"{}\" is missing", kFields[i]));
+    for (std::size_t i = 0; i < kCustomizerFields.size(); ++i)
+        if (!seenAt[i]) return fail(lineNo, fmt::format("\"{}\" is missing", kCustomizerFields[i]));
     return c;
 }
 

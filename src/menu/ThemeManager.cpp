@@ -29,7 +29,7 @@ constexpr const char* kEffectsLayer = "ThemeEffects";
 constexpr const char* kSlotName = "ThemeEffectsSlot";
 
 // The nine particle systems, by child name.
-constexpr std::array<const char*, 9> kEffectNames{
+constexpr std::array<const char*, 9> kThemeEffectNames{
     "LeafParticles",        "SunRayParticles", "FireEmbersParticles", "FogParticles",       "ToxicBubbleParticles",
     "StarParticles",        "WaterBubbleParticles", "MagicParticles",  "WaterGlintParticles"};
 
@@ -115,7 +115,7 @@ Node& BuildThemeManager(Node& parent) {
     canvas.SetReferenceResolution({1920, 1080});
     canvas.SetScreenMatchMode(Canvas::ScreenMatchMode::Expand);
     layer.SetDrawnElsewhere(true);
-    for (const char* name : kEffectNames) {
+    for (const char* name : kThemeEffectNames) {
         Node& n = layer.CreateChild(name);
         EffectFile effect;
         if (auto loaded = LoadEffect(name)) effect = std::move(*loaded);
