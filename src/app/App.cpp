@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/GameSceneBuilder.h"
+#include "app/ThemeScreens.h"
 #include "app/TitleScene.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -79,6 +80,7 @@ void App::AddBuiltInScenes() {
         return root;
     });
     AddGameScene(catalog_);
+    AddThemeScreens(catalog_);
 }
 
 std::string App::UnknownScene() const {

@@ -605,7 +605,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Anchor(prizeLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
     AddLabel(prizeLabel, TermOr(world, "Prize Machine"), 56, kInk);
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
-    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f});
+    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});

@@ -55,7 +55,7 @@ Label& Words(Node& n, int size, Color c) {
 
 Node& BuildEntry(Node& grid, const Customizer& c) {
     Node& entry = grid.CreateChild("CustomizeButton_" + std::to_string(c.ItemID));
-    entry.Rect().SetSizeDelta({220, 280});
+    entry.Rect().SetSizeDelta({200, 232});
     auto& frame = entry.AddComponent<Image>();
     frame.SetSprite("Cross9SliceSilver");
     frame.SetSliceBorder(kEntrySlice);
@@ -70,7 +70,8 @@ Node& BuildEntry(Node& grid, const Customizer& c) {
     Pic(outline, "cards/card_highlight", kGold).SetPreserveAspect(true);
     Node& namePanel = Area(entry, "NamePanel", {0.02f, 0.0f}, {0.98f, 0.16f});
     Pic(namePanel, "", Color{0.02f, 0.06f, 0.1f, 0.75f});
-    Pic(Area(namePanel, "Outline", {0, 0}, {1, 1}), "ui/divider", kGold);
+    // The name panel's outline rings the whole entry: the theme in use glows.
+    Pic(Area(namePanel, "Outline", {-0.06f, -0.3f}, {1.06f, 6.6f}), "cards/card_highlight", kGold);
     Words(Area(namePanel, "NameText", {0.04f, 0.05f}, {0.96f, 0.95f}), 34, Color::White());
     Node& cost = Area(namePanel, "CostIcon", {0.78f, 0.1f}, {0.98f, 0.9f});
     Pic(cost, "icons/padlock", kGold).SetPreserveAspect(true);
@@ -160,11 +161,11 @@ CollectionPanel& BuildCollectionPanel(Node& parent) {
     titleBack.raycastTarget = false;
     Words(Area(title, "CollectionInfoText", {0.05f, 0.1f}, {0.95f, 0.9f}), 52, Color::White());
 
-    Node& list = Area(panel, "ScrollList_Pattern", {0.02f, 0.15f}, {0.98f, 0.86f});
+    Node& list = Area(panel, "ScrollList_Pattern", {0.02f, 0.14f}, {0.98f, 0.855f});
     Node& grid = Area(list, "ElementGrid", {0, 0}, {1, 1});
     auto& layout = grid.AddComponent<GridLayoutGroup>();
-    layout.SetCellSize({220, 280});
-    layout.SetSpacing({24, 20});
+    layout.SetCellSize({200, 232});
+    layout.SetSpacing({18, 14});
     layout.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 6);
     layout.SetChildAlignment(Alignment::MiddleCenter);
     for (int id = 0; id < ThemeManager::ThemeCount; ++id)

@@ -111,8 +111,8 @@ void CustomizeButton::SetAsSelectedOption() {
 void CustomizeButton::ToggleOutline(bool value) {
     const World* w = GetWorld();
     if (!w) return;
-    if (const SceneManager* scenes = w->GetServices().scenes;
-        scenes && scenes->ActiveSceneIndex() != SceneManager::MainMenu)
+    // The collection lives in the menu; the game scene has none to outline.
+    if (const SceneManager* scenes = w->GetServices().scenes; scenes && scenes->ActiveSceneIndex() == SceneManager::Game)
         return;
     if (Node* panel = w->SceneRoot().FindDescendant("CollectionPanel")) {
         Node* root = panel;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
@@ -168,29 +169,68 @@ std::optional<Customizer> Customizer::Parse(std::string_view text, std::string_v
     return c;
 }
 
+namespace {
+
+// Definitions are read once per folder: the game screen applies the saved
+// theme every game, and headless runs play hundreds of games a second.
+struct LoadedDefinitions {
+    std::filesystem::path folder;
+    std::map<std::string, std::optional<Customizer>, std::less<>> byName;
+};
+
+LoadedDefinitions& Loaded() {
+    static LoadedDefinitions loaded;
+    return loaded;
+}
+
+std::optional<Customizer> ReadDefinition(std::string_view assetName);
+
+}  // namespace
+
 std::optional<Customizer> Customizer::Load(std::string_view assetName) {
+    LoadedDefinitions& loaded = Loaded();
+    if (loaded.folder != Folder()) {
+        loaded.byName.clear();
+        loaded.folder = Folder();
+    }
+    if (auto it = loaded.byName.find(assetName); it != loaded.byName.end()) {
+        // A definition that failed stays failed, but says so each time.
+        if (!it->second) Log::Errorf("Theme definition \"{}\" did not load", assetName);
+        return it->second;
+    }
+    auto c = ReadDefinition(assetName);
+    loaded.byName.emplace(std::string(assetName), c);
+    return c;
+}
+
+namespace {
+
+std::optional<Customizer> ReadDefinition(std::string_view assetName) {
     // Asset names are ours ("Customizers/Pattern_5"); anything that could
     // leave the theme folder is refused before the file system sees it.
     if (assetName.empty() || assetName.find("..") != std::string_view::npos || assetName.front() == '/') {
         Log::Errorf("Theme definition \"{}\" is not a theme asset name", assetName);
         return std::nullopt;
     }
-    const std::filesystem::path file = Folder() / (std::string(assetName) + ".theme");
+    const std::filesystem::path file = Customizer::Folder() / (std::string(assetName) + ".theme");
     const Files::ReadResult read = Files::ReadFile(file, 64 * 1024);
     if (!read.Ok()) {
         Log::Errorf("Theme definition {} cannot be read: {}", file.string(), read.Error.message());
         return std::nullopt;
     }
     std::string error;
-    auto c = Parse(read.Bytes, file.string(), &error);
+    auto c = Customizer::Parse(read.Bytes, file.string(), &error);
     if (!c) Log::Errorf("Theme definition {}", error);
     return c;
 }
+
+}  // namespace
 
 const std::filesystem::path& Customizer::Folder() { return FolderSlot(); }
 
 void Customizer::SetFolder(std::filesystem::path folder) {
     FolderSlot() = folder.empty() ? DefaultFolder() : std::move(folder);
+    Loaded().byName.clear();
 }
 
 }  // namespace torvane

@@ -1,6 +1,7 @@
 #include "menu/ThemeManager.h"
 
 #include <cmath>
+#include <map>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -55,7 +56,21 @@ std::filesystem::path EffectPath(std::string_view name) {
 
 // {"anchor": [x, y], "prewarm": seconds, "emitter": {...}}; errors name the
 // file and line and leave the effect out.
+std::optional<EffectFile> ReadEffect(std::string_view name);
+
+// Effects are read once per folder, as the definitions are.
 std::optional<EffectFile> LoadEffect(std::string_view name) {
+    static std::filesystem::path folder;
+    static std::map<std::string, std::optional<EffectFile>, std::less<>> loaded;
+    if (folder != Customizer::Folder()) {
+        loaded.clear();
+        folder = Customizer::Folder();
+    }
+    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+    return loaded.emplace(std::string(name), ReadEffect(name)).first->second;
+}
+
+std::optional<EffectFile> ReadEffect(std::string_view name) {
     const auto path = EffectPath(name);
     const Files::ReadResult read = Files::ReadFile(path, 256 * 1024);
     if (!read.Ok()) {
@@ -247,7 +262,8 @@ bool ThemeManager::FindBackground() {
 void ThemeManager::SetDefaults() {
     ColorList = {Color{0, 1, 1, 1}, Color{0.05f, 0.15f, 0.6f, 1}};
     if (!FindBackground()) return;
-    Portrait = "Portraits/Giant_Tree_BG_flat";
+    // A theme applied before the manager's first frame keeps its portrait.
+    if (Portrait.empty()) Portrait = "Portraits/Giant_Tree_BG_flat";
     ApplyBackgroundPictures();
 }
 

@@ -113,6 +113,7 @@ TEST(ThemeManager, AThemeOutsideTheCollectionOrADamagedFileGivesThemeZeroWithALo
     }
     // Even theme 0 gone: the look stays as it was, nothing breaks.
     std::filesystem::remove(folder.Path() / "Customizers" / "Pattern_1.theme");
+    Customizer::SetFolder(folder.Path());  // definitions are read once per folder
     LogCapture log;
     EXPECT_EQ(t.ApplyTheme(5), -1);
     EXPECT_EQ(t.ThemeID, 0);
