@@ -171,15 +171,19 @@ void AddThemeScreens(SceneCatalog& catalog) {
             };
         });
     });
-    // The background alone with a theme's effect: --scene backdrop (theme 11).
-    catalog.Add("backdrop", -1, [](World& world) {
-        return BuildShowcase(world, [](Node&, Showcase& start) {
-            start.Begin = [](Node&) {
-                if (CurrencyManager* cm = CurrencyManager::Instance()) cm->ActivePattern = 11;
-                if (ThemeManager* themes = ThemeManager::Instance()) themes->ApplySavedTheme();
-            };
+    // The background alone with a theme's look and effect: --scene backdrop
+    // (the starry keep, theme 11) and backdrop-0 ... backdrop-16.
+    for (int theme = -1; theme < ThemeManager::ThemeCount; ++theme) {
+        const int shown = theme < 0 ? 11 : theme;
+        catalog.Add(theme < 0 ? std::string("backdrop") : "backdrop-" + std::to_string(theme), -1, [shown](World& world) {
+            return BuildShowcase(world, [shown](Node&, Showcase& start) {
+                start.Begin = [shown](Node&) {
+                    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->ActivePattern = shown;
+                    if (ThemeManager* themes = ThemeManager::Instance()) themes->ApplySavedTheme();
+                };
+            });
         });
-    });
+    }
 }
 
 }  // namespace torvane
