@@ -8,9 +8,12 @@
 #include "app/ThemeScreens.h"
 #include "app/TitleScene.h"
 #include "engine/core/Log.h"
+#include "engine/services/AssetFolder.h"
 #include "engine/scene/Node.h"
 #include "menu/MusicManager.h"
 #include "menu/SoundEffectsController.h"
+#include "platform/PlatformSelector.h"
+#include "platform/PlatformServices.h"
 #include "progress/SaveLoadManager.h"
 
 namespace torvane {
@@ -41,10 +44,7 @@ std::vector<std::string> SceneCatalog::Names() const {
     return names;
 }
 
-fs::path App::DefaultAssetDir() {
-    if (const char* dir = std::getenv("TORVANE_ASSET_DIR"); dir && *dir) return dir;
-    return TORVANE_ASSET_DIR;
-}
+fs::path App::DefaultAssetDir() { return FindAssetFolder(); }
 
 App::App(CommandLineOptions options, fs::path assetDir)
     : options_(std::move(options)), assetDir_(std::move(assetDir)) {
@@ -116,6 +116,8 @@ int App::Init(std::string& error) {
         return 2;
     }
     analytics_ = std::make_unique<Analytics>(files_->DataPath(Analytics::FileName));
+    analytics_->SetEnabledCheck(
+        [settings = settings_.get()] { return settings->GetInt(Analytics::SettingKey, 1) != 0; });
     links_ = std::make_unique<Links>();
 
     const std::uint64_t seed = options_.Seed ? *options_.Seed
@@ -189,6 +191,11 @@ void App::SceneChanged(int index) {
 
 int App::Start(std::string& error) {
     StartSound();
+    // The platform branch for this run: the desktop store unless --platform picks another.
+    PlatformSelector::BuildTarget =
+        PlatformSelector::ParseTarget(options_.Platform.value_or("steam")).value_or(PlatformSelector::Target::Steam);
+    platform_services::Install();
+    platform_services::AddTo(world_.PersistentRoot());
     for (const auto& e : catalog_.Entries())
         if (e.Index >= 0 && catalog_.AtIndex(e.Index) == &e) scenes_->Register(e.Index, e.Build, e.Name);
 

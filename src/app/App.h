@@ -91,8 +91,8 @@ public:
     // back key calls it.
     std::function<void()> Quit;
 
-    // The asset folder: $TORVANE_ASSET_DIR when set, else the one this build
-    // was made from.
+    // The asset folder: $TORVANE_ASSET_DIR when set, else the installed copy,
+    // else the one this build was made from (FindAssetFolder).
     static std::filesystem::path DefaultAssetDir();
 
 private:

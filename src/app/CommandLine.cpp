@@ -83,8 +83,9 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Torvane: a push-your-luck card game with a die.", "torvane"};
     cli.set_version_flag("--version", "torvane 0.1.0");
-    std::string dataDir, seed, window, mode, platform, lang, scene, frames, screenshot;
-    bool fullscreen = false, listScreens = false;
+    cli.footer(kUsageErrorFooter);
+    std::string dataDir, seed, window, mode, platform, lang, scene, frames, screenshot, drive;
+    bool fullscreen = false, listScreens = false, headless = false;
     cli.add_option("--data-dir", dataDir, "Folder for the save, settings and screenshots");
     cli.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)");
     cli.add_option("--window", window, "Window size, e.g. 1280x720 (portrait works: 720x1280)");
@@ -96,6 +97,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--frames", frames, "Development: run this many frames at a fixed step, then quit");
     cli.add_option("--screenshot", screenshot, "Development: write the last frame to this PNG file and quit");
     cli.add_flag("--list-screens", listScreens, "Development: print the screens --scene knows, one a line");
+    cli.add_option("--drive", drive, "Play from a script of commands, one a line ('-' reads standard input)");
+    cli.add_flag("--headless", headless, "With --drive: no window, the same game without drawing");
 
     CommandLineResult result;
     try {
@@ -107,7 +110,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.Output = std::string(e.what()) + "\n";
         return result;
     } catch (const CLI::ParseError& e) {
-        result.ExitCode = 2;
+        result.ExitCode = kUsageErrorExitCode;
         result.Output = fmt::format("torvane: {}\nRun with --help for more information.\n", e.what());
         return result;
     }
@@ -187,8 +190,23 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         }
     }
 
+    if (given("--drive")) {
+        std::error_code ec;
+        if (drive.empty())
+            errors.push_back("--drive: the script name is empty");
+        else if (drive != "-" && !std::filesystem::is_regular_file(drive, ec))
+            errors.push_back(fmt::format("--drive: there is no script file '{}'", drive));
+        else
+            o.Drive = std::filesystem::path(drive);
+    }
+    o.Headless = headless;
+    if (headless && !o.Drive) errors.push_back("--headless: only with --drive (there is nothing to show otherwise)");
+    if (o.Drive && (o.Frames > 0 || o.Screenshot))
+        errors.push_back("--drive: the script steps the frames itself; use its 'wait' and 'shot' commands instead "
+                         "of --frames and --screenshot");
+
     if (!errors.empty()) {
-        result.ExitCode = 2;
+        result.ExitCode = kUsageErrorExitCode;
         for (const auto& e : errors) result.Output += "torvane: " + e + "\n";
         result.Output += "Run with --help for more information.\n";
         return result;

@@ -22,7 +22,8 @@ struct WindowSize {
 // and, for development and scripts, [--scene NAME] [--frames N]
 // [--screenshot FILE] [--list-screens]: start on a given screen, run N
 // frames at a fixed step and quit, writing the last frame as a PNG; or list
-// the screens --scene knows.
+// the screens --scene knows. [--drive FILE|-] [--headless] play the game
+// from a script of commands (app/Driver.h), with or without a window.
 struct CommandLineOptions {
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::uint64_t> Seed;
@@ -35,11 +36,20 @@ struct CommandLineOptions {
     int Frames = 0;  // 0: run until the window closes
     std::optional<std::filesystem::path> Screenshot;
     bool ListScreens = false;
+    // The script to drive the game with; "-" reads standard input.
+    std::optional<std::filesystem::path> Drive;
+    // No window: the null backend (only with --drive).
+    bool Headless = false;
 };
+
+// The exit status of every usage error (an unknown option, a missing or bad
+// value) in torvane, torvane-sim and torvane-save alike; each --help says so.
+inline constexpr int kUsageErrorExitCode = 2;
+inline constexpr const char* kUsageErrorFooter = "Exit status 2: a usage error (an unknown option or a bad value).";
 
 // The outcome of reading the command line. Options is set when the game
 // should start; otherwise ExitCode says how to leave (0 after --help or
-// --version, 2 for a bad value) and Output holds the text to print (help to
+// --version, kUsageErrorExitCode for a bad value) and Output holds the text to print (help to
 // standard output, errors to standard error).
 struct CommandLineResult {
     std::optional<CommandLineOptions> Options;

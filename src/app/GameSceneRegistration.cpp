@@ -17,6 +17,14 @@ void AddGameScene(SceneCatalog& catalog) {
         if (GameControl* live = GameControl::Instance()) live->QuickEnd = true;
         return root;
     });
+    // The tutorial game at its first stage.
+    catalog.Add("tutorial", -1, [](World& world) {
+        auto root = BuildGameScene(world);
+        if (Node* holder = root->FindDescendant("GameControl"))
+            if (auto* control = holder->GetComponent<GameControl>()) control->Tutorial = true;
+        if (GameControl* live = GameControl::Instance()) live->Tutorial = true;
+        return root;
+    });
 }
 
 }  // namespace torvane

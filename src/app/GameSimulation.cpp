@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/services/AssetFolder.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Localization.h"
 #include "engine/services/SettingsStore.h"
@@ -36,11 +37,8 @@ namespace {
 
 constexpr int kMaxFramesPerStep = 20000;
 
-// The shipped texts: $TORVANE_ASSET_DIR when set, else this build's own folder.
-std::filesystem::path AssetDir() {
-    if (const char* dir = std::getenv("TORVANE_ASSET_DIR"); dir && *dir) return dir;
-    return TORVANE_ASSET_DIR;
-}
+// The shipped texts, wherever the game was installed or built.
+std::filesystem::path AssetDir() { return FindAssetFolder(); }
 constexpr int kMaxTurnsPerGame = 1000;
 
 bool Resting(const GameArbiter& a, GameState s) {

@@ -1,10 +1,19 @@
 // torvane: the game. Reads the command line, sets up the game's world and
 // services, opens the window and runs the frame loop until the player quits.
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <string>
+
+#include <SDL.h>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "engine/headless/HeadlessAudio.h"
+#include "engine/headless/HeadlessCapture.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlScreenCapture.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlLoop.h"
@@ -16,6 +25,84 @@ namespace {
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "torvane: %s\n", message.c_str());
     return code;
+}
+
+// The driver over the real window: frames between a command's first and last
+// are stepped without drawing (drawing changes nothing), the last is a full
+// frame of the loop, drawn and presented.
+class WindowSurface : public torvane::DriveSurface {
+public:
+    WindowSurface(torvane::SdlLoop& loop, torvane::SdlVideo& video) : loop_(loop), video_(video) {}
+
+    void Frame(torvane::World& world, float delta, std::span<const torvane::InputEvent> input,
+               bool present) override {
+        if (!present) {
+            world.Advance(delta);
+            for (const auto& e : input) world.Dispatch(e);
+            world.Update();
+            world.EndFrame();
+            return;
+        }
+        for (const auto& e : input) world.Dispatch(e);
+        torvane::SdlLoop::Options one;
+        one.Frames = 1;
+        one.FixedDelta = delta;
+        loop_.Run(world, one);
+    }
+    bool Resize(torvane::World& world, int width, int height, std::string& error) override {
+        if (!video_.SetWindowSize(width, height)) {
+            const auto now = video_.WindowSize();
+            error = fmt::format("the window stayed {}x{}", static_cast<int>(now.x), static_cast<int>(now.y));
+            return false;
+        }
+        world.SetScreenSize(video_.PixelSize());
+        return true;
+    }
+    bool Shot(torvane::World&, const std::filesystem::path& file, std::string& error) override {
+        return torvane::SdlScreenCapture::SaveWindow(video_, file, error);
+    }
+
+private:
+    torvane::SdlLoop& loop_;
+    torvane::SdlVideo& video_;
+};
+
+// Closing the window ends a drive too (the loop's own frame swallows the event).
+int StopOnQuit(void* driver, SDL_Event* e) {
+    if (e->type == SDL_QUIT) static_cast<torvane::Driver*>(driver)->Stop();
+    return 1;
+}
+
+int Drive(torvane::App& app, torvane::DriveSurface& surface, const std::filesystem::path& script, bool window) {
+    using namespace torvane;
+    std::ifstream file;
+    if (script != "-") {
+        file.open(script);
+        if (!file) return Fail(fmt::format("--drive: cannot read '{}'", script.string()), 2);
+    }
+    Driver driver(app.GetWorld(), surface, std::cout, std::cerr);
+    app.Quit = [&driver] { driver.Stop(); };
+    if (window) SDL_AddEventWatch(StopOnQuit, &driver);
+    // The first frame, so the script starts on a screen that is up and drawn.
+    surface.Frame(app.GetWorld(), Driver::kStep, {}, true);
+    const int code = driver.Run(script == "-" ? std::cin : file);
+    if (window) SDL_DelEventWatch(StopOnQuit, &driver);
+    return code;
+}
+
+int RunHeadless(const torvane::CommandLineOptions& options) {
+    using namespace torvane;
+    std::string error;
+    HeadlessAudio audio;
+    HeadlessCapture capture;
+    App app(options);
+    if (int code = app.Init(error)) return Fail(error, code);
+    const WindowSize size = options.Window.value_or(WindowSize{});
+    app.GetWorld().SetScreenSize({static_cast<float>(size.Width), static_cast<float>(size.Height)});
+    app.AttachBackend({&audio, &capture, nullptr});
+    if (int code = app.Start(error)) return Fail(error, code);
+    HeadlessSurface surface;
+    return Drive(app, surface, *options.Drive, false);
 }
 
 int Run(const torvane::CommandLineOptions& options) {
@@ -44,8 +131,14 @@ int Run(const torvane::CommandLineOptions& options) {
 
     SdlLoop loop(*video, fonts, app.AssetDir() / "pictures");
     app.AttachBackend({&audio, &loop.Capture(), &measurer});
+    app.GetWorld().GetServices().display = video.get();
     app.Quit = [&loop] { loop.RequestQuit(); };
     if (int code = app.Start(error)) return Fail(error, code);
+
+    if (options.Drive) {
+        WindowSurface surface(loop, *video);
+        return Drive(app, surface, *options.Drive, true);
+    }
 
     SdlLoop::Options run;
     run.Frames = options.Frames;
@@ -61,7 +154,7 @@ int main(int argc, char** argv) {
         std::fputs(parsed.Output.c_str(), parsed.ExitCode == 0 ? stdout : stderr);
         return parsed.ExitCode;
     }
-    const int code = Run(*parsed.Options);
+    const int code = parsed.Options->Headless ? RunHeadless(*parsed.Options) : Run(*parsed.Options);
     torvane::SdlVideo::Shutdown();
     return code;
 }

@@ -106,11 +106,15 @@ std::string CurrencyManager::GetTimeUntilNextRewardString() {
     return CountdownText(loc ? loc->Get("Coins In:") : std::string("Coins In:"), left);
 }
 
+void CurrencyManager::AddCoins(std::int64_t amount) {
+    Coins = SaturatingAdd(Coins, amount);
+}
+
 void CurrencyManager::GiveGift(int amount) {
     Log::Info("New Coin Reward!");
     LastRewardDate = ProgressClock::Now();
     RewardScheduleIndex = SaturatingAdd(RewardScheduleIndex, 1);
-    Coins = SaturatingAdd(Coins, amount);
+    AddCoins(amount);
     SaveNow();
 }
 
@@ -199,7 +203,7 @@ int CurrencyManager::NextPrizeId(const std::vector<std::int32_t>& collection, in
 bool CurrencyManager::GiveRandomPrize(int cost, PrizeType& type) {
     type = PrizeType::Theme;
     if (Coins < cost) return false;
-    Coins = SaturatingAdd(Coins, -static_cast<std::int64_t>(cost));
+    AddCoins(-static_cast<std::int64_t>(cost));
 
     // The counts may predate the last load; a stale count could send a draw to
     // a collection that is already complete.

@@ -53,6 +53,11 @@ public:
     bool StoryBeat4 = false;
     std::string Name;
 
+    // Adds (or, negative, takes) coins, stopping at the ends of the 32-bit
+    // range: a loaded purse may already hold the most an int can. Every credit
+    // of coins goes through here.
+    void AddCoins(std::int64_t amount);
+
     // A timed coin reward: logs "New Coin Reward!", restarts the timer, moves
     // the schedule on, adds `amount` and saves.
     void GiveGift(int amount);

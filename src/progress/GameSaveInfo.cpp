@@ -58,6 +58,27 @@ const std::array<G::Field, 36> kFields{{
     {"ZenModeIntroTipCompleted", 15, &G::ZenModeIntroTipCompleted},
 }};
 
+// Counts, coins and scores never go below 0 in play; a file that says so was
+// damaged or edited, and they read as 0 rather than as a debt.
+struct CountField {
+    const char* Name;
+    std::int32_t G::*Member;
+};
+const std::array<CountField, 12> kCounts{{
+    {"Coins", &G::Coins},
+    {"BestScore", &G::BestScore},
+    {"TotalGamesCompleted", &G::TotalGamesCompleted},
+    {"TotalClears", &G::TotalClears},
+    {"BestScoreMode2", &G::BestScoreMode2},
+    {"BestScoreMode3", &G::BestScoreMode3},
+    {"RewardScheduleIndex", &G::RewardScheduleIndex},
+    {"DiceRolled", &G::DiceRolled},
+    {"MissedPrizeCount", &G::MissedPrizeCount},
+    {"GamesWithoutAdsCount", &G::GamesWithoutAdsCount},
+    {"BestScoreMode4", &G::BestScoreMode4},
+    {"BestScoreMode5", &G::BestScoreMode5},
+}};
+
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
@@ -89,7 +110,15 @@ void GameSaveInfo::SetValues() {
 }
 
 void GameSaveInfo::CopyValuesBack(int fileVersion) const {
-    SaveParticipants::ApplyAll(*this, fileVersion);
+    GameSaveInfo applied = *this;
+    std::string negative;
+    for (const CountField& count : kCounts) {
+        if (applied.*count.Member >= 0) continue;
+        negative += fmt::format("{}{} {}", negative.empty() ? "" : ", ", count.Name, applied.*count.Member);
+        applied.*count.Member = 0;
+    }
+    if (!negative.empty()) Log::Warning("The save held negative counts (" + negative + "); they read as 0");
+    SaveParticipants::ApplyAll(applied, fileVersion);
 }
 
 void GameSaveInfo::Save(BinaryWriter& writer) const {

@@ -63,6 +63,7 @@ struct GameSaveInfo {
     void SetValues();
     // Copies the record into the live managers, skipping absent ones, in the
     // copy-back order; the scroll collection only when `fileVersion` >= 12.
+    // A negative count, coin purse or best score is copied as 0 (with a warning).
     // Every participant's check runs before anything is applied, so a refusal
     // leaves every manager as it was.
     void CopyValuesBack(int fileVersion) const;

@@ -5,8 +5,11 @@
 // "MM/dd/yyyy HH:mm:ss" in local time (whole seconds, no time zone), so a file
 // reads back the same wherever it is loaded. Parsing also takes the looser
 // US general form a player's older file may hold (one-digit month, day and
-// hour, an optional " AM"/" PM", seconds left out); it always reads what
-// FormatDate writes.
+// hour, an optional " AM"/" PM", seconds left out), and the other common
+// forms a machine set to another culture writes: "24.12.2026 08:54:26" (or
+// with dashes), "24/12/2026 08:54:26" (when the first number cannot be a month), and ISO 8601
+// ("2026-12-24T08:54:26", a fraction dropped; with "Z" or an offset it is
+// turned into local time). It always reads what FormatDate writes.
 #include <chrono>
 #include <functional>
 #include <optional>

@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -70,6 +72,18 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 void SaveLoadManager::SetDataDirectory(fs::path folder) {
     DataFolder() = std::move(folder);
     DamagedSlots().clear();
+    if (!DataFolder().empty()) RemoveStaleTemporaries();
+}
+
+void SaveLoadManager::RemoveStaleTemporaries() {
+    static const std::regex slotFile(R"(SavedGame-?\d+\.obsave)");
+    for (const Files::Temporary& temp : Files::StaleTemporaries(DataFolder())) {
+        if (!std::regex_match(temp.Target, slotFile)) continue;
+        if (auto ec = Files::Delete(temp.Path))
+            Log::Warning(fmt::format("Stale temporary save {} not removed: {}", temp.Path.string(), ec.message()));
+        else
+            Log::Info("Removed a stale temporary save: " + temp.Path.string());
+    }
 }
 
 const fs::path& SaveLoadManager::DataDirectory() {
@@ -245,9 +259,32 @@ void SaveLoadManager::SaveCrashReport(const std::exception& error) {
             throw std::system_error(ec, "cannot create the data folder");
         if (auto ec = Files::WriteFileAtomic(path, text))
             throw std::system_error(ec, "cannot write " + path.string());
+        RemoveOldCrashReports();
     } catch (const std::exception& e) {
         Log::Error("Crash report not written: " + ExceptionText(e));
     }
+}
+
+void SaveLoadManager::RemoveOldCrashReports() {
+    struct Report {
+        fs::file_time_type Written;
+        fs::path Path;
+    };
+    std::vector<Report> reports;
+    std::error_code ec;
+    for (fs::directory_iterator it(DataFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with("Crash Report ") || !name.ends_with(".txt")) continue;
+        std::error_code timeError;
+        const auto written = fs::last_write_time(it->path(), timeError);
+        if (!timeError) reports.push_back({written, it->path()});
+    }
+    if (reports.size() <= MaxCrashReports) return;
+    // Newest first; the name breaks ties so the choice is the same every time.
+    std::sort(reports.begin(), reports.end(), [](const Report& a, const Report& b) {
+        return a.Written != b.Written ? a.Written > b.Written : a.Path < b.Path;
+    });
+    for (std::size_t i = MaxCrashReports; i < reports.size(); ++i) Files::Delete(reports[i].Path);
 }
 
 // --- colours ---

@@ -31,9 +31,16 @@ public:
     // Larger files are refused unread; a real save is about two kilobytes.
     static constexpr std::size_t MaxSaveFileBytes = 1u << 20;
 
+    // Only the newest crash reports are kept; older ones are removed as a new
+    // one is written.
+    static constexpr std::size_t MaxCrashReports = 5;
+
     // The persistent data folder ("{0}" in the paths). Until it is set no save
-    // can be made and no slot exists.
+    // can be made and no slot exists. Setting it removes the temporary files an
+    // interrupted save of any slot left there (RemoveStaleTemporaries).
     static void SetDataDirectory(std::filesystem::path folder);
+    // Removes the slots' temporaries whose writer is gone (Files::StaleTemporaries).
+    static void RemoveStaleTemporaries();
     static const std::filesystem::path& DataDirectory();
 
     // "{0}/SavedGame{1}.obsave"
@@ -78,6 +85,7 @@ public:
     static std::string DataPath();
     // Writes "{0}/Crash Report {1}.txt" ({1} a fresh random name): the date and
     // time, the exception's text, then the log buffer, one item per line.
+    // Keeps the newest MaxCrashReports.
     static void SaveCrashReport(const std::exception& error);
     // Appends a line to the buffer the crash report copies; a load clears it.
     static void Log(std::string message);
@@ -97,6 +105,9 @@ public:
     static inline std::function<std::string()> GameScreenContext;
     // Eight letters or digits, a dot and three more. Replaceable for tests.
     static inline std::function<std::string()> RandomFileName;
+
+private:
+    static void RemoveOldCrashReports();
 };
 
 }  // namespace torvane

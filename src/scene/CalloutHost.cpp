@@ -26,7 +26,7 @@ struct CoinCredit {
     bool landed = false;
     ~CoinCredit() {
         if (landed) return;
-        if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += amount;
+        if (CurrencyManager* cm = CurrencyManager::Instance()) cm->AddCoins(amount);
     }
 };
 
@@ -103,7 +103,7 @@ void CalloutHost::GiveCoinToBank(Node& source, int amount) {
     ++_coinsInFlight;
     if (!StartSequence(CoinFlight(&source, amount)).Held()) {
         --_coinsInFlight;
-        if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += amount;
+        if (CurrencyManager* cm = CurrencyManager::Instance()) cm->AddCoins(amount);
         if (GameManager* gm = GameManager::Instance()) gm->CoinsEarnedThisGame += amount;
     }
 }
@@ -121,7 +121,7 @@ Sequence CalloutHost::CoinFlight(Node* source, int amount) {
     Log::Info("DONE MOVING!!!");
     credit.landed = true;
     --_coinsInFlight;
-    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins += amount;
+    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->AddCoins(amount);
     if (GameManager* gm = GameManager::Instance()) {
         gm->CoinsEarnedThisGame += amount;
         gm->RefreshGameScreenCoinsUI();

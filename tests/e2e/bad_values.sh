@@ -1,30 +1,73 @@
 #!/usr/bin/env bash
-# Bad command-line values: a message naming the option, exit code 2, and no
-# window opened (none of these needs a display).
-# Usage: bad_values.sh TORVANE
+# Bad command-line values: a message naming the option and exit status 2, the
+# one status of a usage error in every tool; and a FIFO where the save or the
+# settings belong stops nothing (that part needs a display; it is skipped
+# without one).
+# Usage: bad_values.sh TORVANE [TORVANE-SIM TORVANE-SAVE]
 set -u
 game=$1
+sim=${2:-}
+save=${3:-}
 status=0
-check() {  # expected-text args...
-  local want=$1
-  shift
+check() {  # program expected-text args...
+  local program=$1 want=$2
+  shift 2
   local out code
-  out=$("$game" "$@" 2>&1)
+  out=$("$program" "$@" 2>&1)
   code=$?
   if [ $code -ne 2 ] || ! grep -qF -- "$want" <<<"$out"; then
-    echo "FAIL: torvane $* -> exit $code: $out"
+    echo "FAIL: $(basename "$program") $* -> exit $code: $out"
     status=1
   fi
 }
+help_says_status() {  # program
+  local out
+  out=$("$1" --help 2>&1) && grep -qF "Exit status 2: a usage error" <<<"$out" ||
+    { echo "FAIL: $(basename "$1") --help does not document the usage-error status"; status=1; }
+}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-check "--window" --window 12
-check "--mode" --mode easy
-check "--seed" --seed -3
-check "--frames" --frames 0
-check "--scene" --data-dir "$tmp" --scene no-such-screen
-check "--lang" --data-dir "$tmp" --lang zz
-check "stray" stray
+check "$game" "--window" --window 12
+check "$game" "--mode" --mode easy
+check "$game" "--seed" --seed -3
+check "$game" "--frames" --frames 0
+check "$game" "--scene" --data-dir "$tmp" --scene no-such-screen
+check "$game" "--lang" --data-dir "$tmp" --lang zz
+check "$game" "stray" stray
 out=$("$game" --help 2>&1) && grep -q -- "--window" <<<"$out" || { echo "FAIL: --help"; status=1; }
+help_says_status "$game"
+
+if [ -n "$sim" ]; then
+  check "$sim" "--games" --games x
+  check "$sim" "--bogus" --bogus
+  check "$sim" "--mode" --mode easy
+  for bad in 0x1p-1 " 0.5" "0.5 " nan inf +0.5 ""; do
+    check "$sim" "'$bad' is not a number" --strategy odds --push-threshold "$bad"
+  done
+  for far in 1e-400 1e400 2 -0.1; do
+    check "$sim" "'$far' is out of range (0 to 1)" --strategy odds --push-threshold "$far"
+  done
+  "$sim" --games 1 --strategy odds --push-threshold 25e-2 >/dev/null || { echo "FAIL: 25e-2 refused"; status=1; }
+  help_says_status "$sim"
+fi
+if [ -n "$save" ]; then
+  check "$save" "subcommand"
+  check "$save" "subcommand" frobnicate x
+  help_says_status "$save"
+fi
+
+# A FIFO in place of the save and of settings.json: the game starts, says why
+# it cannot read them, and quits after its frames instead of waiting for ever.
+if [ -n "${DISPLAY:-}" ] && mkfifo "$tmp/SavedGame0.obsave" "$tmp/settings.json" 2>/dev/null; then
+  start=$(date +%s)
+  out=$(timeout 20 "$game" --data-dir "$tmp" --mode hardcore --frames 3 2>&1)
+  code=$?
+  took=$(($(date +%s) - start))
+  if [ $code -ne 0 ] || [ $took -gt 10 ] || [ "$(grep -c 'not a regular file' <<<"$out")" -lt 2 ]; then
+    echo "FAIL: FIFO save and settings -> exit $code after ${took}s: $out"
+    status=1
+  fi
+  [ -p "$tmp/SavedGame0.obsave.damaged" ] || { echo "FAIL: the FIFO save was not kept aside"; status=1; }
+fi
 [ $status -eq 0 ] && echo "ok"
 exit $status

@@ -224,7 +224,7 @@ TEST(DateText, NowIsTheLocalWallClock) {
     ::tzset();
 }
 
-TEST(DateText, ParsesLooserUsFormsAndRefusesTheRest) {
+TEST(DateText, ParsesLooserUsAndOtherCulturesFormsAndRefusesTheRest) {
     struct Case {
         const char* Text;
         std::optional<LocalDateTime> Expected;
@@ -234,7 +234,21 @@ TEST(DateText, ParsesLooserUsFormsAndRefusesTheRest) {
         {"3/7/2021 12:05:09 AM", Date(2021, 3, 7, 0, 5, 9)},
         {"12/31/2021 12:00 pm", Date(2021, 12, 31, 12, 0, 0)},
         {"03/07/2021 16:05", Date(2021, 3, 7, 16, 5, 0)},
-        {"13/07/2021 16:05:09", std::nullopt},
+        // Other cultures' general forms: a machine's date format changed.
+        {"24.12.2026 08:54:26", Date(2026, 12, 24, 8, 54, 26)},
+        {"24-12-2026 8:54", Date(2026, 12, 24, 8, 54, 0)},
+        {"13/07/2021 16:05:09", Date(2021, 7, 13, 16, 5, 9)},
+        {"2026/12/24 8:54:26", Date(2026, 12, 24, 8, 54, 26)},
+        {"2026-12-24T08:54:26", Date(2026, 12, 24, 8, 54, 26)},
+        {"2026-12-24 08:54:26.9999999", Date(2026, 12, 24, 8, 54, 26)},
+        {"13/13/2021 16:05:09", std::nullopt},
+        {"24.13.2026 08:54:26", std::nullopt},
+        {"24.12.26 08:54:26", std::nullopt},
+        {"2026.12.24 08:54:26", std::nullopt},
+        {"24.12.2026T08:54:26", std::nullopt},
+        {"2026-12-24T08:54:26.", std::nullopt},
+        {"2026-12-24T08:54:26+25:00", std::nullopt},
+        {"2026-12-24T08:54:26 Z", std::nullopt},
         {"00/07/2021 16:05:09", std::nullopt},
         {"02/29/2023 16:05:09", std::nullopt},
         {"03/07/0000 16:05:09", std::nullopt},
@@ -247,6 +261,13 @@ TEST(DateText, ParsesLooserUsFormsAndRefusesTheRest) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseDate(c.Text), c.Expected) << c.Text;
+
+    // A moment with an offset is shown in local time, whatever this machine's zone.
+    const auto moment = chr::sys_days{chr::year{2026} / 12 / 24} + chr::hours{8} + chr::minutes{54} + chr::seconds{26};
+    const LocalDateTime local = ProgressClock::ToLocal(moment);
+    for (const char* text : {"2026-12-24T08:54:26Z", "2026-12-24T09:54:26+01:00", "2026-12-24T03:24:26-0530",
+                             "2026-12-24T10:54:26.5+02"})
+        EXPECT_EQ(ParseDate(text), local) << text;
 }
 
 }  // namespace

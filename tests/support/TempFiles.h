@@ -9,6 +9,9 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace torvane::testing {
 
@@ -76,5 +79,30 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+// --- odd files in a file's place ---
+
+// Makes a FIFO at `path`; false when the file system cannot hold one.
+inline bool MakeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+// While it lives, a hang ends the whole test program after `seconds` (SIGALRM)
+// instead of blocking the run: for code that once waited for ever on a FIFO.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds) { ::alarm(seconds); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+// The id of a process that has exited and been reaped: nothing runs under it
+// (until the system hands it out again, which takes a full turn of ids).
+inline pid_t DeadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
 
 }  // namespace torvane::testing

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the fuzz seed corpus: one save file per layout change worth starting
 from (versions 1, 2, 11, 12, 14, 15), laid out by hand from the save format's
-field table rather than by the game's own writer.
+field table rather than by the game's own writer; and the regression inputs
+of faults once found (dates of other cultures, counts at the int's ends, odd
+files in the slot's place).
 
-    python3 tools/fuzz/make_corpus.py   # rewrites tools/fuzz/corpus/*.obsave
+    python3 tools/fuzz/make_corpus.py   # rewrites tools/fuzz/{corpus,regressions}/
 """
 import os
 import struct
@@ -29,30 +31,33 @@ def text(s):
     return struct.pack("<B", len(data)) + data
 
 
-# (first version, bytes) for each of the 36 positions, in file order.
-def fields(patterns, scrolls, date):
+# (first version, bytes) for each of the 36 positions, in file order; `v`
+# overrides the counts a regression needs.
+def fields(patterns, scrolls, date, v=None):
+    v = v or {}
+    n = lambda name, default: i32(v.get(name, default))
     return [
         (1, b(True)),           # TutorialCompleted
-        (1, i32(860)),          # Coins
-        (1, i32(1520)),         # BestScore
-        (1, i32(42)),           # TotalGamesCompleted
-        (1, i32(9)),            # TotalClears
+        (1, n("Coins", 860)),   # Coins
+        (1, n("BestScore", 1520)),  # BestScore
+        (1, n("TotalGamesCompleted", 42)),  # TotalGamesCompleted
+        (1, n("TotalClears", 9)),  # TotalClears
         (1, i32(2750)),         # BestScoreMode2
         (1, i32(990)),          # BestScoreMode3
         (1, i32(5)),            # ActivePattern
         (1, i32(0)),            # ActiveCardBack
         (1, ints(patterns)),    # PatternCollection
         (2, text(date)),        # LastRewardDate
-        (2, i32(7)),            # RewardScheduleIndex
+        (2, n("RewardScheduleIndex", 7)),  # RewardScheduleIndex
         (3, b(True)),           # Tip1Completed
         (3, b(True)),           # Tip2Completed
         (3, b(False)),          # Tip3Completed
         (3, b(True)),           # reserved flag C
-        (4, i32(63)),           # DiceRolled
+        (4, n("DiceRolled", 63)),  # DiceRolled
         (4, i32(3)),            # ModesPlayed
         (4, b(True)),           # ScoutedAce
         (4, b(True)),           # ScoutedDemon
-        (5, i32(1)),            # MissedPrizeCount
+        (5, n("MissedPrizeCount", 1)),  # MissedPrizeCount
         (6, b(True)),           # Tip4Completed
         (7, b(False)),          # Tip5Completed
         (8, b(True)),           # reserved flag D
@@ -60,7 +65,7 @@ def fields(patterns, scrolls, date):
         (9, b(False)),          # StoryBeat3
         (9, b(False)),          # StoryBeat4
         (10, b(False)),         # reserved flag A
-        (11, i32(4)),           # GamesWithoutAdsCount
+        (11, n("GamesWithoutAdsCount", 4)),  # GamesWithoutAdsCount
         (12, ints(scrolls)),    # ScrollCollection
         (13, b(True)),          # PileBonusTipCompleted
         (13, b(False)),         # reserved flag B
@@ -71,8 +76,8 @@ def fields(patterns, scrolls, date):
     ]
 
 
-def save_file(version, patterns, scrolls, date="11/23/2023 08:41:07"):
-    body = b"".join(data for since, data in fields(patterns, scrolls, date) if since <= version)
+def save_file(version, patterns, scrolls, date="11/23/2023 08:41:07", v=None):
+    body = b"".join(data for since, data in fields(patterns, scrolls, date, v) if since <= version)
     return struct.pack("<h", version) + body
 
 
@@ -91,11 +96,30 @@ def main():
         # What the game itself writes: collections of 232 entries.
         "v15-full.obsave": save_file(15, full_patterns, full_scrolls),
     }
-    out = os.path.join(HERE, "corpus")
-    os.makedirs(out, exist_ok=True)
-    for name, data in files.items():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(data)
+    rich = {"Coins": 5000, "BestScore": 900, "TotalGamesCompleted": 321}
+    counts = ("Coins", "BestScore", "TotalGamesCompleted", "TotalClears", "RewardScheduleIndex", "DiceRolled",
+              "MissedPrizeCount", "GamesWithoutAdsCount")
+    regressions = {
+        # Lost to a fresh record once: only its date was in another culture's form.
+        "date-day-month-year.obsave": save_file(15, small_patterns, small_scrolls, "24.12.2026 08:54:26", rich),
+        "date-iso-8601.obsave": save_file(15, small_patterns, small_scrolls, "2026-12-24T08:54:26Z", rich),
+        # Overwritten by the next save once; now kept aside.
+        "date-unreadable.obsave": save_file(15, small_patterns, small_scrolls, "tomorrow at noon", rich),
+        # 2147483647 + 11 at the game end aborted the sanitizer build.
+        "counts-at-int-max.obsave": save_file(15, small_patterns, small_scrolls, v={c: 2**31 - 1 for c in counts}),
+        "counts-at-int-min.obsave": save_file(15, small_patterns, small_scrolls, v={c: -2**31 for c in counts}),
+        # Odd things in the slot's place (see SaveFileProbe.h); a FIFO once hung the start.
+        "slot-fifo.txt": b"#fifo",
+        "slot-folder.txt": b"#dir",
+        "slot-over-size-cap.txt": b"#big",
+        "data-folder-is-a-file.txt": b"#folder-is-file",
+    }
+    for folder, contents in (("corpus", files), ("regressions", regressions)):
+        out = os.path.join(HERE, folder)
+        os.makedirs(out, exist_ok=True)
+        for name, data in contents.items():
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(data)
 
 
 if __name__ == "__main__":

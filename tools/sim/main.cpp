@@ -1,12 +1,16 @@
 // torvane-sim: plays games headless with a bot and reports how they went.
 //   torvane-sim --mode boost|hardcore|jumbo|zen|dungeon|all --games N --seed S
 //               --strategy random|greedy|odds [--push-threshold P] [--trace FILE] [--json]
-// "all" plays every mode in turn and reports each. A Dungeon game is a run,
+// "all" plays every mode in turn and reports each. Exit status 2 for a usage
+// error, 1 when the games or the trace fail. A Dungeon game is a run,
 // floor after floor, until its game over. The same arguments give the same
 // output, byte for byte.
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,32 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSimulation.h"
+
+namespace {
+
+// A chance from 0 to 1 as a plain decimal ("0.35", ".5", "1", "25e-2"): no
+// blanks, signs other than a minus, hexadecimal, inf or nan. The error says
+// why it was refused.
+std::optional<double> ParseChance(const std::string& text, std::string& error) {
+    static const std::regex plain(R"(-?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?)");
+    if (!std::regex_match(text, plain)) {
+        error = "is not a number";
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && !(value >= 0 && value <= 1))) {
+        error = "is out of range (0 to 1)";
+        return std::nullopt;
+    }
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        error = "is not a number";
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace torvane;
@@ -34,15 +64,17 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--trace", trace, "write one JSON line per game event to FILE");
     cli.add_flag("--json", json, "print the summary as one JSON object");
+    cli.footer(kUsageErrorFooter);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // Help is a success; every other code the library has is one usage error to us.
+        return cli.exit(e) == 0 ? 0 : kUsageErrorExitCode;
     }
 
     auto fail = [](const std::string& message) {
         std::fprintf(stderr, "torvane-sim: %s\n", message.c_str());
-        return 2;
+        return kUsageErrorExitCode;
     };
     std::vector<GameControl::GameMode> modes;
     if (mode == "all") {
@@ -58,16 +90,9 @@ int main(int argc, char** argv) {
     if (games < 1 || games > 1000000) return fail("--games: " + std::to_string(games) + " is outside 1 to 1000000");
     if (!GameSimulation::KnowsStrategy(strategy))
         return fail("--strategy: '" + strategy + "' is not random, greedy or odds");
-    double pushThreshold = 0;
-    try {
-        std::size_t used = 0;
-        pushThreshold = std::stod(threshold, &used);
-        if (used != threshold.size()) throw std::invalid_argument(threshold);
-    } catch (const std::exception&) {
-        return fail("--push-threshold: '" + threshold + "' is not a number");
-    }
-    if (!(pushThreshold >= 0 && pushThreshold <= 1))
-        return fail("--push-threshold: '" + threshold + "' is outside 0 to 1");
+    std::string thresholdError;
+    const std::optional<double> pushThreshold = ParseChance(threshold, thresholdError);
+    if (!pushThreshold) return fail("--push-threshold: '" + threshold + "' " + thresholdError);
 
     std::ofstream traceFile;
     if (!trace.empty()) {
@@ -83,7 +108,7 @@ int main(int argc, char** argv) {
             options.Games = games;
             options.Seed = *parsedSeed;
             options.Strategy = strategy;
-            options.PushThreshold = pushThreshold;
+            options.PushThreshold = *pushThreshold;
             options.Trace = traceFile.is_open() ? &traceFile : nullptr;
             GameSimulation sim(options);
             const SimSummary summary = sim.Run();

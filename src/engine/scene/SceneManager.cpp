@@ -89,6 +89,7 @@ void SceneManager::ApplyPending() {
         op->isDone = true;
         return;
     }
+    previous_ = active_;
     active_ = op->sceneIndex;
     world_->ReplaceSceneRoot(std::move(root));
     op->succeeded = true;

@@ -54,6 +54,8 @@ public:
 
     // -1 until the first load has been applied.
     int ActiveSceneIndex() const { return active_; }
+    // The scene the active one replaced; -1 when it is the run's first.
+    int PreviousSceneIndex() const { return previous_; }
     bool HasPending() const { return pending_ != nullptr; }
     // Raised after a scene was installed, with its index.
     Signal<int> SceneLoaded;
@@ -73,6 +75,7 @@ private:
     std::vector<Entry> scenes_;
     std::shared_ptr<LoadOperation> pending_;
     int active_ = -1;
+    int previous_ = -1;
 };
 
 }  // namespace torvane

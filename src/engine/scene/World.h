@@ -28,6 +28,7 @@ class Links;
 class ScreenCapture;
 class TextMeasurer;
 class SceneManager;
+class Display;
 
 // Services the game reaches through its world. Any may be null: callers check.
 struct Services {
@@ -40,6 +41,7 @@ struct Services {
     ScreenCapture* capture = nullptr;
     TextMeasurer* text = nullptr;
     SceneManager* scenes = nullptr;
+    Display* display = nullptr;
 };
 
 class World {
@@ -73,6 +75,8 @@ public:
     // once and deleted at the end of the frame. Scene loads go through the
     // SceneManager, which calls this between frames.
     void ReplaceSceneRoot(std::unique_ptr<Node> root);
+    // How many scene trees have been installed: changes with every scene load.
+    std::uint64_t SceneCount() const { return sceneCount_; }
 
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(Vec2 size);
@@ -96,6 +100,10 @@ public:
     // also raised as a signal for screens that listen for it.
     std::function<void(const InputEvent&)> InputHandler;
     Signal<> BackPressed;
+    // An overlay open over every screen takes the back key first: when this
+    // is set and returns true, BackPressed is not raised. An overlay keeps the
+    // interceptor it replaces and puts it back when it closes.
+    std::function<bool()> BackInterceptor;
 
     // Real seconds until a frame is needed: 0 = at once, nullopt = only on input.
     std::optional<double> SecondsUntilWake() const;
@@ -133,6 +141,7 @@ private:
     std::vector<Component*> lateUpdaters_;
     Vec2 screen_{1280, 720};
     std::uint64_t revision_ = 1;
+    std::uint64_t sceneCount_ = 0;
     bool inUpdate_ = false;
 };
 

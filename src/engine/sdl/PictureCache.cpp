@@ -38,8 +38,7 @@ std::optional<std::string> Attribute(const std::string& tag, const char* name) {
 
 }  // namespace
 
-PictureCache::PictureCache(fs::path pictureDir, std::size_t byteBudget)
-    : dir_(std::move(pictureDir)), budget_(byteBudget) {}
+PictureCache::PictureCache(fs::path pictureDir, CacheBudget& budget) : dir_(std::move(pictureDir)), rasters_(budget) {}
 
 PictureCache::~PictureCache() = default;
 
@@ -127,10 +126,7 @@ const Bitmap* PictureCache::Get(const std::string& path, int width, int height) 
     key += std::to_string(width);
     key += 'x';
     key += std::to_string(height);
-    if (auto it = rasters_.find(key); it != rasters_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return &it->second->Raster;
-    }
+    if (const Bitmap* kept = rasters_.Find(key)) return kept;
 
     SDL_Surface* surface = nullptr;
     if (src->Svg) {
@@ -164,21 +160,8 @@ const Bitmap* PictureCache::Get(const std::string& path, int width, int height) 
         fitted.Analyse();
         raster = std::move(fitted);
     }
-    bytes_ += raster.Bytes();
-    lru_.push_front(Entry{key, std::move(raster)});
-    rasters_[key] = lru_.begin();
-    Evict();
-    return &lru_.front().Raster;
-}
-
-void PictureCache::Evict() {
-    // The newest entry always stays: it is the one being drawn.
-    while (bytes_ > budget_ && lru_.size() > 1) {
-        Entry& last = lru_.back();
-        bytes_ -= last.Raster.Bytes();
-        rasters_.erase(last.Key);
-        lru_.pop_back();
-    }
+    const std::size_t bytes = raster.Bytes();
+    return &rasters_.Keep(std::move(key), std::move(raster), bytes);
 }
 
 }  // namespace torvane

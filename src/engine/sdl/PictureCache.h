@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 
 #include "engine/sdl/Bitmap.h"
+#include "engine/sdl/CacheBudget.h"
 
 namespace torvane {
 
@@ -17,12 +18,12 @@ namespace torvane {
 // pictures/icons/exit_icon.svg, or .png, under the asset folder). SVGs are
 // rasterised at the pixel size they are drawn at, so they stay sharp at any
 // window size; PNGs are loaded at their own size. Rasters are kept per
-// (path, pixel size), least recently used first out once over the byte
-// budget. Owned by the renderer; a missing or broken file is logged once and
-// then simply not drawn.
+// (path, pixel size) and spend the renderer's shared CacheBudget. Owned by
+// the renderer; a missing or broken file is logged once and then simply not
+// drawn.
 class PictureCache {
 public:
-    explicit PictureCache(std::filesystem::path pictureDir, std::size_t byteBudget = 96u << 20);
+    PictureCache(std::filesystem::path pictureDir, CacheBudget& budget);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -33,11 +34,11 @@ public:
 
     // The picture at `width` x `height` pixels (an SVG rasterised to fill
     // them, stretched if its proportions differ; a PNG as it is). Null when the
-    // picture is missing. Valid until the next call.
+    // picture is missing. Valid until the budget next trims.
     const Bitmap* Get(const std::string& path, int width, int height);
 
-    std::size_t Bytes() const { return bytes_; }
-    std::size_t Count() const { return rasters_.size(); }
+    std::size_t Bytes() const { return rasters_.Bytes(); }
+    std::size_t Count() const { return rasters_.Count(); }
     // How many rasterisations or loads ran: a measure for tests and benchmarks.
     std::uint64_t Loads() const { return loads_; }
 
@@ -52,20 +53,11 @@ private:
         std::string Data;  // SVG text
         Vec2 Size{};
     };
-    struct Entry {
-        std::string Key;
-        Bitmap Raster;
-    };
-
     Source* FindSource(const std::string& path);
-    void Evict();
 
     std::filesystem::path dir_;
-    std::size_t budget_;
     std::unordered_map<std::string, Source> sources_;
-    std::list<Entry> lru_;  // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> rasters_;
-    std::size_t bytes_ = 0;
+    LruPool<Bitmap> rasters_;
     std::uint64_t loads_ = 0;
 };
 

@@ -7,13 +7,22 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/Memory.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlVideo.h"
 
 namespace torvane {
 
 SdlLoop::SdlLoop(SdlVideo& video, FontLibrary& fonts, std::filesystem::path pictureDir)
-    : video_(video), renderer_(fonts, pictureDir), capture_(fonts, pictureDir) {}
+    : video_(video), renderer_(fonts, pictureDir), capture_(fonts, pictureDir) {
+    memory::TuneAllocator();
+}
+
+void SdlLoop::GiveBackMemory() {
+    renderer_.ReleaseSpare();
+    memory::GiveBackFreeMemory();
+    trimmedAt_ = stats_.Drawn;
+}
 
 void SdlLoop::Resized(World& world) {
     video_.Refresh();
@@ -87,7 +96,9 @@ int SdlLoop::Run(World& world, const Options& options) {
                 planned = std::max(gap, dirty ? 0.0 : wake.value_or(0.0));
             }
             if (indefinite) {
-                // Nothing moves: sleep until the player or the system does something.
+                // Nothing moves: sleep until the player or the system does something,
+                // holding only the memory a still screen needs.
+                if (stats_.Drawn != trimmedAt_) GiveBackMemory();
                 ++stats_.Waits;
                 if (SDL_WaitEvent(&e)) events.push_back(e);
             } else {
@@ -127,6 +138,11 @@ int SdlLoop::Run(World& world, const Options& options) {
         if (capture_.Pending()) capture_.Deliver(video_, renderer_, list_);
         world.EndFrame();
         ++stats_.Frames;
+        // A new scene: what the old one freed goes back to the system.
+        if (world.SceneCount() != scene_) {
+            if (scene_) GiveBackMemory();
+            scene_ = world.SceneCount();
+        }
 
         if (!firstFrameDone_) {
             firstFrameDone_ = true;

@@ -66,6 +66,7 @@ private:
     void Resized(World& world);
     bool Draw(World& world);
     bool HandleWindowEvent(const union SDL_Event& e, World& world);
+    void GiveBackMemory();
 
     SdlVideo& video_;
     SdlRenderer renderer_;
@@ -79,6 +80,8 @@ private:
     bool firstFrameDone_ = false;
     double lastInput_ = -1e9;
     double lastDamageShare_ = 1;
+    std::uint64_t scene_ = 0;          // the world's scene count at the last frame
+    std::uint64_t trimmedAt_ = ~0ull;  // frames drawn when memory was last given back
     Stats stats_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlVideo.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -37,7 +39,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
         error = fmt::format("cannot open the window: {}", SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(video->window_, 320, 240);
+    SDL_SetWindowMinimumSize(video->window_, options.MinimumWidth, options.MinimumHeight);
     video->TakeSurface();
     if (!video->Ok()) {
         error = fmt::format("cannot draw into the window: {}", SDL_GetError());
@@ -105,6 +107,59 @@ void SdlVideo::Present(std::span<const SDL_Rect> rects) {
         SDL_UpdateWindowSurface(window_);
     else
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+}  // namespace torvane
+
+namespace torvane {
+
+bool SdlVideo::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlVideo::SetFullscreen(bool on) {
+    if (!window_) return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Errorf("The window cannot go {}: {}", on ? "full screen" : "back to a window", SDL_GetError());
+        return false;
+    }
+    SDL_PumpEvents();
+    return true;
+}
+
+std::vector<Display::Mode> SdlVideo::Modes() const {
+    std::vector<Mode> modes;
+    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+        const Mode mode{m.w, m.h};
+        if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.push_back(mode);
+    }
+    std::sort(modes.begin(), modes.end(), [](const Mode& a, const Mode& b) {
+        return a.Width != b.Width ? a.Width > b.Width : a.Height > b.Height;
+    });
+    return modes;
+}
+
+bool SdlVideo::SetWindowSize(int width, int height) {
+    if (!window_ || width <= 0 || height <= 0) return false;
+    if (IsFullscreen()) SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, width, height);
+    // The window system applies the size a moment later; a script that resizes
+    // and then looks must see the new size.
+    const Uint32 deadline = SDL_GetTicks() + 1000;
+    for (;;) {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if ((w == width && h == height) || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) break;
+        SDL_Delay(2);
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Refresh();
+    return w == width && h == height;
 }
 
 }  // namespace torvane

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/services/Display.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -17,7 +18,7 @@ namespace torvane {
 // straight into the window's own 32-bit surface, and only the changed
 // rectangles are pushed to the display. Made once by main() and lent to the
 // frame loop, the renderer and the screen capture.
-class SdlVideo {
+class SdlVideo : public Display {
 public:
     struct Options {
         std::string Title = "Torvane";
@@ -26,6 +27,10 @@ public:
         bool Fullscreen = false;
         // For tests: the window exists but is never shown.
         bool Hidden = false;
+        // The smallest window the screens' layouts hold together in: 640x360
+        // and 360x640 both fit.
+        int MinimumWidth = 360;
+        int MinimumHeight = 360;
     };
 
     // Closes whatever of SDL is still open; call once, after everything SDL
@@ -35,7 +40,7 @@ public:
     // Starts SDL's video and opens the window; null with `error` filled when
     // there is no display or the window cannot be made.
     static std::unique_ptr<SdlVideo> Open(const Options& options, std::string& error);
-    ~SdlVideo();
+    ~SdlVideo() override;
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
@@ -57,6 +62,14 @@ public:
     // Pushes the given rectangles of the surface (pixels, top-left origin) to
     // the screen; an empty list pushes all of it.
     void Present(std::span<const SDL_Rect> rects);
+
+    // Display: switched at run time; the new size reaches the loop as a
+    // window event (or through Refresh).
+    bool IsFullscreen() const override;
+    bool SetFullscreen(bool on) override;
+    std::vector<Mode> Modes() const override;
+    // Waits (briefly) until the system has applied the new size.
+    bool SetWindowSize(int width, int height) override;
 
 private:
     SdlVideo() = default;

@@ -2,12 +2,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <fmt/format.h>
 
 namespace torvane {
 namespace fs = std::filesystem;
@@ -41,11 +47,41 @@ std::optional<fs::path> AbsoluteXdg(const Files::Env& env, const char* name) {
 }
 
 std::optional<fs::path> HomeFolder(const Files::Env& env) {
-    if (auto home = env("HOME"); home && !home->empty()) return fs::path(*home);
-    // No $HOME (a bare service environment): ask the user database.
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+    // A relative $HOME would put the data under whatever folder the game was
+    // started from; like a relative XDG value it is ignored.
+    if (auto home = env("HOME"); home && fs::path(*home).is_absolute()) return fs::path(*home);
+    // No usable $HOME (a bare service environment): ask the user database.
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && fs::path(pw->pw_dir).is_absolute())
         return fs::path(pw->pw_dir);
     return std::nullopt;
+}
+
+class FilesCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "torvane.files"; }
+    std::string message(int) const override { return "not a regular file"; }
+};
+
+constexpr std::string_view kTempMark = ".tmp.";
+
+// A temp name's last part: random, so neither a later process that is given
+// our process id nor a second thread can pick a name already on disk.
+std::string TempSuffix() {
+    static const std::uint64_t seed = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }();
+    static std::atomic<std::uint64_t> counter{0};
+    // splitmix64: distinct counters give well-spread values.
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (counter.fetch_add(1) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return fmt::format("{}{}.{:016x}", kTempMark, ::getpid(), z ^ (z >> 31));
+}
+
+bool ProcessIsGone(pid_t pid) {
+    if (pid == ::getpid()) return true;  // a run before ours had this id
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
@@ -116,9 +152,16 @@ std::error_code Files::Delete(const fs::path& path) {
     return ec;
 }
 
+std::error_code Files::NotRegularFile() {
+    static const FilesCategory category;
+    return {1, category};
+}
+
 Files::ReadResult Files::ReadFile(const fs::path& path, std::size_t maxBytes) {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a
+    // writer for ever. The type is checked before anything is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result.Error = LastError();
         return result;
@@ -128,6 +171,8 @@ Files::ReadResult Files::ReadFile(const fs::path& path, std::size_t maxBytes) {
         result.Error = LastError();
     } else if (S_ISDIR(st.st_mode)) {
         result.Error = std::make_error_code(std::errc::is_a_directory);
+    } else if (!S_ISREG(st.st_mode)) {
+        result.Error = NotRegularFile();
     } else if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         result.Error = std::make_error_code(std::errc::file_too_large);
     } else {
@@ -155,14 +200,22 @@ Files::ReadResult Files::ReadFile(const fs::path& path, std::size_t maxBytes) {
 }
 
 std::error_code Files::WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
     if (path.filename().empty()) return std::make_error_code(std::errc::invalid_argument);
+    // A device or a FIFO in the target's place is not ours to replace.
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+        if (!S_ISREG(st.st_mode)) return NotRegularFile();
+    }
 
     // Same folder as the target, so the rename cannot cross file systems.
-    fs::path temp = path;
-    temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = path;
+        temp += TempSuffix();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return LastError();
+    }
     if (fd < 0) return LastError();
 
     std::error_code ec;
@@ -184,6 +237,26 @@ std::error_code Files::WriteFileAtomic(const fs::path& path, std::string_view by
         ::close(dirFd);
     }
     return {};
+}
+
+std::vector<Files::Temporary> Files::StaleTemporaries(const fs::path& folder) {
+    std::vector<Temporary> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // "<target>.tmp.<pid>.<anything>"; older runs wrote a counter last.
+        const std::size_t mark = name.rfind(kTempMark);
+        if (mark == std::string::npos || mark == 0) continue;
+        const char* first = name.data() + mark + kTempMark.size();
+        const char* last = name.data() + name.size();
+        pid_t pid = 0;
+        auto [stop, err] = std::from_chars(first, last, pid);
+        if (err != std::errc() || stop == first || stop == last || *stop != '.' || pid <= 0) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        if (ProcessIsGone(pid)) stale.push_back({it->path(), name.substr(0, mark)});
+    }
+    return stale;
 }
 
 }  // namespace torvane

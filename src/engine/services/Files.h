@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace torvane {
 
@@ -49,14 +50,34 @@ public:
     // Removes a file; a file that is already gone is not an error.
     static std::error_code Delete(const std::filesystem::path& path);
     // Reads a whole file. Files over `maxBytes` are refused (EFBIG) rather than
-    // read into memory, so a stray huge file cannot exhaust it.
+    // read into memory, so a stray huge file cannot exhaust it. Anything but a
+    // regular file (a FIFO, a device, a socket) is refused with NotRegularFile()
+    // before a byte is read: the open never waits for a writer.
     static ReadResult ReadFile(const std::filesystem::path& path,
                                std::size_t maxBytes = 64u * 1024u * 1024u);
-    // Replaces `path` with `bytes` all or nothing: writes a temp file beside it,
-    // flushes it to disk, renames it over the target and syncs the folder. On any
-    // failure the temp file is removed and the previous file is left untouched.
-    // The parent folder must exist. Returns an empty error code on success.
+    // Replaces `path` with `bytes` all or nothing: writes a temp file beside it
+    // ("<name>.tmp.<pid>.<random>", a name no other write can take), flushes it
+    // to disk, renames it over the target and syncs the folder. On any failure
+    // the temp file is removed and the previous file is left untouched. A
+    // target that exists and is not a regular file is refused (NotRegularFile())
+    // rather than replaced. The parent folder must exist. Returns an empty
+    // error code on success.
     static std::error_code WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+    // A temp file WriteFileAtomic left in a folder: its path and the name of
+    // the file it was meant to replace.
+    struct Temporary {
+        std::filesystem::path Path;
+        std::string Target;
+    };
+    // The temp files in `folder` whose writer is gone: killed mid-write, or a
+    // run before this one that had our process id. A live process's are not
+    // listed, so a second copy of the game cannot lose its save to ours.
+    static std::vector<Temporary> StaleTemporaries(const std::filesystem::path& folder);
+
+    // "not a regular file": what ReadFile and WriteFileAtomic say of a FIFO,
+    // a device or a socket.
+    static std::error_code NotRegularFile();
 
 private:
     std::filesystem::path dataDir_;

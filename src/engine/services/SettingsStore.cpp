@@ -44,6 +44,9 @@ std::optional<long long> AsWholeNumber(const ordered_json& v) {
     return std::nullopt;
 }
 
+// Thrown from the parser's callback to stop reading a file with too many keys.
+struct TooManySettingsKeys {};
+
 }  // namespace
 
 SettingsStore::SettingsStore() : values_(std::make_unique<ordered_json>(ordered_json::object())) {}
@@ -58,9 +61,19 @@ SettingsStore::SettingsStore(SettingsStore&&) noexcept = default;
 SettingsStore& SettingsStore::operator=(SettingsStore&&) noexcept = default;
 
 void SettingsStore::Load() {
+    // What an interrupted write of ours left beside the file.
+    const fs::path folder = file_->has_parent_path() ? file_->parent_path() : fs::path(".");
+    for (const Files::Temporary& temp : Files::StaleTemporaries(folder))
+        if (temp.Target == file_->filename().string()) Files::Delete(temp.Path);
+
     if (!Files::Exists(*file_)) return;  // a fresh install
 
-    auto read = Files::ReadFile(*file_);
+    auto read = Files::ReadFile(*file_, MaxFileBytes);
+    if (read.Error == std::errc::file_too_large) {
+        Log::Warningf("Settings file \"{}\" is too large (over {} bytes); using defaults", file_->string(),
+                      MaxFileBytes);
+        return;
+    }
     if (!read.Ok()) {
         Log::Warningf("Settings file \"{}\" could not be read ({}); using defaults", file_->string(),
                       read.Error.message());
@@ -69,10 +82,19 @@ void SettingsStore::Load() {
 
     ordered_json parsed;
     try {
-        parsed = ordered_json::parse(read.Bytes);
+        // Counted as they come: each key is looked up among the ones before
+        // it, so an endless list would take minutes.
+        std::size_t keys = 0;
+        parsed = ordered_json::parse(read.Bytes, [&keys](int, ordered_json::parse_event_t event, ordered_json&) {
+            if (event == ordered_json::parse_event_t::key && ++keys > MaxKeys) throw TooManySettingsKeys{};
+            return true;
+        });
     } catch (const ordered_json::parse_error& e) {
         Log::Warningf("Settings file \"{}\" is damaged ({}); using defaults", file_->string(),
                       WithoutExceptionTag(e.what()));
+        return;
+    } catch (const TooManySettingsKeys&) {
+        Log::Warningf("Settings file \"{}\" holds more than {} keys; using defaults", file_->string(), MaxKeys);
         return;
     }
     if (!parsed.is_object()) {

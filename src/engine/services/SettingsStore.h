@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <cstddef>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -18,9 +19,15 @@ namespace torvane {
 // A damaged file (bad JSON, not an object, values of the wrong type) also reads
 // as defaults, with one warning naming the file and the fault; the file stays as
 // it is until a setting actually changes. Keys the game does not know are kept.
+// So is anything that is not a regular file in its place (a FIFO, a device):
+// it is neither read nor replaced, and changes then last for this run only.
 class SettingsStore {
 public:
     static constexpr std::string_view FileName = "settings.json";
+    // A real file holds a handful of keys in a few hundred bytes. A larger
+    // one, or one with more keys (nested ones counted), is treated as damaged.
+    static constexpr std::size_t MaxFileBytes = 64 * 1024;
+    static constexpr std::size_t MaxKeys = 256;
 
     // Reads `file` now. A store without a file (default constructor) lives in
     // memory only, for tests and tools.

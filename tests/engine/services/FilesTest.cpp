@@ -10,7 +10,10 @@
 namespace torvane {
 namespace {
 namespace fs = std::filesystem;
+using testing::DeadProcessId;
 using testing::FileSizeLimit;
+using testing::HangGuard;
+using testing::MakeFifo;
 using testing::ReadText;
 using testing::TempFolder;
 using testing::WriteText;
@@ -51,6 +54,16 @@ TEST(FilesResolve, FollowsXdgVariablesAndHomeDefaults) {
         EXPECT_EQ(files->DataDir(), fs::path(c.Data)) << c.Name;
         EXPECT_EQ(files->ConfigDir(), fs::path(c.Config)) << c.Name;
     }
+}
+
+TEST(FilesResolve, ARelativeHomeIsIgnoredLikeARelativeXdgValue) {
+    std::string error;
+    auto files = Files::Resolve(std::nullopt, error, FakeEnv({{"HOME", "games/home"}}));
+    ASSERT_TRUE(files) << error;
+    // The user database's home stands in; never a folder under wherever the game was started.
+    EXPECT_TRUE(files->DataDir().is_absolute()) << files->DataDir();
+    EXPECT_TRUE(files->ConfigDir().is_absolute()) << files->ConfigDir();
+    EXPECT_EQ(files->DataDir().string().find("games/home"), std::string::npos);
 }
 
 TEST(FilesResolve, ReadsTheRealEnvironment) {
@@ -115,6 +128,17 @@ TEST(FilesHelpers, ReadFileReportsMissingFoldersAndOversizedFiles) {
     EXPECT_FALSE(Files::Exists(tmp / "f"));
 }
 
+TEST(FilesHelpers, ReadFileRefusesAFifoAtOnceAndADeviceUnread) {
+    TempFolder tmp;
+    ASSERT_TRUE(MakeFifo(tmp / "fifo"));
+    HangGuard guard(10);
+    const auto fifo = Files::ReadFile(tmp / "fifo");
+    EXPECT_EQ(fifo.Error, Files::NotRegularFile());
+    EXPECT_EQ(fifo.Error.message(), "not a regular file");
+    // /dev/zero would never end; it is refused before a byte is read.
+    EXPECT_EQ(Files::ReadFile("/dev/zero").Error, Files::NotRegularFile());
+}
+
 TEST(FilesWriteAtomic, ReplacesTheFileAndLeavesNoTempBehind) {
     TempFolder tmp;
     const auto target = tmp / "SavedGame0.obsave";
@@ -149,6 +173,48 @@ TEST(FilesWriteAtomic, FailsCleanlyWhereNoFileCanBeWritten) {
     EXPECT_TRUE(Failed(Files::WriteFileAtomic(tmp / "target", "bytes")));
     EXPECT_TRUE(fs::is_directory(tmp / "target" / "child"));
     EXPECT_EQ(tmp.EntryCount(), 2);
+}
+
+TEST(FilesWriteAtomic, RefusesToReplaceAFifoAndLeavesIt) {
+    TempFolder tmp;
+    ASSERT_TRUE(MakeFifo(tmp / "settings.json"));
+    HangGuard guard(10);
+    EXPECT_EQ(Files::WriteFileAtomic(tmp / "settings.json", "{}"), Files::NotRegularFile());
+    EXPECT_TRUE(fs::is_fifo(tmp / "settings.json"));
+    EXPECT_EQ(tmp.EntryCount(), 1);
+}
+
+TEST(FilesWriteAtomic, AStaleTempOfOurOwnProcessIdDoesNotStopTheWrite) {
+    TempFolder tmp;
+    const auto target = tmp / "SavedGame0.obsave";
+    // What a killed run that had our process id left, in the names it used.
+    const std::string stale = "SavedGame0.obsave.tmp." + std::to_string(::getpid()) + ".";
+    for (int n = 0; n < 4; ++n) WriteText(tmp / (stale + std::to_string(n)), "half a save");
+    EXPECT_FALSE(Failed(Files::WriteFileAtomic(target, "a whole save")));
+    EXPECT_FALSE(Failed(Files::WriteFileAtomic(target, "another")));
+    EXPECT_EQ(ReadText(target), "another");
+}
+
+TEST(FilesStaleTemporaries, ListsTheTempsOfGoneWritersOnly) {
+    TempFolder tmp;
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string mine = std::to_string(::getpid());
+    WriteText(tmp / ("SavedGame0.obsave.tmp." + dead + ".7f3a"), "x");
+    WriteText(tmp / ("settings.json.tmp." + mine + ".0"), "x");  // a run before ours had our id
+    // Kept: a live writer's (pid 1 always runs), and names that are not ours.
+    WriteText(tmp / "SavedGame0.obsave.tmp.1.0", "x");
+    WriteText(tmp / "notes.tmp.txt", "x");
+    WriteText(tmp / ("SavedGame0.obsave.tmp." + dead), "x");
+    fs::create_directory(tmp / ("SavedGame1.obsave.tmp." + dead + ".0"));
+
+    std::map<std::string, std::string> found;
+    for (const auto& t : Files::StaleTemporaries(tmp.Path())) found[t.Path.filename().string()] = t.Target;
+    const std::map<std::string, std::string> expected{
+        {"SavedGame0.obsave.tmp." + dead + ".7f3a", "SavedGame0.obsave"},
+        {"settings.json.tmp." + mine + ".0", "settings.json"},
+    };
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(Files::StaleTemporaries(tmp / "missing").empty());
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 
 namespace torvane {
 namespace {
+using testing::DeadProcessId;
 using testing::FileSizeLimit;
+using testing::HangGuard;
+using testing::MakeFifo;
 using testing::ReadText;
 using testing::TempFolder;
 using testing::WriteText;
@@ -155,6 +158,67 @@ TEST(SettingsStore, NonFiniteFloatIsRefused) {
     EXPECT_FALSE(store.SetFloat("Sfx Volume", std::numeric_limits<float>::infinity()));
     EXPECT_EQ(store.GetFloat("Sfx Volume", 1.0f), 0.25f);
     EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 2);
+}
+
+// {"Sfx Volume": 0.25, "k1": 1, "k2": 1, ...}: a good key first, then filler.
+std::string ManyKeys(int count) {
+    std::string text = "{\"Sfx Volume\": 0.25";
+    for (int i = 1; i < count; ++i) text += ",\"k" + std::to_string(i) + "\":1";
+    return text + "}";
+}
+
+TEST(SettingsStore, AnOversizedFileOrOneWithTooManyKeysReadsAsDefaults) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Problem;
+    };
+    const Case cases[] = {
+        // 300,000 keys once took most of a minute before the window opened.
+        {"300,000 keys", ManyKeys(300000), "too large"},
+        {"small but 257 keys", ManyKeys(257), "more than 256 keys"},
+        {"keys nested in a value", R"({"Sfx Volume": 0.25, "x": )" + ManyKeys(300) + "}", "more than 256 keys"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder tmp;
+        WriteText(tmp / "settings.json", c.Text);
+        LogCapture log;
+        SettingsStore store(tmp / "settings.json");
+        EXPECT_EQ(store.GetFloat("Sfx Volume", 1.0f), 1.0f);
+        ASSERT_EQ(log.CountAtLeast(LogLevel::Warning), 1);
+        EXPECT_NE(log.Entries()[0].Text.find(c.Problem), std::string::npos) << log.Entries()[0].Text;
+    }
+    // Right at the cap it still reads.
+    TempFolder tmp;
+    WriteText(tmp / "settings.json", ManyKeys(256));
+    EXPECT_EQ(SettingsStore(tmp / "settings.json").GetFloat("Sfx Volume", 1.0f), 0.25f);
+}
+
+TEST(SettingsStore, AFifoInPlaceOfTheFileIsNeitherReadNorReplaced) {
+    TempFolder tmp;
+    const auto file = tmp / "settings.json";
+    ASSERT_TRUE(MakeFifo(file));
+    HangGuard guard(10);
+    LogCapture log;
+    SettingsStore store(file);
+    EXPECT_EQ(store.GetInt("Night Mode", 1), 1);
+    ASSERT_EQ(log.CountAtLeast(LogLevel::Warning), 1);
+    EXPECT_NE(log.Entries()[0].Text.find("not a regular file"), std::string::npos) << log.Entries()[0].Text;
+    // A change lasts for this run; the FIFO stays what it is.
+    EXPECT_FALSE(store.SetInt("Night Mode", 0));
+    EXPECT_EQ(store.GetInt("Night Mode", 1), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
+TEST(SettingsStore, StaleTempsOfTheFileAreRemovedWhenItIsRead) {
+    TempFolder tmp;
+    const std::string dead = std::to_string(DeadProcessId());
+    WriteText(tmp / ("settings.json.tmp." + dead + ".1"), "{");
+    WriteText(tmp / ("SavedGame0.obsave.tmp." + dead + ".1"), "not ours to tidy");
+    SettingsStore store(tmp / "settings.json");
+    EXPECT_FALSE(Files::Exists(tmp / ("settings.json.tmp." + dead + ".1")));
+    EXPECT_TRUE(Files::Exists(tmp / ("SavedGame0.obsave.tmp." + dead + ".1")));
 }
 
 }  // namespace

@@ -57,14 +57,23 @@ private:
     std::string data_;
 };
 
+// The values the fixtures below hold that tests most often want to change.
+struct FileValues {
+    std::int32_t Coins = 420;
+    std::int32_t BestScore = 1234;  // Hardcore
+    std::int32_t TotalGamesCompleted = 17;
+    std::int32_t TotalClears = 6;
+    std::string_view LastRewardDate = "03/07/2021 16:05:09";
+};
+
 // Fields 1-10: what every version holds.
-inline Bytes& VersionOneFields(Bytes& b) {
+inline Bytes& VersionOneFields(Bytes& b, const FileValues& v = {}) {
     return b
-        .Bool(true)           // 1 TutorialCompleted
-        .I32(420)             // 2 Coins
-        .I32(1234)            // 3 BestScore
-        .I32(17)              // 4 TotalGamesCompleted
-        .I32(6)               // 5 TotalClears
+        .Bool(true)                // 1 TutorialCompleted
+        .I32(v.Coins)              // 2 Coins
+        .I32(v.BestScore)          // 3 BestScore
+        .I32(v.TotalGamesCompleted)  // 4 TotalGamesCompleted
+        .I32(v.TotalClears)        // 5 TotalClears
         .I32(2222)            // 6 BestScoreMode2
         .I32(3333)            // 7 BestScoreMode3
         .I32(3)               // 8 ActivePattern
@@ -80,9 +89,9 @@ inline std::string VersionOneFile() {
 }
 
 // Fields 11-29, the rest of a version-11 file.
-inline Bytes& VersionElevenFields(Bytes& b) {
+inline Bytes& VersionElevenFields(Bytes& b, const FileValues& v = {}) {
     return b
-        .Text("03/07/2021 16:05:09")  // 11 LastRewardDate
+        .Text(v.LastRewardDate)       // 11 LastRewardDate
         .I32(4)                       // 12 RewardScheduleIndex
         .Bool(true)                   // 13 Tip1Completed
         .Bool(false)                  // 14 Tip2Completed
@@ -112,11 +121,11 @@ inline std::string VersionElevenFile() {
 
 // A current (version 15) file with every position filled, as this game
 // writes it: reserved flags A and B 0, C and D 1.
-inline std::string CurrentFile(std::int16_t version = 15) {
+inline std::string CurrentFile(std::int16_t version = 15, const FileValues& values = {}) {
     Bytes b;
     b.I16(version);
-    VersionOneFields(b);
-    VersionElevenFields(b);
+    VersionOneFields(b, values);
+    VersionElevenFields(b, values);
     b.Ints({1, 0, 1})  // 30 ScrollCollection
         .Bool(true)    // 31 PileBonusTipCompleted
         .Bool(false)   // 32 reserved flag B
@@ -126,5 +135,7 @@ inline std::string CurrentFile(std::int16_t version = 15) {
         .Bool(false);  // 36 ZenModeIntroTipCompleted
     return b.Str();
 }
+
+inline std::string CurrentFile(const FileValues& values) { return CurrentFile(15, values); }
 
 }  // namespace torvane::testing

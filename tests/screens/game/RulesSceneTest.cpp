@@ -5,9 +5,12 @@
 #include <regex>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
 #include "game/GameHooks.h"
 #include "progress/CurrencyManager.h"
 #include "progress/SaveLoadManager.h"
+#include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
 #include "support/GameScreenFixture.h"
 
@@ -83,8 +86,12 @@ TEST_F(RulesTest, TheWalletGetsTheCardsCapturedAtVictoryAndAtGameOver) {
     TrimTo(Hand(), 3);
     TrimDeckTo(4);
     wallet.Coins = 500;
+    StatManager& stats = *StatManager::Instance();
+    const int games = stats.TotalGamesCompleted, clears = stats.TotalClears;
     Play(HandCard(14), BoardPile(1));
     ASSERT_EQ(State(), GameState::Victory);
+    EXPECT_EQ(stats.TotalGamesCompleted, games + 1);
+    EXPECT_EQ(stats.TotalClears, clears + 1);
     // 2 for the run, then 3 in hand (one drawn after the win) and 3 in the deck.
     EXPECT_EQ(Arbiter().TotalCardsCaptured, 2 + 3 + 3);
     EXPECT_EQ(wallet.Coins, 500 + 8);
@@ -102,6 +109,9 @@ TEST_F(RulesTest, TheWalletGetsTheCardsCapturedAtVictoryAndAtGameOver) {
     ASSERT_EQ(State(), GameState::GameOver);
     EXPECT_EQ(Arbiter().TotalCardsCaptured, 2);
     EXPECT_EQ(wallet.Coins, 42);
+    // A game over counts a game but no clear.
+    EXPECT_EQ(stats.TotalGamesCompleted, games + 2);
+    EXPECT_EQ(stats.TotalClears, clears + 1);
 }
 
 TEST_F(RulesTest, ADungeonFloorReportsItsFloorCoinsButPaysTheCardsCaptured) {
@@ -239,6 +249,20 @@ TEST_F(RulesTest, TheStartingHandNeverReadsPastTheDeck) {
     EXPECT_TRUE(log.Contains("Deck is Empty, Can't Draw Anymore!"));
 }
 
+// A card sent on while it is still moving: both moves report, or the turn
+// would wait for ever for the first.
+TEST_F(RulesTest, AMoveReplacedMidWayStillCountsAsDone) {
+    StartGame();
+    GameArbiter& a = Arbiter();
+    a.DrawCard();
+    Frames(2);
+    ASSERT_EQ(a.CardsMoving(), 1);
+    a.DiscardCard(*Hand().Cards.back());
+    EXPECT_EQ(a.CardsMoving(), 2);
+    StepUntil([&a] { return a.CardsDoneMoving(); }, 200);
+    EXPECT_EQ(ConservationFault(), "");
+}
+
 TEST_F(RulesTest, CoinsStillFlyingWhenTheScreenGoesAreCreditedOnce) {
     StartGame();
     CurrencyManager& wallet = *CurrencyManager::Instance();
@@ -252,15 +276,33 @@ TEST_F(RulesTest, CoinsStillFlyingWhenTheScreenGoesAreCreditedOnce) {
     EXPECT_EQ(wallet.Coins, coins + 10);
 }
 
-TEST_F(RulesTest, TheResultsWaitForTheLastPilesCoinsToLand) {
+// As the save record has it: the die count and the scouting flags count from
+// the moment the game screen opened, not from the saved values.
+TEST_F(RulesTest, TheDieCountAndScoutingFlagsStartAfreshWithEachScreen) {
+    StartGame();
+    Manager().DiceRolled = 5;
+    Manager().ScoutedDemon = true;
+    ASSERT_TRUE(SaveLoadManager::Save(0));
+    StartGame();
+    EXPECT_EQ(Manager().DiceRolled, 0);
+    EXPECT_FALSE(Manager().ScoutedDemon);
+}
+
+// The board is cleared while a pile's coins are still in the air: the results
+// count them.
+TEST_F(RulesTest, TheResultsWaitForCoinsStillFlying) {
     StartGame(M::Hardcore);
-    LeaveOneCard();
-    BoardPile(1).PileBonus = B::CoinsBig;
-    Play(HandCard(14), BoardPile(1));
-    StepUntil([this] { return Find("EndGamePanel")->ActiveInHierarchy(); });
-    // The ten coins of the pile and the cards captured, both in the figure shown.
-    EXPECT_EQ(Manager().CoinsEarnedThisGame, 10 + Arbiter().TotalCardsCaptured);
-    EXPECT_EQ(Manager().HudCalloutHost->CoinsInFlight(), 0);
+    GameArbiter& a = Arbiter();
+    for (int i = 1; i <= 8; ++i) TrimTo(BoardPile(i), 0);
+    Manager().HudCalloutHost->GiveCoinToBank(Hand().GetNode(), 10);
+    a.BeginPlayerTurn();
+    ASSERT_EQ(State(), GameState::Victory);
+    Node* panel = Find("EndGamePanel");
+    StepUntil([panel] { return panel->ActiveInHierarchy(); });
+    const int earned = 10 + a.TotalCardsCaptured;
+    EXPECT_EQ(Manager().CoinsEarnedThisGame, earned);
+    const Label* shown = panel->FindDescendant("Coins Total Text")->GetComponent<Label>();
+    EXPECT_EQ(shown->Text(), "<color=#F9EC84FF>+" + std::to_string(earned) + "</color>");
 }
 
 }  // namespace
