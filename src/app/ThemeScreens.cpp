@@ -72,6 +72,14 @@ std::unique_ptr<Node> BuildShowcase(World& world, const std::function<void(Node&
     Node& background = canvasNode.CreateChild("Background");
     Fill(background);
     BuildThemeBackground(background);
+    // The filler's hills run along the bottom on either side of the portrait.
+    Node& filler = background.CreateChild("LandscapeFiller");
+    filler.Rect().SetAnchors({0, 0}, {1, 0.42f});
+    filler.Rect().SetSizeDelta({0, 0});
+    auto& hills = filler.CreateChild("Surface").AddComponent<Image>();
+    Fill(hills.GetNode());
+    hills.SetTiling({900, 454});
+    hills.raycastTarget = false;
     Node& portrait = background.CreateChild("Portrait");
     Fill(portrait);
     Node& surface = portrait.CreateChild("Surface");
@@ -80,9 +88,6 @@ std::unique_ptr<Node> BuildShowcase(World& world, const std::function<void(Node&
     picture.SetPreserveAspect(true);
     picture.SetColor(Color::White());
     picture.raycastTarget = false;
-    Node& filler = background.CreateChild("LandscapeFiller");
-    Fill(filler);
-    filler.CreateChild("Surface");
     Node& prizePortrait = background.CreateChild("PrizePortrait");
     Fill(prizePortrait);
     auto& shade = prizePortrait.AddComponent<Image>();
@@ -171,11 +176,11 @@ void AddThemeScreens(SceneCatalog& catalog) {
             };
         });
     });
-    // The background alone with a theme's look and effect: --scene backdrop
-    // (the starry keep, theme 11) and backdrop-0 ... backdrop-16.
-    for (int theme = -1; theme < ThemeManager::ThemeCount; ++theme) {
-        const int shown = theme < 0 ? 11 : theme;
-        catalog.Add(theme < 0 ? std::string("backdrop") : "backdrop-" + std::to_string(theme), -1, [shown](World& world) {
+    // The background alone with a theme's look and effect: the starry keep
+    // (theme 11) and the watcher's tower (theme 10, the busiest effect).
+    for (auto [name, theme] : {std::pair{"backdrop", 11}, std::pair{"backdrop-destiny", 10}}) {
+        const int shown = theme;
+        catalog.Add(name, -1, [shown](World& world) {
             return BuildShowcase(world, [shown](Node&, Showcase& start) {
                 start.Begin = [shown](Node&) {
                     if (CurrencyManager* cm = CurrencyManager::Instance()) cm->ActivePattern = shown;
