@@ -7,6 +7,7 @@
 #include "app/GameSceneBuilder.h"
 #include "app/MenuScene.h"
 #include "app/PlatformScreens.h"
+#include "app/ThemeScreens.h"
 #include "engine/core/Log.h"
 #include "engine/services/AssetFolder.h"
 #include "engine/scene/Node.h"
@@ -74,6 +75,7 @@ void App::AddBuiltInScenes() {
     catalog_.Add("menu", SceneManager::MainMenu, BuildMenuScene);
     AddGameScene(catalog_);
     AddPlatformScreens(catalog_);
+    AddThemeScreens(catalog_);
 }
 
 std::string App::UnknownScene() const {

@@ -27,6 +27,7 @@
 #include "game/ScreenShape.h"
 #include "game/UiBits.h"
 #include "engine/services/Localization.h"
+#include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
@@ -501,6 +502,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Child(*root, "GameControl").AddComponent<GameControl>();
     Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
     Child(*root, "StatManager").AddComponent<StatManager>();
+    BuildThemeManager(*root);
 
     Node& cameraNode = Child(*root, "GUI Camera");
     cameraNode.Rect().Place({0.5f, 0.5f}, {1, 1});
@@ -518,10 +520,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     // Background: the theme's portrait behind a shade.
     Node& background = Child(hud, "Background");
     Anchor(background, {0, 0}, {1, 1});
-    Node& pattern = Child(background, "Pattern");
-    Anchor(pattern, {0, 0}, {1, 1});
-    AddImage(pattern, "Customizers/Pattern_1", Color{1, 1, 1, 0.25f});
-    pattern.SetActive(false);
+    BuildThemeBackground(background);
     Node& portrait = Child(background, "Portrait");
     Anchor(portrait, {0, 0}, {1, 1});
     Node& surface = Child(portrait, "Surface");
@@ -535,6 +534,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& shade = Child(background, "Shade");
     Anchor(shade, {0, 0}, {1, 1});
     AddImage(shade, "", kShade);
+    AddThemeEffectsSlot(background);
 
     // --- the table ---
     Node& boardArea = Child(hud, "BoardArea");
@@ -803,7 +803,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Anchor(prizeLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
     AddLabel(prizeLabel, TermOr(world, "Prize Machine"), 56, kInk);
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
-    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f});
+    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
