@@ -25,6 +25,7 @@
 #include "platform/Platform.h"
 #include "progress/CurrencyManager.h"
 #include "scene/GameManager.h"
+#include "scene/OddsAssist.h"
 #include "scene/TooltipWindow.h"
 
 namespace torvane {
@@ -450,6 +451,12 @@ nlohmann::json Driver::Dump() const {
     }
     j["hand"] = board ? hand : json(nullptr);
     j["piles"] = board ? piles : json(nullptr);
+    json odds(nullptr);
+    if (const OddsAssist* assist = OddsAssist::Instance(); assist && !assist->Shown().empty()) {
+        odds = json::array();
+        for (const auto& chance : assist->Shown()) odds.push_back(chance ? json(*chance) : json(nullptr));
+    }
+    j["odds"] = std::move(odds);
     j["tutorialStage"] = OrNull(gm != nullptr, gm ? gm->TutorialStage : 0);
     const Localization* loc = world_.GetServices().localization;
     j["language"] = OrNull(loc != nullptr, loc ? loc->CurrentLanguage() : "");

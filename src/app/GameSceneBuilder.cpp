@@ -34,6 +34,7 @@
 #include "scene/CalloutHost.h"
 #include "scene/DealPanel.h"
 #include "scene/GameManager.h"
+#include "scene/OddsAssist.h"
 #include "scene/PauseMenu.h"
 #include "scene/ScreenMaskScript.h"
 #include "scene/TooltipWindow.h"
@@ -925,6 +926,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     deals.ResultsLabel = dealRow.Find("DealNumberText");
     deals.ReplayButton = &replay;
     deals.PauseLabel = &dealLabel;
+    root->AddComponent<OddsAssist>().Board = &arbiter;
 
     Connect(pushButton, [&arbiter] { arbiter.DoNextComparisonHandler(); });
     Connect(cash, [&arbiter] { arbiter.EndTurnAndCashInHandler(); });
