@@ -131,15 +131,15 @@ void StatsPanel::Build() {
 
     const ModeStats& stats = PlayRecords::Instance() ? PlayRecords::Instance()->Stats.Of(mode_) : ModeStats{};
     const std::size_t shown = stats.LastScores().size();
-    kit::Text(kit::Box(window, "ScorePlotTitle", {0.5f, 0.7f}, {0.96f, 0.76f}),
+    kit::Text(kit::Box(window, "ScorePlotTitle", {0.5f, 0.715f}, {0.96f, 0.77f}),
               texts.Format("Stats Last Scores", shown), 34, kit::Parchment, Alignment::MiddleLeft);
-    Node& plot = window.CreateChild("ScorePlot");
-    plot.Rect().Place({0.73f, 0.53f}, kStatsPlotSize);
+    Node& plot = kit::Box(window, "ScorePlot", {0.73f, 0.56f}, {0.73f, 0.56f}, kStatsPlotSize * -0.5f,
+                          kStatsPlotSize * 0.5f);
     BuildScorePlot(plot);
-    kit::Text(kit::Box(window, "BarsTitle", {0.5f, 0.33f}, {0.96f, 0.39f}), texts.Term("Stats Distribution"), 34,
+    kit::Text(kit::Box(window, "BarsTitle", {0.5f, 0.335f}, {0.96f, 0.39f}), texts.Term("Stats Distribution"), 34,
               kit::Parchment, Alignment::MiddleLeft);
-    Node& bars = window.CreateChild("ScoreBars");
-    bars.Rect().Place({0.73f, 0.2f}, {kStatsPlotSize.x, 240});
+    Node& bars = kit::Box(window, "ScoreBars", {0.73f, 0.2f}, {0.73f, 0.2f}, {-kStatsPlotSize.x / 2, -120},
+                          {kStatsPlotSize.x / 2, 120});
     BuildBars(bars);
 
     Node& buttons = kit::Box(window, "StatsButtons", {0.04f, 0.015f}, {0.46f, 0.1f});
