@@ -449,6 +449,10 @@ nlohmann::json Driver::Dump() const {
     }
     j["hand"] = board ? hand : json(nullptr);
     j["piles"] = board ? piles : json(nullptr);
+    // With these every card can be accounted for: hand + piles + discard + deck = deckSize.
+    j["discard"] = OrNull(board != nullptr && board->Discard, board && board->Discard ? board->Discard->GetCount() : 0);
+    j["deck"] = OrNull(board != nullptr, board ? board->CardsLeftInDeck() : 0);
+    j["deckSize"] = OrNull(board != nullptr, board ? board->DeckSize() : 0);
     j["tutorialStage"] = OrNull(gm != nullptr, gm ? gm->TutorialStage : 0);
     const Localization* loc = world_.GetServices().localization;
     j["language"] = OrNull(loc != nullptr, loc ? loc->CurrentLanguage() : "");
