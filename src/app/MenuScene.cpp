@@ -333,7 +333,12 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
     }
 
     Node& list = Fading(Box(panel, "ResolutionList", {0, 0}, {1, 1}));
-    Picture(list, "ui/backdrop", Color::White(), true);
+    auto& dim = Picture(list, "ui/backdrop", Color::White(), true);
+    // A tap beside the list closes it.
+    auto& close = list.AddComponent<Button>();
+    close.SetTargetGraphic(&dim);
+    close.SetTinting(false);
+    close.Clicked.Connect([menu] { menu->ToggleResolutionList(); });
     Node& sheet = Sheet(list, "ResolutionSheet", {0.3f, 0.08f}, {0.7f, 0.92f});
     Node& choices = Box(sheet, "Choices", {0.05f, 0.05f}, {0.95f, 0.95f});
     auto& column = choices.AddComponent<VerticalLayoutGroup>();

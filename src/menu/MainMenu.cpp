@@ -258,7 +258,9 @@ Sequence MainMenu::RefreshRoutine() {
 
 void MainMenu::HandleBackKey() {
     if (HowToPlayOverlay::CloseIfOpen(GetWorld())) return;
-    if (ui::IsVisible(menuErrorMessagePanel.Get())) {
+    if (Node* list = Find("ResolutionList"); ui::IsVisible(list)) {
+        Show(list, false);
+    } else if (ui::IsVisible(menuErrorMessagePanel.Get())) {
         HideErrorMessage();
     } else if (ui::IsVisible(menuBackButton.Get())) {
         GoBack();
@@ -380,6 +382,7 @@ void MainMenu::ShowState(MenuState state) {
             CurrencyManager* cm = CurrencyManager::Instance();
             Node* footerGift = Find("Footer/GoToPrizeMachineButton");
             if (cm && coins > 99 && !cm->AllPrizesEarned() && ui::IsVisible(footerGift)) LoopGlint(footerGift, 1.5f);
+            if (cm) ui::SetText(Find("CollectionPanel/CollectionInfoText"), cm->GetCollectionProgressString());
             Analytics("collectionButton", {{"coins", coins}});
             if (ShowCollection) ShowCollection(*this);
             RefreshUI();
