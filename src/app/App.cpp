@@ -6,6 +6,8 @@
 
 #include "app/GameSceneBuilder.h"
 #include "app/MenuScene.h"
+#include "app/PlatformScreens.h"
+#include "app/ThemeScreens.h"
 #include "engine/core/Log.h"
 #include "engine/services/AssetFolder.h"
 #include "engine/scene/Node.h"
@@ -72,6 +74,8 @@ void App::AddBuiltInScenes() {
     catalog_.Add("boot", SceneManager::Boot, BuildBootScene);
     catalog_.Add("menu", SceneManager::MainMenu, BuildMenuScene);
     AddGameScene(catalog_);
+    AddPlatformScreens(catalog_);
+    AddThemeScreens(catalog_);
 }
 
 std::string App::UnknownScene() const {

@@ -22,8 +22,10 @@
 #include "game/GameControl.h"
 #include "game/Pile.h"
 #include "menu/MainMenu.h"
+#include "platform/Platform.h"
 #include "progress/CurrencyManager.h"
 #include "scene/GameManager.h"
+#include "scene/TooltipWindow.h"
 
 namespace torvane {
 
@@ -123,6 +125,16 @@ void CollectPanels(const Node& node, std::vector<std::string>& out) {
     for (const auto& child : node.Children()) CollectPanels(*child, out);
 }
 
+// The member names of the achievements the platform holds, or null without one.
+nlohmann::json UnlockedAchievements() {
+    const Platform* p = Platform::Instance();
+    if (!p) return nullptr;
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& a : p->Achievements())
+        if (a.m_bAchieved) out.push_back(Platform::AchievementName(a.m_eAchievementID));
+    return out;
+}
+
 nlohmann::json OrNull(bool has, auto value) { return has ? nlohmann::json(value) : nlohmann::json(nullptr); }
 
 }  // namespace
@@ -175,6 +187,22 @@ struct DriverCommands {
                                      {InputEvent::Type::PointerDown, p},
                                      {InputEvent::Type::PointerUp, p}};
         d.Input(events);
+        return true;
+    }
+
+    // The pointer moves there and stays (what it rests on may show a tooltip).
+    static bool Hover(Driver& d, const Args& a, std::string_view, std::string& error) {
+        const auto x = ParseNumber(a[0]), y = ParseNumber(a[1]);
+        const Vec2 screen = d.world_.ScreenSize();
+        if (!x || !y || *x < 0 || *y < 0 || *x >= screen.x || *y >= screen.y) {
+            error = fmt::format("hover: '{} {}' is not a point inside the {}x{} window", a[0], a[1],
+                                static_cast<int>(screen.x), static_cast<int>(screen.y));
+            return false;
+        }
+        const InputEvent events[] = {{InputEvent::Type::PointerMove, Vec2{*x, screen.y - *y}}};
+        d.Input(events);
+        // The popup settles its place a frame after it opens.
+        d.Advance(2 * Driver::kStep);
         return true;
     }
 
@@ -270,6 +298,7 @@ struct DriverCommands {
         {"tap-name", "tap-name NAME", -1,
          [](Driver& d, const Args&, std::string_view rest, std::string& e) { return Tap(d, true, rest, e); }},
         {"click", "click X Y", 2, Click},
+        {"hover", "hover X Y", 2, Hover},
         {"key", "key NAME", -1,
          [](Driver& d, const Args&, std::string_view rest, std::string& e) { return PressKey(d, {rest}, rest, e); }},
         {"resize", "resize WxH", 1, Resize},
@@ -435,6 +464,9 @@ nlohmann::json Driver::Dump() const {
     const Localization* loc = world_.GetServices().localization;
     j["language"] = OrNull(loc != nullptr, loc ? loc->CurrentLanguage() : "");
     j["panels"] = Panels();
+    const std::string* tooltip = TooltipWindow::Shown();
+    j["tooltip"] = tooltip ? json(*tooltip) : json(nullptr);
+    j["achievements"] = UnlockedAchievements();
     const Vec2 screen = world_.ScreenSize();
     j["window"] = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
     json elements = json::array();
