@@ -156,6 +156,22 @@ void Row(Node* n, float anchorMinX, float anchorMaxX, float left, float right, f
     Anchor(*n, {anchorMinX, 1}, {anchorMaxX, 1}, {left, bottomFromTop}, {right, topFromTop});
 }
 
+// A new pivot for an element that keeps its rectangle where it is.
+void PivotKeepingRect(Node* n, Vec2 pivot) {
+    if (!n) return;
+    RectTransform& rt = n->Rect();
+    const Vec2 lo = rt.OffsetMin(), hi = rt.OffsetMax();
+    rt.SetPivot(pivot);
+    rt.SetOffsetMin(lo);
+    rt.SetOffsetMax(hi);
+}
+
+// One line that shrinks to fit rather than wrapping: a number never drops to
+// a line of its own, nor a last word.
+void OneLine(Node* n) {
+    if (auto* label = n ? n->GetComponent<Label>() : nullptr) label->SetWrap(false);
+}
+
 // Best fit up to `maxSize`, down to a quarter of it (as AddLabel sets it).
 void FitText(Node* n, int maxSize) {
     auto* label = n ? n->GetComponent<Label>() : nullptr;
@@ -192,6 +208,8 @@ void LayOutResults(Node& panel, ScreenShape shape) {
 
     FitText(panel.Find("TitleBanner/TitleText"), wide ? 72 : tablet ? 90 : 120);
     FitText(panel.Find("ScorePanel/Score/ScoreText"), wide ? 72 : 140);
+    OneLine(panel.Find("ScorePanel/Score/ScoreText"));
+    OneLine(panel.Find("BoostDescriptionText"));
     FitText(panel.Find("BestBadge/Text"), wide ? 40 : tablet ? 44 : 64);
     FitText(panel.Find("Coins Total Description"), wide ? 48 : 96);
     FitText(panel.Find("Coins Total Text"), wide ? 56 : 110);
@@ -241,6 +259,11 @@ void LayOut(const Refs& r, ScreenShape shape) {
         Row(r.floorIconSmall.Get(), 0, 0.0521f, 1150, 1110, -330, -250);
         Row(r.floorTextSmall.Get(), 0.0625f, 0.2f, 1100, 1496, -330, -250);
     }
+
+    // The score pulses as it changes: from its left edge, so it grows into the
+    // screen rather than out of it.
+    PivotKeepingRect(r.score.Get(), {0, 0.5f});
+    PivotKeepingRect(r.best.Get(), {0, 0.5f});
 
     // Bands from the bottom: the hand; on a phone a row with the deck and the
     // discard pile above it (on a tablet they flank the hand); then the board.
