@@ -1,5 +1,7 @@
 #include "app/GameSceneBuilder.h"
 
+#include "app/Driver.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -507,11 +509,29 @@ std::unique_ptr<Node> BuildCard(const char* name) {
     return card;
 }
 
+namespace {
+
+// A driver's `settle` waits for the table: the deal, a compare, a cash-in and
+// every card in flight.
+bool GameScreenBusy(World&) {
+    const GameManager* gm = GameManager::Instance();
+    const GameArbiter* board = gm ? gm->GameBoard : nullptr;
+    if (!board) return false;
+    return !board->SetupDone() || gm->State() == GameState::Comparing || board->TurnResolving() ||
+           !board->CardsDoneMoving();
+}
+
+}  // namespace
+
 std::unique_ptr<Node> BuildGameScene(World& world) {
+    static const bool busyCheck = (Driver::BusyChecks.push_back(GameScreenBusy), true);
+    (void)busyCheck;
     auto root = std::make_unique<Node>("GameScene");
     // The keyboard reaches the cards a player can choose: the hand's and the
     // top card of each board pile, never the deck's or the discards.
     root->AddComponent<EventSystem>().NavigationFilter = [](const Button& b) {
+        // The die's slot only widens the die's target: the die takes the focus.
+        if (b.GetNode().Name() == "DiceSlot") return false;
         const FlipCard* card = b.GetNode().GetComponent<FlipCard>();
         if (!card) return true;
         const Pile* pile = card->ParentPile();
