@@ -25,6 +25,7 @@
 #include "game/FlipCard.h"
 #include "game/GameArbiter.h"
 #include "game/GameControl.h"
+#include "game/GameHooks.h"
 #include "game/Pile.h"
 #include "game/ScreenShape.h"
 #include "game/UiBits.h"
@@ -327,7 +328,10 @@ void LayOut(const Refs& r, ScreenShape shape) {
     }
     if (Node* n = r.pauseMenu.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     if (Node* n = r.pauseBackground.Get()) {
-        const Vec2 half = wide ? Vec2{350, 390} : Vec2{560, 620};
+        // The leaderboards button is there only where a platform keeps them.
+        const int count = GameHooks::HasLeaderboards && GameHooks::HasLeaderboards() ? 4 : 3;
+        const float rows = static_cast<float>(count - 3);
+        const Vec2 half = wide ? Vec2{350, 330 + 71 * rows} : Vec2{560, 520 + 112 * rows};
         Anchor(*n, {0.5f, 0.5f}, {0.5f, 0.5f}, half * -1.0f, half);
         const float button = wide ? 120.0f : 190.0f;
         const float width = wide ? 520.0f : 860.0f;
@@ -336,7 +340,8 @@ void LayOut(const Refs& r, ScreenShape shape) {
             FitText(mode, wide ? 64 : 104);
         }
         if (Node* buttons = n->Find("Buttons")) {
-            buttons->Rect().SetSizeDelta({width + 80, 4 * button + 3 * (wide ? 22.0f : 34.0f)});
+            buttons->Rect().SetSizeDelta(
+                {width + 80, static_cast<float>(count) * button + static_cast<float>(count - 1) * (wide ? 22.0f : 34.0f)});
             if (auto* column = buttons->GetComponent<VerticalLayoutGroup>()) column->SetSpacing(wide ? 22.0f : 34.0f);
             for (const char* name : {"Resume", "HelpButton", "Exit", "LeaderboardButton"})
                 if (Node* b = buttons->Find(name)) {
@@ -346,7 +351,7 @@ void LayOut(const Refs& r, ScreenShape shape) {
         }
     }
     if (Node* n = r.howToPlayPanel.Get()) {
-        Anchor(*n, {0, 0}, {1, 1}, wide ? Vec2{120, 70} : Vec2{60, 260}, wide ? Vec2{-120, -70} : Vec2{-60, -260});
+        Anchor(*n, {0, 0}, {1, 1}, wide ? Vec2{10, 50} : Vec2{60, 260}, wide ? Vec2{-10, -50} : Vec2{-60, -260});
         FitText(n->Find("Body Text"), wide ? 44 : 72);
         FitText(n->Find("TitleText"), wide ? 64 : 104);
     }
@@ -396,7 +401,10 @@ Node& BuildTipPip(Node& parent, const std::string& name, Vec2 anchor, Vec2 size,
     AddImage(outline, "hud/tip_pip", kParchment).SetPreserveAspect(true);
     Node& face = Child(pip, "Face");
     Anchor(face, {0, 0}, {1, 1});
-    AddImage(face, "hud/tip_pip").SetPreserveAspect(true);
+    Image& faceImage = AddImage(face, "hud/tip_pip");
+    faceImage.SetPreserveAspect(true);
+    // What the marker shows is its face, not the clear hit area.
+    pip.GetComponent<Button>()->SetTargetGraphic(&faceImage);
     pip.SetActive(false);
     return pip;
 }
@@ -703,7 +711,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     for (const char* name : {"FloorIcon", "FloorText", "FloorIconSmall", "FloorTextSmall"})
         AddTooltip(*hud.Find(name), "Tooltip/Floor");
     AddTooltip(*hud.Find("ScoreText"), "Tooltip/Holding");
-    BuildTipPip(*hud.Find("ScoreText"), "TipPip0", {0, 0.5f}, {70, 70}, {-48, 0});
+    BuildTipPip(*hud.Find("ScoreText"), "TipPip0", {0, 1}, {64, 64}, {28, 8});
     BuildTipPip(*hud.Find("ChainIcon"), "TipPip3", {1, 1}, {56, 56}, {0, 0});
 
     // --- the event layer: banner and the push / cash-in panel ---
@@ -870,7 +878,10 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& howToPlay = Child(hud, "HowToPlay");
     refs->howToPlay = &howToPlay;
     Anchor(howToPlay, {0, 0}, {1, 1});
-    AddImage(howToPlay, "", kBackdrop, true);
+    // The landscape layout narrows the overlay to the middle: its shade still covers the screen.
+    Node& helpDim = Child(howToPlay, "Dim");
+    Anchor(helpDim, {0, 0}, {1, 1}, {-2000, -2000}, {2000, 2000});
+    AddImage(helpDim, "", kBackdrop, true);
     Node& helpPanel = Child(howToPlay, "HowToPlayPanel");
     refs->howToPlayPanel = &helpPanel;
     AddImage(helpPanel, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
