@@ -22,6 +22,7 @@
 #include "game/GameControl.h"
 #include "game/Pile.h"
 #include "menu/MainMenu.h"
+#include "platform/Platform.h"
 #include "progress/CurrencyManager.h"
 #include "scene/GameManager.h"
 #include "scene/TooltipWindow.h"
@@ -111,6 +112,16 @@ void CollectPanels(const Node& node, std::vector<std::string>& out) {
     if (!node.ActiveSelf()) return;
     if (node.Tag() == Driver::kPanelTag) out.push_back(node.Name());
     for (const auto& child : node.Children()) CollectPanels(*child, out);
+}
+
+// The member names of the achievements the platform holds, or null without one.
+nlohmann::json UnlockedAchievements() {
+    const Platform* p = Platform::Instance();
+    if (!p) return nullptr;
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& a : p->Achievements())
+        if (a.m_bAchieved) out.push_back(Platform::AchievementName(a.m_eAchievementID));
+    return out;
 }
 
 nlohmann::json OrNull(bool has, auto value) { return has ? nlohmann::json(value) : nlohmann::json(nullptr); }
@@ -333,6 +344,21 @@ int Driver::Run(std::istream& script) {
     return 0;
 }
 
+void Driver::Begin() {
+    SceneManager* scenes = world_.GetServices().scenes;
+    bool loaded = true;
+    const int connection = scenes ? scenes->SceneLoaded.Connect([&loaded](int) { loaded = true; }) : 0;
+    // A scene installed at the end of a frame starts in the next one.
+    for (int i = 0; i < 10 && (loaded || (scenes && scenes->HasPending())); ++i) {
+        loaded = false;
+        surface_.Frame(world_, kStep, {}, true);
+    }
+    if (scenes) scenes->SceneLoaded.Disconnect(connection);
+    // And through the first screen's change, so its buttons are there.
+    for (float spent = 0; Busy() && spent < 5; spent += kStep) surface_.Frame(world_, kStep, {}, false);
+    surface_.Frame(world_, kStep, {}, true);
+}
+
 void Driver::Advance(float seconds) {
     const int frames = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
     for (int i = 0; i < frames; ++i) surface_.Frame(world_, kStep, {}, i + 1 == frames);
@@ -429,6 +455,7 @@ nlohmann::json Driver::Dump() const {
     j["panels"] = Panels();
     const std::string* tooltip = TooltipWindow::Shown();
     j["tooltip"] = tooltip ? json(*tooltip) : json(nullptr);
+    j["achievements"] = UnlockedAchievements();
     const Vec2 screen = world_.ScreenSize();
     j["window"] = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
     json elements = json::array();
@@ -458,6 +485,10 @@ std::string Driver::Fingerprint() const {
 
 bool Driver::Busy() const {
     if (const SceneManager* scenes = world_.GetServices().scenes; scenes && scenes->HasPending()) return true;
+    if (const MainMenu* menu = MainMenu::Instance(); menu && menu->GetMenuState() == MainMenu::MenuState::Transitioning)
+        return true;
+    if (const GameManager* gm = GameManager::Instance(); gm && gm->GameBoard && !gm->GameBoard->CardsDoneMoving())
+        return true;
     for (const auto& check : BusyChecks)
         if (check(const_cast<World&>(world_))) return true;
     return false;

@@ -107,6 +107,9 @@ public:
     // add their own (a menu transition, cards in flight).
     static inline std::vector<std::function<bool(World&)>> BusyChecks;
 
+    // Steps until the first screen is up (boot hands over to the menu in its
+    // first frames), so a script starts where a player does.
+    void Begin();
     // Frames of kStep; the last one is presented.
     void Advance(float seconds);
     // One presented frame with this input.

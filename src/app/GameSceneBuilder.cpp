@@ -30,6 +30,7 @@
 #include "game/ScreenShape.h"
 #include "game/UiBits.h"
 #include "engine/services/Localization.h"
+#include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
@@ -552,6 +553,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Child(*root, "GameControl").AddComponent<GameControl>();
     Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
     Child(*root, "StatManager").AddComponent<StatManager>();
+    BuildThemeManager(*root);
 
     Node& cameraNode = Child(*root, "GUI Camera");
     cameraNode.Rect().Place({0.5f, 0.5f}, {1, 1});
@@ -569,10 +571,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     // Background: the theme's portrait behind a shade.
     Node& background = Child(hud, "Background");
     Anchor(background, {0, 0}, {1, 1});
-    Node& pattern = Child(background, "Pattern");
-    Anchor(pattern, {0, 0}, {1, 1});
-    AddImage(pattern, "Customizers/Pattern_1", Color{1, 1, 1, 0.25f});
-    pattern.SetActive(false);
+    BuildThemeBackground(background);
     Node& portrait = Child(background, "Portrait");
     Anchor(portrait, {0, 0}, {1, 1});
     Node& surface = Child(portrait, "Surface");
@@ -586,6 +585,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& shade = Child(background, "Shade");
     Anchor(shade, {0, 0}, {1, 1});
     AddImage(shade, "", kShade);
+    AddThemeEffectsSlot(background);
 
     // --- the table ---
     Node& boardArea = Child(hud, "BoardArea");
@@ -854,7 +854,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Anchor(prizeLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
     AddLabel(prizeLabel, TermOr(world, "Prize Machine"), 56, kInk);
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
-    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f});
+    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
@@ -944,9 +944,11 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     tooltipLabel.SetFontSize(36);
     tooltip.AddComponent<TooltipWindow>();
 
+    // The screen opens on the table's own colour and the table fades in
+    // out of it; its pictures are rasterised while the veil is still up.
     Node& fader = Child(hud, "ScreenFader");
     Anchor(fader, {0, 0}, {1, 1});
-    AddImage(fader, "", Color::White());
+    AddImage(fader, "", kTableClear);
     fader.AddComponent<ScreenFader>();
 
     // --- controllers ---

@@ -33,6 +33,7 @@ void World::ReplaceSceneRoot(std::unique_ptr<Node> root) {
         retired_.push_back(std::move(sceneRoot_));
     }
     sceneRoot_ = std::move(root);
+    ++sceneCount_;
     sceneRoot_->Rect().Stretch();
     sceneRoot_->SetWorld(this);
     sceneRoot_->Sync(sceneRoot_->LiveInHierarchy());
@@ -48,7 +49,8 @@ void World::SetScreenSize(Vec2 size) {
 
 void World::Dispatch(const InputEvent& e) {
     if (InputHandler) InputHandler(e);
-    if (e.type == InputEvent::Type::KeyDown && e.key == Key::Back) BackPressed.Emit();
+    if (e.type == InputEvent::Type::KeyDown && e.key == Key::Back && !(BackInterceptor && BackInterceptor()))
+        BackPressed.Emit();
 }
 
 void World::Register(Component& c) {
@@ -145,8 +147,10 @@ void World::Draw(DrawList& out) const {
     if (persistentRoot_) DrawNode(*persistentRoot_, out);
 }
 
-void World::DrawNode(const Node& n, DrawList& out) const {
-    if (!n.activeSelf_) return;
+void World::DrawSubtree(const Node& n, DrawList& out) const { DrawNode(n, out, true); }
+
+void World::DrawNode(const Node& n, DrawList& out, bool here) const {
+    if (!n.activeSelf_ || (n.drawnElsewhere_ && !here)) return;
     bool after = false;
     for (auto& c : n.components_) {
         if (!c->enabled_) continue;

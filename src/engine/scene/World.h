@@ -75,6 +75,8 @@ public:
     // once and deleted at the end of the frame. Scene loads go through the
     // SceneManager, which calls this between frames.
     void ReplaceSceneRoot(std::unique_ptr<Node> root);
+    // How many scene trees have been installed: changes with every scene load.
+    std::uint64_t SceneCount() const { return sceneCount_; }
 
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(Vec2 size);
@@ -85,6 +87,9 @@ public:
     void Dispatch(const InputEvent& e);
     void Update();
     void Draw(DrawList& out) const;
+    // Draws one subtree into `out` at the current place, even one marked as
+    // drawn elsewhere (what a DrawSlot does).
+    void DrawSubtree(const Node& n, DrawList& out) const;
     // Ends the frame: end-of-frame sequences, deferred destruction, then a
     // requested scene load (through Services::scenes).
     void EndFrame();
@@ -95,6 +100,10 @@ public:
     // also raised as a signal for screens that listen for it.
     std::function<void(const InputEvent&)> InputHandler;
     Signal<> BackPressed;
+    // An overlay open over every screen takes the back key first: when this
+    // is set and returns true, BackPressed is not raised. An overlay keeps the
+    // interceptor it replaces and puts it back when it closes.
+    std::function<bool()> BackInterceptor;
 
     // Real seconds until a frame is needed: 0 = at once, nullopt = only on input.
     std::optional<double> SecondsUntilWake() const;
@@ -114,7 +123,7 @@ private:
     void SetUpdating(Component& c, bool wants, bool late);
     void QueueDestroy(Node& n);
     void QueueStart(Component& c);
-    void DrawNode(const Node& n, DrawList& out) const;
+    void DrawNode(const Node& n, DrawList& out, bool here = false) const;
 
     Clock clock_;
     Scheduler scheduler_{clock_};
@@ -132,6 +141,7 @@ private:
     std::vector<Component*> lateUpdaters_;
     Vec2 screen_{1280, 720};
     std::uint64_t revision_ = 1;
+    std::uint64_t sceneCount_ = 0;
     bool inUpdate_ = false;
 };
 

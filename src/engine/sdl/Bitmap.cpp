@@ -117,6 +117,36 @@ inline std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
 
 PixelRect Bounds(const PixelTarget& t) { return PixelRect{0, 0, t.Width, t.Height}.Intersect(t.Clip); }
 
+// The four texels at p (p[0], p[1] and the two below), weighted by fx and fy
+// in 0..256: the same arithmetic as Mix(Mix(..., fx), Mix(..., fx), fy).
+inline std::uint32_t Bilinear(const std::uint32_t* p, int stride, std::uint32_t fx, std::uint32_t fy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
+    // Rows first: each product is at most 255 x 256, so 16 bits hold it.
+    const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                                        _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+                                          8);
+    const short gx = static_cast<short>(256 - fx), hx = static_cast<short>(fx);
+    const __m128i weighted = _mm_mullo_epi16(column, _mm_set_epi16(hx, hx, hx, hx, gx, gx, gx, gx));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+#else
+    return Mix(Mix(p[0], p[1], fx), Mix(p[stride], p[stride + 1], fx), fy);
+#endif
+}
+
+// The stretch of i (real) where lo <= c + d * i < hi; empty when lo >= hi.
+struct Interval {
+    double From, To;
+};
+Interval Where(double c, double d, double lo, double hi) {
+    if (std::fabs(d) < 1e-12) return c >= lo && c < hi ? Interval{-1e18, 1e18} : Interval{1, 0};
+    const double a = (lo - c) / d, b = (hi - c) / d;
+    return {std::min(a, b), std::max(a, b)};
+}
+
 }  // namespace
 
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
@@ -164,14 +194,27 @@ Bitmap Bitmap::FromSurface(SDL_Surface* surface) {
 
 Bitmap Bitmap::Tinted(Color tint) const {
     Bitmap out = *this;
+    out.Tint(tint);
+    return out;
+}
+
+void Bitmap::TintedInto(Color tint, Bitmap& out) const {
+    out.Width = Width;
+    out.Height = Height;
+    out.Pixels.assign(Pixels.begin(), Pixels.end());
+    out.Opaque = Opaque;
+    out.Rows = Rows;
+    out.Tint(tint);
+}
+
+void Bitmap::Tint(Color tint) {
     auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
     const std::uint32_t r = ch(tint.r), g = ch(tint.g), b = ch(tint.b);
-    for (std::uint32_t& p : out.Pixels) {
+    for (std::uint32_t& p : Pixels) {
         if (!p) continue;
         const std::uint32_t pr = ((p >> 16) & 0xFF) * r, pg = ((p >> 8) & 0xFF) * g, pb = (p & 0xFF) * b;
         p = (p & 0xFF000000u) | (((pr + 127) / 255) << 16) | (((pg + 127) / 255) << 8) | ((pb + 127) / 255);
     }
-    return out;
 }
 
 void Bitmap::Analyse() {
@@ -283,6 +326,83 @@ void BlitScaled(PixelTarget& t, const Bitmap& b, PixelRect src, float x, float y
             if (g != 255) p = Scale(p, g);
             d[i] = Over(p, d[i]);
         }
+    }
+}
+
+void BlitTransformed(PixelTarget& t, const Bitmap& b, const Affine& m, const TransformedBlit& how) {
+    if (b.Empty() || std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return;
+    const std::uint32_t g = static_cast<std::uint32_t>(std::clamp(how.Alpha, 0, 255));
+    const std::uint32_t outside = how.Outside ? Premultiply(how.Outside->WithAlpha(1)) : 0u;
+    const float w = static_cast<float>(b.Width), h = static_cast<float>(b.Height);
+    const Vec2 corners[4] = {m.Apply({0, 0}), m.Apply({w, 0}), m.Apply({0, h}), m.Apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    const int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
+    const PixelRect footprint = PixelRect{x0, y0, static_cast<int>(std::ceil(maxX)) + 1 - x0,
+                                          static_cast<int>(std::ceil(maxY)) + 1 - y0}
+                                    .Intersect(Bounds(t));
+    // Filling what the bitmap leaves uncovered means visiting all of the clip.
+    const PixelRect area = how.Outside ? Bounds(t) : footprint;
+    if (area.Empty()) return;
+    if (how.Outside)
+        for (int y = area.Y; y < area.Y + area.H; ++y)
+            if (y < footprint.Y || y >= footprint.Y + footprint.H)
+                SetRow(t.Pixels + static_cast<std::ptrdiff_t>(y) * t.Pitch + area.X, outside, area.W);
+    if (footprint.Empty() || g == 0) return;
+
+    const Affine inv = m.Inverse();
+    const bool store = b.Opaque && g == 255;
+    const auto fix = [](double v) { return static_cast<std::int64_t>(std::llround(v * 65536.0)); };
+    const std::int64_t du = fix(inv.a), dv = fix(inv.b);
+    const int bw = b.Width, bh = b.Height;
+    const std::int64_t limU = static_cast<std::int64_t>(bw) << 16, limV = static_cast<std::int64_t>(bh) << 16;
+    auto texel = [&](int x, int y) -> std::uint32_t {
+        return x < 0 || y < 0 || x >= bw || y >= bh ? 0u : b.Pixels[static_cast<std::size_t>(y) * bw + x];
+    };
+    // A pixel near or past the bitmap's edge, from the source point (u, v) in
+    // 16.16: taps outside the bitmap are clear, so the edge is smooth.
+    auto edge = [&](std::int64_t u, std::int64_t v, std::uint32_t& d) {
+        if (how.Outside) d = outside;
+        if (u < -65536 || v < -65536 || u >= limU || v >= limV) return;
+        const int ux = static_cast<int>(u >> 16), vy = static_cast<int>(v >> 16);
+        const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF), fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+        std::uint32_t p = Mix(Mix(texel(ux, vy), texel(ux + 1, vy), fx), Mix(texel(ux, vy + 1), texel(ux + 1, vy + 1), fx), fy);
+        if (g != 255) p = Scale(p, g);
+        d = Over(p, d);
+    };
+    // Inside by this much (in texels) all four taps are in the bitmap, with
+    // room for the drift of stepping in fixed point along a row.
+    constexpr double kMargin = 0.05;
+    const int rowFrom = std::max(area.Y, footprint.Y), rowTo = std::min(area.Y + area.H, footprint.Y + footprint.H);
+    for (int y = rowFrom; y < rowTo; ++y) {
+        const double cx = area.X + 0.5, cy = y + 0.5;
+        const double u0 = inv.a * cx + inv.c * cy + inv.tx - 0.5, v0 = inv.b * cx + inv.d * cy + inv.ty - 0.5;
+        const Interval iu = Where(u0, inv.a, kMargin, bw - 1 - kMargin), iv = Where(v0, inv.b, kMargin, bh - 1 - kMargin);
+        int from = std::max(0, static_cast<int>(std::ceil(std::max(iu.From, iv.From))) + 1);
+        int to = std::min(area.W, static_cast<int>(std::floor(std::min(iu.To, iv.To))));
+        if (to < from) from = to = 0;
+        std::uint32_t* row = t.Pixels + static_cast<std::ptrdiff_t>(y) * t.Pitch + area.X;
+        std::int64_t u = fix(u0), v = fix(v0);
+        for (int i = 0; i < from; ++i, u += du, v += dv) edge(u, v, row[i]);
+        if (how.Smooth) {
+            for (int i = from; i < to; ++i, u += du, v += dv) {
+                const std::uint32_t* p = &b.Pixels[static_cast<std::size_t>(v >> 16) * bw + static_cast<std::size_t>(u >> 16)];
+                const std::uint32_t s = Bilinear(p, bw, static_cast<std::uint32_t>((u >> 8) & 0xFF), static_cast<std::uint32_t>((v >> 8) & 0xFF));
+                row[i] = store ? s : Over(g == 255 ? s : Scale(s, g), row[i]);
+            }
+        } else {
+            // The nearest texel: the sample point is half a texel on.
+            std::int64_t nu = u + 32768, nv = v + 32768;
+            for (int i = from; i < to; ++i, nu += du, nv += dv) {
+                const std::uint32_t s = b.Pixels[static_cast<std::size_t>(nv >> 16) * bw + static_cast<std::size_t>(nu >> 16)];
+                row[i] = store ? s : Over(g == 255 ? s : Scale(s, g), row[i]);
+            }
+            u += du * (to - from), v += dv * (to - from);
+        }
+        for (int i = to; i < area.W; ++i, u += du, v += dv) edge(u, v, row[i]);
     }
 }
 

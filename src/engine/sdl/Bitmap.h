@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/RectTransform.h"
 
 struct SDL_Surface;
 
@@ -35,6 +37,9 @@ struct Bitmap {
     static Bitmap FromSurface(SDL_Surface* surface);
     // Same pixels with each colour channel multiplied by the tint's.
     Bitmap Tinted(Color tint) const;
+    void Tint(Color tint);
+    // Tinted, into `out` (reusing its storage).
+    void TintedInto(Color tint, Bitmap& out) const;
     // Works out Opaque and Rows from the pixels; call when they are final.
     void Analyse();
 };
@@ -69,6 +74,21 @@ void Blit(PixelTarget& t, const Bitmap& b, PixelRect src, int x, int y, int alph
 // Draws the bitmap's `src` part stretched over the rectangle at (x, y) of
 // size w x h (fractional), bilinear, `alpha` times its own.
 void BlitScaled(PixelTarget& t, const Bitmap& b, PixelRect src, float x, float y, float w, float h, int alpha = 255);
+
+// How BlitTransformed draws: `Alpha` (0-255) times the bitmap's own; each
+// pixel inside takes the nearest texel unless `Smooth` (bilinear, about four
+// times the cost: a view that shakes for a few frames is drawn nearest); and
+// with `Outside` every pixel of the clip the bitmap leaves uncovered is set
+// to that colour in the same pass, so the target needs no fill beforehand.
+struct TransformedBlit {
+    int Alpha = 255;
+    bool Smooth = false;
+    std::optional<Color> Outside;
+};
+// Draws the whole bitmap through `toTarget` (its pixel coordinates, x right
+// and y down, to the target's), straight onto the target with no bitmap in
+// between; its edges blend smoothly into what is under them.
+void BlitTransformed(PixelTarget& t, const Bitmap& b, const Affine& toTarget, const TransformedBlit& how = {});
 
 // The bitmap under a linear map: `xAxis` and `yAxis` are where one pixel step
 // right and one step down in the bitmap land. Returns the upright bitmap that

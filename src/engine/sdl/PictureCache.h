@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <list>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/Math.h"
 
 #include "engine/sdl/Bitmap.h"
+#include "engine/sdl/CacheBudget.h"
 
 namespace torvane {
 
@@ -17,12 +19,12 @@ namespace torvane {
 // pictures/icons/exit_icon.svg, or .png, under the asset folder). SVGs are
 // rasterised at the pixel size they are drawn at, so they stay sharp at any
 // window size; PNGs are loaded at their own size. Rasters are kept per
-// (path, pixel size), least recently used first out once over the byte
-// budget. Owned by the renderer; a missing or broken file is logged once and
-// then simply not drawn.
+// (path, pixel size) and spend the renderer's shared CacheBudget. Owned by
+// the renderer; a missing or broken file is logged once and then simply not
+// drawn.
 class PictureCache {
 public:
-    explicit PictureCache(std::filesystem::path pictureDir, std::size_t byteBudget = 96u << 20);
+    PictureCache(std::filesystem::path pictureDir, CacheBudget& budget);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -33,11 +35,17 @@ public:
 
     // The picture at `width` x `height` pixels (an SVG rasterised to fill
     // them, stretched if its proportions differ; a PNG as it is). Null when the
-    // picture is missing. Valid until the next call.
+    // picture is missing. Valid until the budget next trims.
     const Bitmap* Get(const std::string& path, int width, int height);
+    // Starts rasterising the picture at that size on a worker thread, for a
+    // frame to come (a screen still under its fade); Get then waits for it
+    // or takes it over. Does nothing when it is kept, on its way, or a PNG.
+    void Prefetch(const std::string& path, int width, int height);
+    // Whether Get would answer without waiting for a worker.
+    bool Ready(const std::string& path, int width, int height);
 
-    std::size_t Bytes() const { return bytes_; }
-    std::size_t Count() const { return rasters_.size(); }
+    std::size_t Bytes() const { return rasters_.Bytes(); }
+    std::size_t Count() const { return rasters_.Count(); }
     // How many rasterisations or loads ran: a measure for tests and benchmarks.
     std::uint64_t Loads() const { return loads_; }
 
@@ -49,23 +57,21 @@ private:
     struct Source {
         bool Loaded = false;
         bool Svg = false;
-        std::string Data;  // SVG text
+        std::shared_ptr<const std::string> Data;  // SVG text, shared with the workers
         Vec2 Size{};
     };
-    struct Entry {
-        std::string Key;
-        Bitmap Raster;
-    };
-
+    class Workers;
     Source* FindSource(const std::string& path);
-    void Evict();
+    static std::string KeyOf(const std::string& path, int width, int height);
+    // Clamps the size (a PNG keeps its own); true for an SVG.
+    bool Sized(Source& src, int& width, int& height) const;
+    // Takes in what the workers finished.
+    void Collect();
 
     std::filesystem::path dir_;
-    std::size_t budget_;
     std::unordered_map<std::string, Source> sources_;
-    std::list<Entry> lru_;  // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> rasters_;
-    std::size_t bytes_ = 0;
+    LruPool<Bitmap> rasters_;
+    std::unique_ptr<Workers> workers_;  // started by the first Prefetch
     std::uint64_t loads_ = 0;
 };
 

@@ -19,7 +19,12 @@ constexpr int kMaxDamageRects = 4;
 // many more items than it holds make redrawing the backdrop worth it.
 constexpr int kStableRenders = 3;
 constexpr std::size_t kBackdropGrowth = 8;
-constexpr std::size_t kFinishedBudget = 64u << 20;
+// The caches together hold this many frame buffers of the target's size,
+// and never less than the floor (a tiny window still draws a whole table).
+constexpr std::size_t kBudgetFrames = 3;
+constexpr std::size_t kBudgetFloor = 8u << 20;
+// A veil at least this opaque hides a picture that is still on its way.
+constexpr float kVeilAlpha = 0.9f;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -98,7 +103,7 @@ std::pair<const void*, const void*> KeyOf(const DrawItem& item) { return {item.s
 }  // namespace
 
 SdlRenderer::SdlRenderer(FontLibrary& fonts, std::filesystem::path pictureDir)
-    : fonts_(fonts), pictures_(std::move(pictureDir)), texts_(fonts) {}
+    : fonts_(fonts), budget_(kBudgetFloor), pictures_(std::move(pictureDir), budget_), texts_(fonts, budget_), finished_(budget_) {}
 
 void SdlRenderer::SetTarget(SDL_Surface* surface, float scale) {
     scale = scale > 0 ? scale : 1;
@@ -108,6 +113,14 @@ void SdlRenderer::SetTarget(SDL_Surface* surface, float scale) {
     size_ = size;
     scale_ = scale;
     if (surface_) target_ = PixelTarget::Of(surface_);
+    budget_.SetLimit(std::max(kBudgetFloor, kBudgetFrames * static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4));
+}
+
+void SdlRenderer::ReleaseSpare() {
+    if (composing_) full_ = true;  // the view stands still away from home: compose it anew
+    composing_ = false;
+    layer_ = Bitmap{};
+    scratch_ = Bitmap{};
 }
 
 Vec2 SdlRenderer::ToTarget(Vec2 p) const { return {p.x * scale_, size_.y - p.y * scale_}; }
@@ -163,47 +176,70 @@ void SdlRenderer::PrepareText(const DrawItem& item, const Label& label, Prepared
     p.Bounds = BoundsOf(pts.data(), static_cast<int>(pts.size()), size_, grow);
 }
 
-void SdlRenderer::Prepare(const DrawList& list) {
-    current_.clear();
-    current_.reserve(list.Size());
-    for (const DrawItem& item : list.Items()) {
-        Prepared p;
-        p.Item = &item;
-        const Frame f = FrameOf(item.corners);
-        if (item.kind == DrawItem::Kind::Text) {
-            if (const auto* label = dynamic_cast<const Label*>(item.source)) PrepareText(item, *label, p);
-        } else if (item.color.a > 0 && (item.kind == DrawItem::Kind::Solid || item.picture)) {
-            const Vec2 pts[4] = {f.TopLeft, f.TopLeft + f.X, f.TopLeft + f.X + f.Y, f.TopLeft + f.Y};
-            p.Bounds = BoundsOf(pts, 4, size_);
-            if (item.kind == DrawItem::Kind::Picture) {
-                int width = std::max(1, static_cast<int>(std::lround(f.W)));
-                if (Sliced(item)) {
-                    // Sliced pictures are rasterised at their own size in screen units.
-                    const auto design = pictures_.DesignSize(*item.picture);
-                    width = std::max(1, static_cast<int>(std::ceil((design ? design->x : 1) * UnitsToScreen(item) * scale_)));
-                }
-                p.RasterWidth = SizeStep(KeyOf(item), width, &p.Moving);
-                p.Hash = Mix(Mix(Mix(p.Hash, std::string_view(*item.picture)), static_cast<std::uint64_t>(p.RasterWidth)),
-                             static_cast<std::uint64_t>(item.preserveAspect));
-                for (float s : item.slice) p.Hash = Mix(p.Hash, s);
+SdlRenderer::Prepared SdlRenderer::PrepareItem(const DrawItem& item) {
+    Prepared p;
+    p.Item = &item;
+    const Frame f = FrameOf(item.corners);
+    if (item.kind == DrawItem::Kind::Text) {
+        if (const auto* label = dynamic_cast<const Label*>(item.source)) PrepareText(item, *label, p);
+    } else if (item.color.a > 0 && (item.kind == DrawItem::Kind::Solid || item.picture)) {
+        const Vec2 pts[4] = {f.TopLeft, f.TopLeft + f.X, f.TopLeft + f.X + f.Y, f.TopLeft + f.Y};
+        p.Bounds = BoundsOf(pts, 4, size_);
+        if (item.kind == DrawItem::Kind::Picture) {
+            int width = std::max(1, static_cast<int>(std::lround(f.W)));
+            if (Sliced(item)) {
+                // Sliced pictures are rasterised at their own size in screen units.
+                const auto design = pictures_.DesignSize(*item.picture);
+                width = std::max(1, static_cast<int>(std::ceil((design ? design->x : 1) * UnitsToScreen(item) * scale_)));
             }
+            p.RasterWidth = SizeStep(KeyOf(item), width, &p.Moving);
+            p.Hash = Mix(Mix(Mix(p.Hash, std::string_view(*item.picture)), static_cast<std::uint64_t>(p.RasterWidth)),
+                         static_cast<std::uint64_t>(item.preserveAspect));
+            for (float s : item.slice) p.Hash = Mix(p.Hash, s);
         }
-        // An element that turns is moving too: its bitmaps are made coarser.
-        if (!f.AxisAligned && f.W > 0 && f.H > 0) {
-            const std::uint64_t shape = Mix(Mix(0, f.X / f.W), f.Y / f.H);
-            const ElementKey key = KeyOf(item);
-            seenShape_[key] = shape;
-            if (auto it = lastShape_.find(key); it != lastShape_.end() && it->second != shape) p.Moving = true;
-        }
-        p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
-        for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
-        p.Hash = Mix(Mix(p.Hash, item.color), static_cast<std::uint64_t>(p.Moving));
-        current_.push_back(p);
     }
+    // An element that turns is moving too: its bitmaps are made coarser.
+    if (!f.AxisAligned && f.W > 0 && f.H > 0) {
+        const std::uint64_t shape = Mix(Mix(0, f.X / f.W), f.Y / f.H);
+        const ElementKey key = KeyOf(item);
+        seenShape_[key] = shape;
+        if (auto it = lastShape_.find(key); it != lastShape_.end() && it->second != shape) p.Moving = true;
+    }
+    // A tinted picture whose colour changed since the last frame is recolouring.
+    if (item.kind == DrawItem::Kind::Picture && item.picture && !White(item.color)) {
+        const std::uint32_t tint = item.color.ToHex() | 0xFFu;
+        const ElementKey key = KeyOf(item);
+        seenTint_[key] = tint;
+        if (auto it = lastTint_.find(key); it != lastTint_.end() && it->second != tint) p.Recolouring = true;
+    }
+    if (item.tileSize.x > 0 && item.tileSize.y > 0) p.Hash = Mix(Mix(p.Hash, item.tileSize), item.tileOffset);
+    if (item.clipped) {
+        const Vec2 pts[4] = {ToTarget(item.clip[0]), ToTarget(item.clip[1]), ToTarget(item.clip[2]),
+                             ToTarget(item.clip[3])};
+        const SDL_Rect clip = BoundsOf(pts, 4, size_);
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&p.Bounds, &clip, &inside)) inside = {};
+        p.Bounds = inside;
+        for (const Vec2& c : pts) p.Hash = Mix(p.Hash, c);
+    }
+    p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
+    for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
+    p.Hash = Mix(Mix(p.Hash, item.color), static_cast<std::uint64_t>(p.Moving));
+    return p;
+}
+
+void SdlRenderer::Prepare(const DrawList& list, std::size_t passEnd) {
+    current_.clear();
+    overlay_.clear();
+    current_.reserve(passEnd);
+    for (std::size_t i = 0; i < list.Size(); ++i)
+        (i < passEnd ? current_ : overlay_).push_back(PrepareItem(list.Items()[i]));
     lastSize_.swap(seenSize_);
     seenSize_.clear();
     lastShape_.swap(seenShape_);
     seenShape_.clear();
+    lastTint_.swap(seenTint_);
+    seenTint_.clear();
 }
 
 void SdlRenderer::ComputeDamage() {
@@ -295,55 +331,167 @@ void SdlRenderer::UpdateBackdrop() {
     ++stats_.Backdrops;
 }
 
-const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& list) {
-    Prepare(list);
+const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
+    // One moving view is composed once and moved whole; more than one (a
+    // camera per canvas) falls back to turning every item.
+    const DrawList* list = &in;
+    if (in.Views().size() > 1) {
+        in.FlattenInto(flat_);
+        list = &flat_;
+    }
+    const DrawView* view = list->Views().empty() ? nullptr : &list->Views().front();
+    Prepare(*list, view ? view->End : list->Size());
+    WaitBehindVeil();
+    if (view)
+        RenderMovedView(*view);
+    else
+        RenderStill();
+    previous_.swap(current_);
+    // Between frames nothing points into the caches any more.
+    budget_.Trim();
+    if (!scratchUsed_) scratch_ = Bitmap{};
+    scratchUsed_ = false;
+    return damage_;
+}
+
+void SdlRenderer::RenderStill() {
+    if (composing_) {
+        // The view came home: the composed picture is exactly the frame the
+        // window should now hold, so it carries on from there.
+        if (surface_ && !full_ && layer_.Width == static_cast<int>(size_.x) && layer_.Height == static_cast<int>(size_.y)) {
+            if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+            PixelTarget screen = PixelTarget::Of(surface_);
+            Blit(screen, layer_, {0, 0, layer_.Width, layer_.Height}, 0, 0);
+            if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        } else {
+            full_ = true;
+        }
+        composing_ = false;
+        layer_ = Bitmap{};  // a frame buffer's worth, given back between shakes
+    }
     ComputeDamage();
     full_ = false;
-    if (surface_ && !damage_.empty()) {
-        ++stats_.Frames;
-        if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
-            ++stats_.FullFrames;
-        if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-        target_ = PixelTarget::Of(surface_);
-        UpdateBackdrop();
-        for (const SDL_Rect& clip : damage_) {
-            target_.Clip = {clip.x, clip.y, clip.w, clip.h};
-            // Start at the last opaque, upright fill that covers the whole
-            // clip (nothing under it can show), else from the backdrop.
-            std::size_t first = 0;
-            bool covered = false;
-            for (std::size_t i = current_.size(); i-- > backdropCount_;) {
-                const Prepared& p = current_[i];
-                if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < 1 || !Covers(p.Bounds, clip)) continue;
-                // The bounds have a margin; what counts is the pixels it fills.
-                const Frame f = FrameOf(p.Item->corners);
-                const PixelRect fill = EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
-                if (f.AxisAligned && Covers(SDL_Rect{fill.X, fill.Y, fill.W, fill.H}, clip)) {
-                    first = i;
-                    covered = true;
-                    break;
-                }
-            }
-            if (!covered && backdropCount_ > 0) {
-                Blit(target_, backdrop_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
-                first = backdropCount_;
-            } else if (!covered) {
-                Fill(target_, target_.Clip, Background.WithAlpha(1));
-            }
-            for (std::size_t i = first; i < current_.size(); ++i) {
-                const Prepared& p = current_[i];
-                if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemNow(p);
-            }
-        }
-        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (!surface_ || damage_.empty()) return;
+    ++stats_.Frames;
+    if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
+        ++stats_.FullFrames;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    DrawPass(PixelTarget::Of(surface_));
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void SdlRenderer::RenderMovedView(const DrawView& view) {
+    const int w = static_cast<int>(size_.x), h = static_cast<int>(size_.y);
+    if (!surface_ || w <= 0 || h <= 0) {
+        ComputeDamage();
+        full_ = false;
+        damage_.clear();
+        return;
     }
-    previous_.swap(current_);
-    return damage_;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    if (!composing_ || layer_.Width != w || layer_.Height != h) {
+        // The window holds the last frame drawn from home: start from it.
+        const bool fromScreen = !composing_ && !full_;
+        layer_.Width = w;
+        layer_.Height = h;
+        layer_.Pixels.resize(static_cast<std::size_t>(w) * h);
+        layer_.Opaque = true;
+        layer_.Rows.clear();
+        if (fromScreen) {
+            const PixelTarget screen = PixelTarget::Of(surface_);
+            for (int y = 0; y < h; ++y) {
+                const std::uint32_t* src = screen.Pixels + static_cast<std::ptrdiff_t>(y) * screen.Pitch;
+                std::uint32_t* dst = &layer_.Pixels[static_cast<std::size_t>(y) * w];
+                for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
+            }
+        } else {
+            full_ = true;
+        }
+        composing_ = true;
+    }
+    ComputeDamage();
+    full_ = false;
+    if (!damage_.empty()) DrawPass(PixelTarget::Of(layer_));
+
+    // The screen: what stands before the view as it is, then the composed
+    // view where the camera puts it, then whatever is drawn after it.
+    target_ = PixelTarget::Of(surface_);
+    TransformedBlit how;
+    const std::size_t before = std::min(view.Begin, current_.size());
+    if (before == 1 && CoversTarget(current_[0])) {
+        // The camera's own clear, the usual case: painted around the view in the same pass.
+        how.Outside = current_[0].Item->color;
+    } else {
+        Fill(target_, target_.Clip, Background.WithAlpha(1));
+        for (std::size_t i = 0; i < before; ++i)
+            if (!Empty(current_[i].Bounds)) DrawItemNow(current_[i]);
+    }
+    // Layer pixels -> screen units -> through the view -> target pixels.
+    const Affine fromTarget{1 / scale_, 0, 0, -1 / scale_, 0, size_.y / scale_};
+    const Affine toTarget{scale_, 0, 0, -scale_, 0, size_.y};
+    BlitTransformed(target_, layer_, toTarget * view.ToScreen * fromTarget, how);
+    for (const Prepared& p : overlay_)
+        if (!Empty(p.Bounds)) DrawItemNow(p);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    damage_.assign(1, SDL_Rect{0, 0, w, h});
+    ++stats_.Frames;
+    ++stats_.FullFrames;
+    ++stats_.MovedViews;
+}
+
+bool SdlRenderer::FillsOpaque(const Prepared& p, const SDL_Rect& area, bool anyAlpha) const {
+    if (p.Item->kind != DrawItem::Kind::Solid || (!anyAlpha && p.Item->color.a < 1) || !Covers(p.Bounds, area)) return false;
+    // The bounds have a margin; what counts is the pixels it fills.
+    const Frame f = FrameOf(p.Item->corners);
+    const PixelRect fill = EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
+    return f.AxisAligned && Covers(SDL_Rect{fill.X, fill.Y, fill.W, fill.H}, area);
+}
+
+bool SdlRenderer::CoversTarget(const Prepared& p) const {
+    return FillsOpaque(p, SDL_Rect{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)});
+}
+
+void SdlRenderer::DrawPass(PixelTarget target) {
+    target_ = target;
+    UpdateBackdrop();
+    for (const SDL_Rect& clip : damage_) {
+        target_.Clip = {clip.x, clip.y, clip.w, clip.h};
+        // Start at the last opaque, upright fill that covers the whole
+        // clip (nothing under it can show), else from the backdrop.
+        std::size_t first = 0;
+        bool covered = false;
+        for (std::size_t i = current_.size(); i-- > backdropCount_;)
+            if (FillsOpaque(current_[i], clip)) {
+                first = i;
+                covered = true;
+                break;
+            }
+        if (!covered && backdropCount_ > 0) {
+            Blit(target_, backdrop_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
+            first = backdropCount_;
+        } else if (!covered) {
+            Fill(target_, target_.Clip, Background.WithAlpha(1));
+        }
+        for (std::size_t i = first; i < current_.size(); ++i) {
+            const Prepared& p = current_[i];
+            if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemNow(p);
+        }
+    }
+    target_.Clip = {0, 0, target_.Width, target_.Height};
 }
 
 void SdlRenderer::DrawItemNow(const Prepared& p) {
     const DrawItem& item = *p.Item;
     ++stats_.ItemsDrawn;
+    // A clipped item draws only inside its clip (its bounds were cut to it).
+    const PixelRect outer = target_.Clip;
+    if (item.clipped) {
+        target_.Clip = outer.Intersect({p.Bounds.x, p.Bounds.y, p.Bounds.w, p.Bounds.h});
+        if (target_.Clip.Empty()) {
+            target_.Clip = outer;
+            return;
+        }
+    }
     switch (item.kind) {
         case DrawItem::Kind::Solid: DrawSolid(item, FrameOf(item.corners), p); break;
         case DrawItem::Kind::Picture: DrawPicture(item, FrameOf(item.corners), p); break;
@@ -351,28 +499,15 @@ void SdlRenderer::DrawItemNow(const Prepared& p) {
             if (const auto* label = dynamic_cast<const Label*>(item.source)) DrawText(item, *label, p);
             break;
     }
+    target_.Clip = outer;
 }
 
-const SdlRenderer::Finished* SdlRenderer::FindFinished(const std::string& key) {
-    auto it = finishedIndex_.find(key);
-    if (it == finishedIndex_.end()) return nullptr;
-    finished_.splice(finished_.begin(), finished_, it->second);
-    return &*it->second;
-}
+const SdlRenderer::Finished* SdlRenderer::FindFinished(const std::string& key) { return finished_.Find(key); }
 
 const SdlRenderer::Finished& SdlRenderer::KeepFinished(std::string key, Bitmap pixels, Vec2 origin) {
     ++stats_.Prepared;
-    finishedBytes_ += pixels.Bytes();
-    finished_.push_front(Finished{std::move(key), std::move(pixels), origin});
-    finishedIndex_[finished_.front().Key] = finished_.begin();
-    // The two newest stay: the one just made and the one it was made from.
-    while (finishedBytes_ > kFinishedBudget && finished_.size() > 2) {
-        Finished& last = finished_.back();
-        finishedBytes_ -= last.Pixels.Bytes();
-        finishedIndex_.erase(last.Key);
-        finished_.pop_back();
-    }
-    return finished_.front();
+    const std::size_t bytes = pixels.Bytes();
+    return finished_.Keep(std::move(key), Finished{std::move(pixels), origin}, bytes);
 }
 
 void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const Frame& f, float x, float y, float w,
@@ -389,9 +524,19 @@ void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const 
     }
     if (f.W <= 0 || f.H <= 0) return;
     const Vec2 ux = f.X / f.W, uy = f.Y / f.H;
-    // Turned once into an upright bitmap; a moving element is turned in
-    // coarser steps so its few bitmaps serve many frames.
-    const float q = moving ? 64.0f : 4096.0f;
+    if (moving) {
+        // Its angle will have changed by the next frame: drawn turned
+        // straight onto the target, no bitmap kept for one frame.
+        const Vec2 xAxis = ux * (w / static_cast<float>(base.Width)), yAxis = uy * (h / static_cast<float>(base.Height));
+        const Vec2 at = f.TopLeft + ux * x + uy * y;
+        TransformedBlit how;
+        how.Alpha = alpha;
+        how.Smooth = true;
+        BlitTransformed(target_, base, Affine{xAxis.x, xAxis.y, yAxis.x, yAxis.y, at.x, at.y}, how);
+        return;
+    }
+    // Turned once into an upright bitmap that serves every frame it stays so.
+    const float q = 4096.0f;
     auto quant = [q](Vec2 v) { return Vec2{std::round(v.x * q) / q, std::round(v.y * q) / q}; };
     const Vec2 xAxis = quant(ux * (w / static_cast<float>(base.Width)));
     const Vec2 yAxis = quant(uy * (h / static_cast<float>(base.Height)));
@@ -428,32 +573,79 @@ void SdlRenderer::DrawSolid(const DrawItem& item, const Frame& f, const Prepared
     DrawOnFrame(base->Pixels, key, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), p.Moving);
 }
 
+std::optional<SdlRenderer::Placement> SdlRenderer::PlacePicture(const DrawItem& item, const Frame& f, const Prepared& p) {
+    const std::string& path = *item.picture;
+    if (Sliced(item)) {
+        const auto design = pictures_.DesignSize(path);
+        if (!design) return std::nullopt;
+        const float unit = UnitsToScreen(item) * scale_;
+        const int exactW = std::max(1, static_cast<int>(std::ceil(design->x * unit)));
+        const float raster = p.RasterWidth > 0 ? unit * static_cast<float>(p.RasterWidth) / static_cast<float>(exactW) : unit;
+        return Placement{0, 0, f.W, f.H, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
+                         std::max(1, static_cast<int>(std::ceil(design->y * raster)))};
+    }
+    float x = 0, y = 0, w = f.W, h = f.H;
+    if (item.preserveAspect) {
+        const auto design = pictures_.DesignSize(path);
+        if (!design || design->y <= 0 || h <= 0) return std::nullopt;
+        const float aspect = design->x / design->y;
+        if (w / h > aspect) {
+            x = (w - h * aspect) * 0.5f;
+            w = h * aspect;
+        } else {
+            y = (h - w / aspect) * 0.5f;
+            h = w / aspect;
+        }
+    }
+    const int pw = std::max(1, static_cast<int>(std::lround(w)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h)));
+    // While the size moves, the stepped width stands in for the exact one.
+    const bool stepped = !item.preserveAspect && p.RasterWidth > 0 && p.RasterWidth != pw;
+    return Placement{x, y, w, h, stepped ? p.RasterWidth : pw, stepped ? Step(ph) : ph};
+}
+
+void SdlRenderer::WaitBehindVeil() {
+    // The topmost fill over the whole target that hides nearly all of it (a
+    // screen fading in from a colour): pictures under it are rasterised on
+    // the workers, and one not ready yet is left out until it is; under an
+    // opaque veil they are not drawn at all.
+    std::size_t veil = 0;  // items under it; none without one
+    for (std::size_t i = current_.size(); i-- > 0;) {
+        const Prepared& p = current_[i];
+        if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < kVeilAlpha) continue;
+        if (FillsOpaque(p, SDL_Rect{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)}, true)) {
+            veil = i;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < veil; ++i) {
+        Prepared& p = current_[i];
+        const DrawItem& item = *p.Item;
+        if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) continue;
+        const auto place = PlacePicture(item, FrameOf(item.corners), p);
+        if (!place) continue;
+        pictures_.Prefetch(*item.picture, place->RasterW, place->RasterH);
+        if (!pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) {
+            p.Pending = true;
+            p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
+        }
+    }
+}
+
 void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p) {
-    if (!item.picture) return;
+    if (!item.picture || p.Pending) return;
     const std::string& path = *item.picture;
     const int alpha = AlphaByte(item.color.a);
     const std::string tint = White(item.color) ? std::string() : TintKey(item.color);
 
+    if (item.tileSize.x > 0 && item.tileSize.y > 0 && f.AxisAligned) {
+        DrawTiled(item, f);
+        return;
+    }
     if (!Sliced(item)) {
-        float x = 0, y = 0, w = f.W, h = f.H;
-        if (item.preserveAspect) {
-            const auto design = pictures_.DesignSize(path);
-            if (!design || design->y <= 0 || h <= 0) return;
-            const float aspect = design->x / design->y;
-            if (w / h > aspect) {
-                x = (w - h * aspect) * 0.5f;
-                w = h * aspect;
-            } else {
-                y = (h - w / aspect) * 0.5f;
-                h = w / aspect;
-            }
-        }
-        const int pw = std::max(1, static_cast<int>(std::lround(w)));
-        const int ph = std::max(1, static_cast<int>(std::lround(h)));
-        // While the size moves, the stepped width stands in for the exact one.
-        const bool stepped = !item.preserveAspect && p.RasterWidth > 0 && p.RasterWidth != pw;
-        const int useW = stepped ? p.RasterWidth : pw;
-        const int useH = stepped ? Step(ph) : ph;
+        const auto place = PlacePicture(item, f, p);
+        if (!place) return;
+        const auto [x, y, w, h, useW, useH] = *place;
         const Bitmap* raster = pictures_.Get(path, useW, useH);
         if (!raster) return;
         std::string key = fmt::format("{}#{}x{}", path, raster->Width, raster->Height);
@@ -462,6 +654,14 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
             return;
         }
         key += ':' + tint;
+        if (p.Recolouring) {
+            // A colour that changes every frame (a flash, a pulse): tinted
+            // for this frame only, into a scratch bitmap the caches never see.
+            raster->TintedInto(item.color, scratch_);
+            scratchUsed_ = true;
+            DrawOnFrame(scratch_, key, f, x, y, w, h, alpha, true);
+            return;
+        }
         const Finished* tinted = FindFinished(key);
         if (!tinted) tinted = &KeepFinished(key, raster->Tinted(item.color), {});
         DrawOnFrame(tinted->Pixels, key, f, x, y, w, h, alpha, p.Moving);
@@ -469,22 +669,25 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
     }
 
     // Nine-slice: the corners keep their size on screen, edges and middle stretch.
+    const auto place = PlacePicture(item, f, p);
+    if (!place) return;
     const auto design = pictures_.DesignSize(path);
-    if (!design) return;
-    // The picture's own units are the element's units: rasterise so one unit
+    // The picture's own units are the element's units: rasterised so one unit
     // is as many pixels as on screen, and the borders copy one to one.
     const float unit = UnitsToScreen(item) * scale_;
-    const int exactW = std::max(1, static_cast<int>(std::ceil(design->x * unit)));
-    const float raster = p.RasterWidth > 0 ? unit * static_cast<float>(p.RasterWidth) / static_cast<float>(exactW) : unit;
-    const Bitmap* src = pictures_.Get(path, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
-                                      std::max(1, static_cast<int>(std::ceil(design->y * raster))));
+    const Bitmap* src = pictures_.Get(path, place->RasterW, place->RasterH);
     if (!src) return;
     const int w = std::max(1, static_cast<int>(std::lround(f.W))), h = std::max(1, static_cast<int>(std::lround(f.H)));
     float dl = item.slice[0] * scale_, db = item.slice[1] * scale_, dr = item.slice[2] * scale_, dt = item.slice[3] * scale_;
     const std::string key = fmt::format("{}#9:{}x{}:{}:{:.1f},{:.1f},{:.1f},{:.1f}:{}", path, w, h, src->Width, dl, db,
                                         dr, dt, tint);
-    const Finished* done = FindFinished(key);
-    if (!done) {
+    // A panel that grows or flashes has a new look every frame: made into the
+    // scratch bitmap, kept by no cache.
+    const bool transient = p.Moving || p.Recolouring;
+    const Bitmap* pixels = nullptr;
+    if (!transient)
+        if (const Finished* done = FindFinished(key)) pixels = &done->Pixels;
+    if (!pixels) {
         const float texPerTarget = unit > 0 ? static_cast<float>(src->Width) / (design->x * unit) : 1;
         const float sl = dl * texPerTarget, sb = db * texPerTarget, sr = dr * texPerTarget, st = dt * texPerTarget;
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -503,7 +706,7 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
         const float sy[4] = {0, std::min(st, th), std::max(0.0f, th - sb), th};
         const float dx[4] = {0, std::round(dl), std::round(fw - dr), fw};
         const float dy[4] = {0, std::round(dt), std::round(fh - db), fh};
-        Bitmap out;
+        Bitmap out = transient ? std::move(scratch_) : Bitmap{};
         out.Width = w;
         out.Height = h;
         out.Pixels.assign(static_cast<std::size_t>(w) * h, 0u);
@@ -520,10 +723,52 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
                 else
                     BlitScaled(t, *src, piece, dx[col], dy[row], pw, ph);
             }
+        if (!tint.empty()) out.Tint(item.color);
         out.Analyse();
-        done = &KeepFinished(key, tint.empty() ? std::move(out) : out.Tinted(item.color), {});
+        if (transient) {
+            scratch_ = std::move(out);
+            scratchUsed_ = true;
+            pixels = &scratch_;
+        } else {
+            pixels = &KeepFinished(key, std::move(out), {}).Pixels;
+        }
     }
-    DrawOnFrame(done->Pixels, key, f, 0, 0, f.W, f.H, alpha, p.Moving);
+    DrawOnFrame(*pixels, key, f, 0, 0, f.W, f.H, alpha, transient);
+}
+
+void SdlRenderer::DrawTiled(const DrawItem& item, const Frame& f) {
+    const int tw = std::max(1, static_cast<int>(std::lround(item.tileSize.x * scale_)));
+    const int th = std::max(1, static_cast<int>(std::lround(item.tileSize.y * scale_)));
+    const Bitmap* raster = pictures_.Get(*item.picture, tw, th);
+    if (!raster || raster->Empty()) return;
+    const Bitmap* tile = raster;
+    if (!White(item.color)) {
+        const std::string key = fmt::format("{}#{}x{}:{}", *item.picture, raster->Width, raster->Height, TintKey(item.color));
+        const Finished* tinted = FindFinished(key);
+        if (!tinted) tinted = &KeepFinished(key, raster->Tinted(item.color), {});
+        tile = &tinted->Pixels;
+    }
+    // Tiles fill the element's rectangle only; a growing offset moves the
+    // grid left and down, as a texture offset does.
+    const PixelRect outer = target_.Clip;
+    target_.Clip = outer.Intersect(EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y));
+    if (!target_.Clip.Empty()) {
+        const int ox = static_cast<int>(std::lround(item.tileOffset.x * static_cast<float>(tile->Width)));
+        const int oy = static_cast<int>(std::lround(item.tileOffset.y * static_cast<float>(tile->Height)));
+        const int left = static_cast<int>(std::floor(f.TopLeft.x)) - ox;
+        const int bottom = static_cast<int>(std::lround(f.TopLeft.y + f.Y.y)) + oy;
+        const PixelRect& c = target_.Clip;
+        auto floorDiv = [](int a, int b) { return a / b - ((a % b != 0) && (a < 0)); };
+        const int firstX = left + floorDiv(c.X - left, tile->Width) * tile->Width;
+        // Rows are counted from the bottom edge, so the offset's shift keeps
+        // the same phase however tall the element is.
+        const int firstY = bottom + floorDiv(c.Y - bottom, tile->Height) * tile->Height;
+        const int alpha = AlphaByte(item.color.a);
+        for (int y = firstY; y < c.Y + c.H; y += tile->Height)
+            for (int x = firstX; x < c.X + c.W; x += tile->Width)
+                Blit(target_, *tile, {0, 0, tile->Width, tile->Height}, x, y, alpha);
+    }
+    target_.Clip = outer;
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepared& p) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <unordered_map>
@@ -29,6 +30,9 @@ class Label;
 // cached bitmap already at its final size, colour and angle (rotated cards,
 // tinted icons and nine-slice panels are prepared once, not every frame);
 // only elements whose size keeps changing are stretched as they are drawn.
+// A camera away from home (the shake after a loss) does not turn every
+// item: its canvas is composed as seen from home, redrawn only where it
+// changed, and that one picture is moved and turned onto the screen.
 // Owned by the frame loop (one for the window) and made briefly by the
 // screen capture (one for an offscreen frame at a larger size). Text items
 // are drawn from their Label's own layout, so what was measured is drawn.
@@ -46,6 +50,9 @@ public:
     const std::vector<SDL_Rect>& Render(const DrawList& list);
     // The next Render draws and reports the whole target.
     void Invalidate() { full_ = true; }
+    // Gives back the buffers only motion needs (the composed view of a shake,
+    // the scratch of a flash); the frame loop calls it before it sleeps.
+    void ReleaseSpare();
 
     // Table colour behind everything.
     Color Background = Color::Hex(0x0B1A22FF);
@@ -60,11 +67,14 @@ public:
         std::uint64_t ItemsDrawn = 0;
         std::uint64_t Prepared = 0;    // bitmaps tinted, sliced or turned
         std::uint64_t Backdrops = 0;   // times the backdrop was drawn
+        std::uint64_t MovedViews = 0;  // frames drawn by moving a composed view
     };
     // Items the backdrop holds now.
     std::size_t BackdropItems() const { return backdropCount_; }
     const Stats& GetStats() const { return stats_; }
     PictureCache& Pictures() { return pictures_; }
+    // What the caches together may hold, and hold now, in bytes.
+    const CacheBudget& Budget() const { return budget_; }
     TextCache& Texts() { return texts_; }
 
 private:
@@ -83,23 +93,46 @@ private:
         // Text: pixel size rendered at, and the scale from it to the target.
         int PixelSize = 0;
         float DrawScale = 1;
-        bool Moving = false;  // size or angle changed since the last frame
+        bool Moving = false;       // size or angle changed since the last frame
+        bool Recolouring = false;  // tint changed since the last frame
+        bool Pending = false;      // its picture is still being rasterised
     };
     struct Finished {
-        std::string Key;
         Bitmap Pixels;
         Vec2 Origin;
     };
 
     Vec2 ToTarget(Vec2 screen) const;
     Frame FrameOf(const std::array<Vec2, 4>& corners) const;
-    void Prepare(const DrawList& list);
+    Prepared PrepareItem(const DrawItem& item);
+    // The items before `passEnd` go to current_, the rest to overlay_.
+    void Prepare(const DrawList& list, std::size_t passEnd);
+    void RenderStill();
+    // A camera away from home: its items (and what stands before them) are
+    // composed as seen from home, with the usual redraw of what changed,
+    // and that picture is moved and turned onto the screen in one pass.
+    void RenderMovedView(const DrawView& view);
+    // Whether the item is an opaque (or, with anyAlpha, any) upright fill over all of `area`.
+    bool FillsOpaque(const Prepared& p, const SDL_Rect& area, bool anyAlpha = false) const;
+    // Where a picture item draws inside its frame and the raster it needs.
+    struct Placement {
+        float X, Y, W, H;
+        int RasterW, RasterH;
+    };
+    std::optional<Placement> PlacePicture(const DrawItem& item, const Frame& f, const Prepared& p);
+    // Pictures under a nearly opaque veil go to the workers; see the .cpp.
+    void WaitBehindVeil();
+    bool CoversTarget(const Prepared& p) const;
+    // Draws current_ where damage_ says, into `target`.
+    void DrawPass(PixelTarget target);
     void PrepareText(const DrawItem& item, const Label& label, Prepared& p);
     void ComputeDamage();
     void DrawItemNow(const Prepared& p);
     void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawText(const DrawItem& item, const Label& label, const Prepared& p);
+    // A repeating picture over an upright frame, cut to the frame.
+    void DrawTiled(const DrawItem& item, const Frame& f);
     // Draws `base` over the local rectangle (x, y, w, h) of the frame (target
     // pixels along its axes): a plain copy when upright, else a turned copy
     // made once and kept under `key`.
@@ -120,6 +153,7 @@ private:
     int SizeStep(const ElementKey& key, int size, bool* moving = nullptr);
 
     FontLibrary& fonts_;
+    CacheBudget budget_;  // before the caches that spend it
     PictureCache pictures_;
     TextCache texts_;
     SDL_Surface* surface_ = nullptr;
@@ -129,6 +163,10 @@ private:
     bool full_ = true;
 
     std::vector<Prepared> current_, previous_;
+    std::vector<Prepared> overlay_;  // drawn after a moved view, straight to the screen
+    DrawList flat_;                  // a frame with several views, turned item by item
+    Bitmap layer_;                   // the moved view as seen from home
+    bool composing_ = false;
     std::vector<SDL_Rect> damage_;
     // The backdrop: the leading items that have not changed for a while,
     // drawn once into a bitmap of the target's size. Frames start from a
@@ -140,9 +178,11 @@ private:
     std::uint64_t backdropHash_ = 0;
     std::unordered_map<ElementKey, int, ElementHash> lastSize_, seenSize_;
     std::unordered_map<ElementKey, std::uint64_t, ElementHash> lastShape_, seenShape_;
-    std::list<Finished> finished_;  // most recent first
-    std::unordered_map<std::string, std::list<Finished>::iterator> finishedIndex_;
-    std::size_t finishedBytes_ = 0;
+    std::unordered_map<ElementKey, std::uint32_t, ElementHash> lastTint_, seenTint_;
+    LruPool<Finished> finished_;
+    // The one-frame bitmap of a transient look; given back after a frame without one.
+    Bitmap scratch_;
+    bool scratchUsed_ = false;
     Stats stats_;
 };
 

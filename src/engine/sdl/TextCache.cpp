@@ -18,8 +18,7 @@ std::string TextCache::Block::Key() const {
     return k;
 }
 
-TextCache::TextCache(FontLibrary& fonts, std::size_t maxEntries, std::size_t byteBudget)
-    : fonts_(fonts), maxEntries_(maxEntries), budget_(byteBudget) {}
+TextCache::TextCache(FontLibrary& fonts, CacheBudget& budget) : fonts_(fonts), blocks_(budget) {}
 
 TextCache::~TextCache() = default;
 
@@ -136,28 +135,15 @@ TextCache::Rendered TextCache::Compose(const Block& b) {
 
 const TextCache::Rendered* TextCache::Get(const std::string& key, const Block& block) {
     if (block.Runs.empty() || block.PixelSize <= 0) return nullptr;
-    if (auto it = index_.find(key); it != index_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->Value.Pixels.Empty() ? nullptr : &it->second->Value;
+    const Rendered* found = blocks_.Find(key);
+    if (!found) {
+        if (!fonts_.Available()) return nullptr;
+        ++composed_;
+        Rendered r = Compose(block);
+        const std::size_t bytes = r.Pixels.Bytes() + key.size() + 64;
+        found = &blocks_.Keep(key, std::move(r), bytes);
     }
-    if (!fonts_.Available()) return nullptr;
-    ++composed_;
-    Entry e{key, Compose(block), 0};
-    e.Bytes = e.Value.Pixels.Bytes() + key.size() + 64;
-    bytes_ += e.Bytes;
-    lru_.push_front(std::move(e));
-    index_[lru_.front().Key] = lru_.begin();
-    Evict();
-    return lru_.front().Value.Pixels.Empty() ? nullptr : &lru_.front().Value;
-}
-
-void TextCache::Evict() {
-    while ((lru_.size() > maxEntries_ || bytes_ > budget_) && lru_.size() > 1) {
-        Entry& last = lru_.back();
-        bytes_ -= last.Bytes;
-        index_.erase(last.Key);
-        lru_.pop_back();
-    }
+    return found->Pixels.Empty() ? nullptr : found;
 }
 
 }  // namespace torvane

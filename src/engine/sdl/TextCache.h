@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/CacheBudget.h"
 #include "engine/sdl/Bitmap.h"
 #include "engine/sdl/FontLibrary.h"
 
@@ -16,8 +17,7 @@ namespace torvane {
 // plain copy however many layers it has: on the CPU every extra layer would
 // cost a full blending pass.
 // Fading only changes the copy's alpha, so a fade composes nothing new.
-// Least recently used blocks go first once over the entry or byte bound.
-// Owned by the renderer.
+// Blocks spend the renderer's shared CacheBudget. Owned by the renderer.
 class TextCache {
 public:
     // One label's text as the renderer asks for it, in block pixels (x right,
@@ -46,35 +46,25 @@ public:
         Vec2 Origin;  // where the label's top-left corner lies in the bitmap
     };
 
-    explicit TextCache(FontLibrary& fonts, std::size_t maxEntries = 512, std::size_t byteBudget = 48u << 20);
+    TextCache(FontLibrary& fonts, CacheBudget& budget);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     // The composed block; null when there is no font or nothing to draw.
-    // `key` must be block.Key(). Valid until the next call.
+    // `key` must be block.Key(). Valid until the budget next trims.
     const Rendered* Get(const std::string& key, const Block& block);
 
-    std::size_t Entries() const { return lru_.size(); }
-    std::size_t Bytes() const { return bytes_; }
+    std::size_t Entries() const { return blocks_.Count(); }
+    std::size_t Bytes() const { return blocks_.Bytes(); }
     // How many blocks were composed (cache misses): for tests and benchmarks.
     std::uint64_t Composed() const { return composed_; }
 
 private:
-    struct Entry {
-        std::string Key;
-        Rendered Value;
-        std::size_t Bytes = 0;
-    };
     Rendered Compose(const Block& block);
-    void Evict();
 
     FontLibrary& fonts_;
-    std::size_t maxEntries_;
-    std::size_t budget_;
-    std::list<Entry> lru_;  // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-    std::size_t bytes_ = 0;
+    LruPool<Rendered> blocks_;
     std::uint64_t composed_ = 0;
 };
 

@@ -41,6 +41,7 @@ std::error_code AppendLine(const std::filesystem::path& file, const std::string&
 }  // namespace
 
 void Analytics::Send(std::string_view eventName, AnalyticsValues values) {
+    if (!Enabled()) return;
     if (eventName.empty()) {
         Log::Warning("Analytics event without a name dropped");
         return;

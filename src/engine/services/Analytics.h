@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,14 @@ public:
     // Appends to `file` (its folder is created when missing).
     explicit Analytics(std::filesystem::path file) : file_(std::move(file)) {}
 
+    // Drops the event, writing and raising nothing, while sending is off.
     void Send(std::string_view eventName, AnalyticsValues values = {});
+
+    // The player's choice: the stored setting below, read at each event, so
+    // switching it off takes effect at once. Unset: on.
+    static constexpr std::string_view SettingKey = "Analytics";
+    void SetEnabledCheck(std::function<bool()> enabled) { enabled_ = std::move(enabled); }
+    bool Enabled() const { return !enabled_ || enabled_(); }
 
     // Events sent so far; only an in-memory sink keeps them.
     const std::vector<AnalyticsEvent>& Recorded() const { return recorded_; }
@@ -58,6 +66,7 @@ private:
     bool Append(const std::string& line);
 
     std::optional<std::filesystem::path> file_;
+    std::function<bool()> enabled_;
     std::vector<AnalyticsEvent> recorded_;
     bool failureLogged_ = false;
 };

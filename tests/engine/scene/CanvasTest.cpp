@@ -99,7 +99,9 @@ TEST_F(CanvasTest, ACanvasDrawnByACameraCoversItsViewportAndMovesWithIt) {
     // The camera moves right: what it shows moves left on screen.
     camNode.Rect().SetPosition({650, 360, 0});
     world.Draw(list);
-    ExpectNear(list.Items()[1].corners[0], {-10, 90}, 0.01f);
+    ExpectNear(list.ScreenCorners(1)[0], {-10, 90}, 0.01f);
+    ASSERT_EQ(list.Views().size(), 1u);
+    ExpectNear(list.Items()[1].corners[0], {0, 90}, 0.01f);  // kept as seen from home
 }
 
 TEST(Camera, GuiCameraMapsTheViewportOntoTheScreen) {

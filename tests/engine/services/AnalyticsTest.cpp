@@ -92,5 +92,22 @@ TEST(Analytics, WriteFailureIsLoggedOnceAndTheGameGoesOn) {
     EXPECT_EQ(raised, 2);
 }
 
+TEST(Analytics, WhileSwitchedOffNothingIsWrittenOrRaised) {
+    TempFolder tmp;
+    const auto file = tmp / "analytics.jsonl";
+    Analytics sink(file);
+    bool on = false;
+    sink.SetEnabledCheck([&] { return on; });
+    int raised = 0;
+    sink.Sent.Connect([&](const AnalyticsEvent&) { ++raised; });
+    sink.Send("playButton", {{"coins", 1}});
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(raised, 0);
+    on = true;
+    sink.Send("playButton", {{"coins", 2}});
+    EXPECT_EQ(raised, 1);
+    EXPECT_NE(ReadText(file).find("\"coins\":2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace torvane

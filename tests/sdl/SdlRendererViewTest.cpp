@@ -1,0 +1,145 @@
+// A camera away from home (the shake after a loss): its canvas is composed
+// once and the picture moved, not every item turned.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "support/WindowFixture.h"
+
+namespace torvane {
+namespace {
+
+using testing::Near;
+
+const std::filesystem::path kViewPictures = std::filesystem::path(TORVANE_ASSET_DIR) / "pictures";
+
+class MovedViewTest : public testing::WindowTest {
+protected:
+    void SetUp() override {
+        testing::WindowTest::SetUp();
+        if (IsSkipped()) return;
+        world.SetScreenSize(video->PixelSize());
+        Node& camNode = world.SceneRoot().CreateChild("GUI Camera");
+        camNode.Rect().Place({0.5f, 0.5f}, {1, 1});
+        camera = &camNode.AddComponent<Camera>();
+        camera->SetBackgroundColor(Color{0, 0, 0.25f, 1});
+        Node& canvasNode = world.SceneRoot().CreateChild("HUDCanvas");
+        auto& canvas = canvasNode.AddComponent<Canvas>();
+        canvas.SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+        canvas.SetRenderCamera(camera);
+        // A grey table, a red square left of centre and a button picture.
+        Add(canvasNode, "Table", {0, 0, 320, 240}, Color{0.3f, 0.3f, 0.3f, 1});
+        Add(canvasNode, "Red", {60, 100, 40, 40}, Color{1, 0, 0, 1});
+        Add(canvasNode, "Button", {180, 60, 100, 100}, Color::White(), "ui/button");
+        renderer = std::make_unique<SdlRenderer>(fonts, kViewPictures);
+        renderer->SetTarget(video->Surface());
+        world.Step(1.0f / 60);
+    }
+    void TearDown() override {
+        renderer.reset();
+        testing::WindowTest::TearDown();
+    }
+    static void Add(Node& parent, const std::string& name, Rect r, Color c, std::string sprite = {}) {
+        Node& n = parent.CreateChild(name);
+        n.Rect().SetAnchors({0, 0}, {0, 0});
+        n.Rect().SetPivot({0, 0});
+        n.Rect().SetSizeDelta(r.Size());
+        n.Rect().SetAnchoredPosition(r.Min());
+        auto& image = n.AddComponent<Image>();
+        image.SetColor(c);
+        if (!sprite.empty()) image.SetSprite(std::move(sprite));
+    }
+    void Frame() {
+        world.Step(1.0f / 60);
+        world.Draw(list);
+        renderer->Render(list);
+    }
+    std::vector<Uint32> Screen() const {
+        SDL_Surface* s = video->Surface();
+        std::vector<Uint32> px;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) px.push_back(row[x] & 0xFFFFFFu);
+        }
+        return px;
+    }
+
+    World world;
+    DrawList list;
+    Camera* camera = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+TEST_F(MovedViewTest, AShiftedCameraMovesTheComposedPictureTheOtherWay) {
+    Frame();
+    ASSERT_TRUE(Near(Pixel(62, 120), 255, 0, 0));
+    camera->GetNode().Rect().SetAnchoredPosition({20, -10});  // right and down
+    Frame();
+    EXPECT_EQ(renderer->GetStats().MovedViews, 1u);
+    EXPECT_TRUE(Near(Pixel(62 - 20, 120 + 10), 255, 0, 0)) << "what it shows moves left and up";
+    EXPECT_TRUE(Near(Pixel(62 + 30, 120 + 10), 77, 77, 77)) << "the table where the square was";
+    // Uncovered on the right and at the bottom: the camera's own clear colour.
+    EXPECT_TRUE(Near(Pixel(315, 120), 0, 0, 64));
+    EXPECT_TRUE(Near(Pixel(150, 3), 0, 0, 64));
+}
+
+TEST_F(MovedViewTest, ATurnedCameraTurnsThePictureAboutTheScreenCentre) {
+    Frame();
+    camera->GetNode().Rect().SetLocalRotation(90);
+    Frame();
+    // Turning the camera a quarter anticlockwise turns what it shows clockwise
+    // about the centre (160, 120): the square at (80, 120) lands at (160, 200).
+    EXPECT_TRUE(Near(Pixel(160, 198), 255, 0, 0));
+    EXPECT_TRUE(Near(Pixel(80, 120), 77, 77, 77));
+    EXPECT_TRUE(Near(Pixel(5, 5), 0, 0, 64)) << "a corner the turned table leaves bare";
+}
+
+// A shake as the game's makes it: ten frames of jumps and tilts, then home.
+void Jolt(Camera& camera, int frame) {
+    RectTransform& rt = camera.GetNode().Rect();
+    const float k = static_cast<float>(10 - frame);
+    rt.SetAnchoredPosition(frame < 10 ? Vec2{(frame % 2 ? 0.6f : -0.4f) * k, (frame % 3 ? -0.5f : 0.7f) * k} : Vec2{});
+    rt.SetLocalRotation(frame < 10 ? (frame % 2 ? k : -k * 0.8f) : 0);
+}
+
+TEST_F(MovedViewTest, AShakeMakesNoBitmapsAndLeavesTheScreenAsItWas) {
+    for (int i = 0; i < 4; ++i) Frame();
+    const auto before = Screen();
+    const auto prepared = renderer->GetStats().Prepared;
+    const auto pictureLoads = renderer->Pictures().Loads();
+
+    int moved = 0;
+    for (int i = 0; i < 14; ++i) {
+        Jolt(*camera, i);
+        Frame();
+        moved += Screen() != before;
+    }
+    EXPECT_EQ(moved, 10) << "the view jumped around, then came home";
+    EXPECT_EQ(renderer->GetStats().MovedViews, 10u);
+    EXPECT_EQ(renderer->GetStats().Prepared, prepared) << "no turned bitmap was made for any item";
+    EXPECT_EQ(renderer->Pictures().Loads(), pictureLoads);
+    EXPECT_EQ(Screen(), before) << "home again, pixel for pixel";
+}
+
+TEST_F(MovedViewTest, WhatChangesDuringAShakeIsStillThereWhenItEnds) {
+    Frame();
+    for (int i = 0; i < 14; ++i) {
+        // A change inside the moved view, while it moves.
+        if (i == 3) world.SceneRoot().FindDescendant("Red")->GetComponent<Image>()->SetColor(Color{0, 1, 0, 1});
+        Jolt(*camera, i);
+        Frame();
+    }
+    EXPECT_TRUE(Near(Pixel(80, 120), 0, 255, 0));
+    const auto after = Screen();
+    renderer->Invalidate();
+    Frame();
+    EXPECT_EQ(Screen(), after) << "the same pixels as a frame drawn from scratch";
+}
+
+}  // namespace
+}  // namespace torvane
