@@ -331,7 +331,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
     }
     const DrawView* view = list->Views().empty() ? nullptr : &list->Views().front();
     Prepare(*list, view ? view->End : list->Size());
-    WaitBehindVeil();
+    PlanRasters();
     if (view)
         RenderMovedView(*view);
     else
@@ -584,11 +584,12 @@ std::optional<SdlRenderer::Placement> SdlRenderer::PlacePicture(const DrawItem& 
     return Placement{x, y, w, h, stepped ? p.RasterWidth : pw, stepped ? Step(ph) : ph};
 }
 
-void SdlRenderer::WaitBehindVeil() {
+void SdlRenderer::PlanRasters() {
     // The topmost fill over the whole target that hides nearly all of it (a
     // screen fading in from a colour): pictures under it are rasterised on
     // the workers, and one not ready yet is left out until it is; under an
     // opaque veil they are not drawn at all.
+    stats_.Pending = 0;
     std::size_t veil = 0;  // items under it; none without one
     for (std::size_t i = current_.size(); i-- > 0;) {
         const Prepared& p = current_[i];
@@ -598,22 +599,45 @@ void SdlRenderer::WaitBehindVeil() {
             break;
         }
     }
-    for (std::size_t i = 0; i < veil; ++i) {
-        Prepared& p = current_[i];
+    auto plan = [this](Prepared& p, bool veiled) {
         const DrawItem& item = *p.Item;
-        if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) continue;
+        if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) return;
         const auto place = PlacePicture(item, FrameOf(item.corners), p);
-        if (!place) continue;
+        if (!place || pictures_.Has(*item.picture, place->RasterW, place->RasterH)) return;
+        // In plain view a picture seen for the first time is rasterised as
+        // it is drawn; one already kept at another size stands in for the
+        // frame or two the workers take over the new one.
+        if (!veiled && !pictures_.StandIn(*item.picture)) return;
         pictures_.Prefetch(*item.picture, place->RasterW, place->RasterH);
-        if (!pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) {
-            p.Pending = true;
-            p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
-        }
-    }
+        if (pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) return;
+        p.Pending = true;
+        p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
+        ++stats_.Pending;
+    };
+    for (std::size_t i = 0; i < current_.size(); ++i) plan(current_[i], i < veil);
+    for (Prepared& p : overlay_) plan(p, false);
 }
 
 void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p) {
-    if (!item.picture || p.Pending) return;
+    if (!item.picture) return;
+    if (p.Pending) {
+        // Still on its way: the same picture at another size, stretched into
+        // place for now, kept nowhere; or nothing when there is none yet.
+        const Bitmap* standIn = pictures_.StandIn(*item.picture);
+        const auto place = standIn ? PlacePicture(item, f, p) : std::nullopt;
+        if (!place) return;
+        const Bitmap* pixels = standIn;
+        if (!White(item.color)) {
+            standIn->TintedInto(item.color, scratch_);
+            scratchUsed_ = true;
+            pixels = &scratch_;
+        }
+        if (Sliced(item))
+            DrawOnFrame(*pixels, {}, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), true);
+        else
+            DrawOnFrame(*pixels, {}, f, place->X, place->Y, place->W, place->H, AlphaByte(item.color.a), true);
+        return;
+    }
     const std::string& path = *item.picture;
     const int alpha = AlphaByte(item.color.a);
     const std::string tint = White(item.color) ? std::string() : TintKey(item.color);
