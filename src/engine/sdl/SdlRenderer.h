@@ -128,6 +128,8 @@ private:
     // Draws current_ where damage_ says, into `target`.
     void DrawPass(PixelTarget target);
     void PrepareText(const DrawItem& item, const Label& label, Prepared& p);
+    // Looks the same and covers the same pixels as in the other frame.
+    static bool Same(const Prepared& a, const Prepared& b);
     void ComputeDamage();
     void DrawItemNow(const Prepared& p);
     void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);
