@@ -25,11 +25,17 @@
 #include "game/GameControl.h"
 #include "game/Pile.h"
 #include "game/ScreenShape.h"
+#include "game/UiBits.h"
+#include "engine/services/Localization.h"
+#include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
 #include "scene/GameManager.h"
 #include "scene/PauseMenu.h"
+#include "scene/ScreenMaskScript.h"
+#include "scene/TooltipWindow.h"
+#include "scene/TutorialPointer.h"
 
 namespace torvane {
 
@@ -92,6 +98,8 @@ struct Refs {
     NodeRef floorIcon, floorText, floorIconSmall, floorTextSmall;
     NodeRef boardArea, board, deck, discardArea, discardPile, handArea, hand;
     NodeRef infoPanel, infoText, pushArea, pushPanel, pushButton, cashButton, resultsArea, results, preview;
+    NodeRef tutorialBanner, pauseMenu, pauseBackground, howToPlay, howToPlayPanel, hud;
+    std::vector<NodeRef> pips;
     std::vector<NodeRef> piles;
     NodeRef arbiter;
 };
@@ -103,13 +111,36 @@ struct ShapeSizes {
     float handWidth;
 };
 
-ShapeSizes SizesFor(ScreenShape shape) {
+// `fit` (at most 1) shrinks the designed layout's cards for a window not tall
+// enough for it (a desktop window between the phone and landscape shapes).
+ShapeSizes SizesFor(ScreenShape shape, float fit = 1) {
     switch (shape) {
         case ScreenShape::Landscape: return {{140, 160}, -7, 150, 6 * 150 + 140};
         case ScreenShape::Tablet: return {{350, 400}, -10, 131, 1140};
         case ScreenShape::Designed: break;
     }
-    return {{330, 377}, -14, 250, 1840};
+    return {Vec2{330, 377} * fit, -14 * fit, 250 * fit, 1840};
+}
+
+// The canvas's size in reference pixels for the world's screen.
+Vec2 CanvasSize(const Node* hud) {
+    const World* world = hud ? hud->GetWorld() : nullptr;
+    const Canvas* canvas = hud ? hud->GetComponent<Canvas>() : nullptr;
+    if (!world || !canvas) return {1920, 1080};
+    const Vec2 screen = world->ScreenSize();
+    const float scale = Canvas::ComputeScale(screen, canvas->ReferenceResolution(), canvas->MatchWidthOrHeight(),
+                                             canvas->GetScreenMatchMode());
+    return screen * (1.0f / scale);
+}
+
+// The designed layout wants a canvas this tall: the top rows (600), the board's
+// three rows of 400 with their spacing, the deck row and the hand below.
+constexpr float kDesignedHeight = 2954;
+constexpr float kDesignedTop = 600;
+
+float DesignedFit(const Node* hud) {
+    const float height = CanvasSize(hud).y;
+    return std::clamp((height - kDesignedTop) / (kDesignedHeight - kDesignedTop), 0.35f, 1.0f);
 }
 
 // Centred on a point given by an anchor of the parent and an offset from it.
@@ -186,7 +217,8 @@ void LayOutResults(Node& panel, ScreenShape shape) {
 // the HUD's horizontal offsets); the anchors here are chosen so that those
 // changes land everything in the left column, the middle and the right column.
 void LayOut(const Refs& r, ScreenShape shape) {
-    const ShapeSizes s = SizesFor(shape);
+    const float fit = shape == ScreenShape::Designed ? DesignedFit(r.hud.Get()) : 1.0f;
+    const ShapeSizes s = SizesFor(shape, fit);
     const bool wide = shape == ScreenShape::Landscape;
 
     // HUD rows hang from the top edge.
@@ -217,8 +249,9 @@ void LayOut(const Refs& r, ScreenShape shape) {
     const float handBottom = wide ? 25 : 40;
     const float handTop = wide ? 225 : 40 + s.card.y + 60;
     const float rowMiddle = phone ? handTop + 30 + s.card.y * 0.5f : (handBottom + handTop) * 0.5f;
-    const float boardBottom = wide ? 250 : phone ? handTop + s.card.y + 100 : handTop + 30;
-    const float boardTop = wide ? -130 : phone ? -600 : -430;
+    const float boardBottom = wide ? 232 : phone ? handTop + s.card.y + 100 * fit : handTop + 30;
+    // Landscape keeps a band above the board for the banners.
+    const float boardTop = wide ? -200 : phone ? -600 : -430;
     if (Node* n = r.boardArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, boardBottom}, {0, boardTop});
     if (Node* n = r.board.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     if (Node* n = r.deck.Get()) {
@@ -261,6 +294,38 @@ void LayOut(const Refs& r, ScreenShape shape) {
         LayOutResults(*n, shape);
     }
 
+    if (Node* n = r.tutorialBanner.Get()) {
+        // Landscape: across the top of the middle column (GameManager then
+        // narrows it); elsewhere across the top of the board.
+        if (wide) Anchor(*n, {0, 0.818f}, {1, 0.992f});
+        else Anchor(*n, {0, 1}, {1, 1}, {40, phone ? -640.0f : -460.0f}, {-40, phone ? -300.0f : -200.0f});
+        FitText(n->FindDescendant("MessageText"), wide ? 100 : 96);
+    }
+    if (Node* n = r.pauseMenu.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
+    if (Node* n = r.pauseBackground.Get()) {
+        const Vec2 half = wide ? Vec2{350, 390} : Vec2{560, 620};
+        Anchor(*n, {0.5f, 0.5f}, {0.5f, 0.5f}, half * -1.0f, half);
+        const float button = wide ? 120.0f : 190.0f;
+        const float width = wide ? 520.0f : 860.0f;
+        if (Node* mode = n->Find("ModeLabelText")) {
+            mode->Rect().SetSizeDelta({width + 80, wide ? 100.0f : 160.0f});
+            FitText(mode, wide ? 64 : 104);
+        }
+        if (Node* buttons = n->Find("Buttons")) {
+            buttons->Rect().SetSizeDelta({width + 80, 4 * button + 3 * (wide ? 22.0f : 34.0f)});
+            if (auto* column = buttons->GetComponent<VerticalLayoutGroup>()) column->SetSpacing(wide ? 22.0f : 34.0f);
+            for (const char* name : {"Resume", "HelpButton", "Exit", "LeaderboardButton"})
+                if (Node* b = buttons->Find(name)) {
+                    b->Rect().SetSizeDelta({width, button});
+                    FitText(b->Find(std::string(name) + "Label"), wide ? 60 : 96);
+                }
+        }
+    }
+    if (Node* n = r.howToPlayPanel.Get()) {
+        Anchor(*n, {0, 0}, {1, 1}, wide ? Vec2{120, 70} : Vec2{60, 260}, wide ? Vec2{-120, -70} : Vec2{-60, -260});
+        FitText(n->Find("Body Text"), wide ? 44 : 72);
+        FitText(n->Find("TitleText"), wide ? 64 : 104);
+    }
     if (Node* n = r.preview.Get()) n->Rect().SetSizeDelta(s.card);
     const Vec2 buttonSize = wide ? Vec2{300, 130} : Vec2{520, 200};
     if (Node* n = r.pushButton.Get()) n->Rect().SetSizeDelta(buttonSize);
@@ -268,13 +333,82 @@ void LayOut(const Refs& r, ScreenShape shape) {
     if (shape == ScreenShape::Designed)
         if (auto* arbiter = r.arbiter ? r.arbiter->GetComponent<GameArbiter>() : nullptr)
             for (FlipCard* card : arbiter->Cards) card->GetNode().Rect().SetSizeDelta(s.card);
+    // The piles fan downwards: the grid leaves them room below its last row.
+    if (Node* board = r.board.Get())
+        if (Node* grid = board->Find("BoardGrid"))
+            if (auto* g = grid->GetComponent<GridLayoutGroup>()) g->SetPadding({0, 0, 0, -8 * s.pileFan});
     if (shape == ScreenShape::Designed)
         if (Node* board = r.board.Get())
             if (Node* grid = board->Find("BoardGrid"))
                 if (auto* g = grid->GetComponent<GridLayoutGroup>()) {
-                    g->SetCellSize({330, 400});
-                    g->SetSpacing({120, 90});
+                    g->SetCellSize(Vec2{330, 400} * fit);
+                    g->SetSpacing(Vec2{120, 90} * fit);
                 }
+    // Landscape thins the shadows and outlines; every other shape has them full.
+    if (!wide) {
+        for (const NodeRef& pip : r.pips) {
+            if (Node* shadow = pip ? pip->Find("Shadow") : nullptr) Anchor(*shadow, {0, 0}, {1, 1}, {2, -4}, {2, -4});
+            if (Node* outline = pip ? pip->Find("Outline") : nullptr) Anchor(*outline, {0, 0}, {1, 1}, {-3, -3}, {3, 3});
+        }
+        if (Node* hud = r.hud.Get())
+            for (Label* l : hud->GetComponentsInChildren<Label>(true))
+                if (l->HasShadow()) l->SetShadow(true, l->ShadowColor(), {2, -2});
+    }
+}
+
+// A tip marker: a "!" bubble with a drop shadow and a light outline, over a
+// hit area that takes its press (never the element under it).
+Node& BuildTipPip(Node& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position) {
+    Node& pip = Child(parent, name);
+    PlaceAt(pip, anchor, size, position);
+    AddImage(pip, "", Color::Clear(), true);
+    pip.AddComponent<Button>().SetTinting(false);
+    pip.AddComponent<Scaler>();
+    Node& shadow = Child(pip, "Shadow");
+    Anchor(shadow, {0, 0}, {1, 1}, {2, -4}, {2, -4});
+    AddImage(shadow, "hud/tip_pip", Color{0, 0, 0, 0.45f}).SetPreserveAspect(true);
+    Node& outline = Child(pip, "Outline");
+    Anchor(outline, {0, 0}, {1, 1}, {-3, -3}, {3, 3});
+    AddImage(outline, "hud/tip_pip", kParchment).SetPreserveAspect(true);
+    Node& face = Child(pip, "Face");
+    Anchor(face, {0, 0}, {1, 1});
+    AddImage(face, "hud/tip_pip").SetPreserveAspect(true);
+    pip.SetActive(false);
+    return pip;
+}
+
+// Puts a tooltip on an element, making its picture or text catch the pointer.
+Tooltip& AddTooltip(Node& n, std::string termKey, float xOffset = 0) {
+    if (auto* g = n.GetComponent<Graphic>()) g->raycastTarget = true;
+    auto& tip = n.AddComponent<Tooltip>();
+    tip.Text = std::move(termKey);
+    tip.TextIsLocKey = true;
+    tip.XOffset = xOffset;
+    return tip;
+}
+
+// The tutorial's stages: "Dialogue/TutorialMessage0" on.
+constexpr int kTutorialStages = 12;
+
+// What a pile's plate says: its bonus once shown, else that one is hidden there.
+std::string PlateTooltip(const Node& plate) {
+    const World* world = plate.GetWorld();
+    const Localization* loc = world ? world->GetServices().localization : nullptr;
+    const Pile* pile = plate.Parent() ? plate.Parent()->GetComponent<Pile>() : nullptr;
+    const bool hidden = ui::GetSprite(plate.Find("Icon")) == "icons/Question_Mark";
+    std::string key = "Tooltip/Hidden Bonus";
+    if (pile && !hidden) {
+        switch (pile->PileBonus) {
+            case PileBonusType::ScoreX2: key = "Tooltip/Bonus Double"; break;
+            case PileBonusType::CoinsSmall:
+            case PileBonusType::CoinsBig: key = "Tooltip/Bonus Coins"; break;
+            case PileBonusType::ExtraCard: key = "Tooltip/Bonus Card"; break;
+            case PileBonusType::StaticPointsSmall:
+            case PileBonusType::StaticPointsBig: key = "Tooltip/Bonus Points"; break;
+            default: key = "Tooltip/Bonus None"; break;
+        }
+    }
+    return loc ? loc->Get(key) : key;
 }
 
 // A pile element: its slot picture, the bonus plate with its icon, the result marker.
@@ -289,6 +423,11 @@ Node& BuildPile(Node& parent, const std::string& name, const char* tag, bool slo
     Node& icon = Child(plate, "Icon");
     Anchor(icon, {0.2f, 0.2f}, {0.8f, 0.8f});
     AddImage(icon, "icons/Question_Mark").SetPreserveAspect(true);
+    if (slot && std::string(tag) == Pile::kBoardTag) {
+        // The plate shows once the pile is bare; what it says depends on the bonus.
+        Tooltip& tip = AddTooltip(plate, "");
+        tip.TextSource = [&plate] { return PlateTooltip(plate); };
+    }
     Node& star = Child(pile, "StarIcon");
     Anchor(star, {0.62f, 0.74f}, {1.04f, 1.06f});
     AddImage(star, "icons/menu_rate", kGold).SetPreserveAspect(true);
@@ -348,7 +487,14 @@ std::unique_ptr<Node> BuildCard(const char* name) {
 
 std::unique_ptr<Node> BuildGameScene(World& world) {
     auto root = std::make_unique<Node>("GameScene");
-    root->AddComponent<EventSystem>();
+    // The keyboard reaches the cards a player can choose: the hand's and the
+    // top card of each board pile, never the deck's or the discards.
+    root->AddComponent<EventSystem>().NavigationFilter = [](const Button& b) {
+        const FlipCard* card = b.GetNode().GetComponent<FlipCard>();
+        if (!card) return true;
+        const Pile* pile = card->ParentPile();
+        return pile && (pile->IsHand() || (pile->IsBoard() && pile->GetTopCard() == card));
+    };
     auto refs = std::make_shared<Refs>();
 
     // Long-lived holders: the first scene that has them keeps them; later
@@ -356,6 +502,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Child(*root, "GameControl").AddComponent<GameControl>();
     Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
     Child(*root, "StatManager").AddComponent<StatManager>();
+    BuildThemeManager(*root);
 
     Node& cameraNode = Child(*root, "GUI Camera");
     cameraNode.Rect().Place({0.5f, 0.5f}, {1, 1});
@@ -364,6 +511,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     cameraNode.AddComponent<CameraShake>();
 
     Node& hud = Child(*root, "HUDCanvas");
+    refs->hud = &hud;
     auto& canvas = hud.AddComponent<Canvas>();
     canvas.SetReferenceResolution({1920, 1080});
     canvas.SetScreenMatchMode(Canvas::ScreenMatchMode::Expand);
@@ -372,10 +520,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     // Background: the theme's portrait behind a shade.
     Node& background = Child(hud, "Background");
     Anchor(background, {0, 0}, {1, 1});
-    Node& pattern = Child(background, "Pattern");
-    Anchor(pattern, {0, 0}, {1, 1});
-    AddImage(pattern, "Customizers/Pattern_1", Color{1, 1, 1, 0.25f});
-    pattern.SetActive(false);
+    BuildThemeBackground(background);
     Node& portrait = Child(background, "Portrait");
     Anchor(portrait, {0, 0}, {1, 1});
     Node& surface = Child(portrait, "Surface");
@@ -389,6 +534,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& shade = Child(background, "Shade");
     Anchor(shade, {0, 0}, {1, 1});
     AddImage(shade, "", kShade);
+    AddThemeEffectsSlot(background);
 
     // --- the table ---
     Node& boardArea = Child(hud, "BoardArea");
@@ -410,6 +556,15 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& count = Child(pip, "DeckCountText");
     Anchor(count, {0.1f, 0.15f}, {0.9f, 0.85f});
     AddLabel(count, "0", 44, Color::White());
+    // In the Dungeon the counter is the player's life, drawn as a heart.
+    AddTooltip(pip, "Tooltip/Deck").TextSource = [&pip] {
+        const GameControl* gc = GameControl::Instance();
+        const World* w = pip.GetWorld();
+        const Localization* loc = w ? w->GetServices().localization : nullptr;
+        const char* key = gc && gc->Mode == GameControl::GameMode::Dungeon ? "Tooltip/Deck Heart" : "Tooltip/Deck";
+        return loc ? loc->Get(key) : std::string(key);
+    };
+    BuildTipPip(pip, "TipPip1", {1, 1}, {64, 64}, {4, 0});
 
     Node& grid = Child(board, "BoardGrid");
     Anchor(grid, {0, 0}, {1, 1});
@@ -444,11 +599,9 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
             Node& dieText = Child(slot, "DiceText");
             Anchor(dieText, {-0.2f, 0.0f}, {1.2f, 0.26f});
             AddLabel(dieText, TermOr(world, "Scout Label"), 40, kParchment);
-            Node& tip = Child(slot, "TipPip");
+            Node& tip = BuildTipPip(slot, "TipPip", {0.5f, 0.5f}, {42, 42}, {0, 0});
             Anchor(tip, {0.76f, 0.8f}, {1.02f, 1.04f});
-            AddImage(tip, "hud/tip_pip").SetPreserveAspect(true);
-            tip.AddComponent<Scaler>();
-            tip.SetActive(false);
+            AddTooltip(slot, "Tooltip/Die");
             continue;
         }
         const int number = i < 4 ? i + 1 : i;
@@ -470,6 +623,8 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& discard = BuildPile(discardArea, "DiscardPile", "", true);
     refs->discardPile = &discard;
     discard.Find("BonusImage")->SetActive(false);
+    AddTooltip(discard, "Tooltip/Discard");
+    BuildTipPip(handArea, "TipPip4", {0, 1}, {70, 70}, {30, -10});
 
     // --- HUD labels ---
     Node& pause = BuildButton(hud, "PauseButton", "", Color::White(), {100, 100});
@@ -500,6 +655,13 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     label("FloorText", "", 48, Alignment::MiddleLeft, refs->floorText).SetActive(false);
     icon("FloorIconSmall", "icons/dungeon-gate", kParchment, refs->floorIconSmall).SetActive(false);
     label("FloorTextSmall", "", 48, Alignment::MiddleLeft, refs->floorTextSmall).SetActive(false);
+    for (const char* name : {"ChainIcon", "ChainText"}) AddTooltip(*hud.Find(name), "Tooltip/Chain");
+    for (const char* name : {"CoinsIcon", "CoinsText"}) AddTooltip(*hud.Find(name), "Tooltip/Coins");
+    for (const char* name : {"FloorIcon", "FloorText", "FloorIconSmall", "FloorTextSmall"})
+        AddTooltip(*hud.Find(name), "Tooltip/Floor");
+    AddTooltip(*hud.Find("ScoreText"), "Tooltip/Holding");
+    BuildTipPip(*hud.Find("ScoreText"), "TipPip0", {0, 0.5f}, {70, 70}, {-48, 0});
+    BuildTipPip(*hud.Find("ChainIcon"), "TipPip3", {1, 1}, {56, 56}, {0, 0});
 
     // --- the event layer: banner and the push / cash-in panel ---
     Node& events = Child(hud, "EventView");
@@ -540,6 +702,42 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& calloutHost = Child(hud, "CalloutHost");
     Anchor(calloutHost, {0, 0}, {1, 1});
     calloutHost.AddComponent<CalloutHost>();
+
+    // --- the tutorial: its mask, the finger, the hand arrows and the banner ---
+    Node& mask = Child(hud, "TutorialScreenMask");
+    Anchor(mask, {0, 0}, {1, 1}, {-2000, -2000}, {2000, 2000});
+    AddImage(mask, "", Color::Clear(), true);
+    for (const char* name : {"HandMask", "DeckMask", "BoardPile1Mask", "BottomBorderMask"})
+        AddImage(Child(mask, name), "", Color::Hex(0x020A0DB8));
+    mask.AddComponent<ScreenMaskScript>();
+    Node& arrows = Child(handArea, "TutorialHandArrows");
+    Anchor(arrows, {0, 1}, {1, 1}, {0, -10}, {0, 90});
+    for (int side = 0; side < 2; ++side) {
+        Node& arrow = Child(arrows, side == 0 ? "ArrowLeft" : "ArrowRight");
+        Anchor(arrow, {side == 0 ? 0.2f : 0.72f, 0}, {side == 0 ? 0.28f : 0.8f, 1});
+        AddImage(arrow, "ui/tutorial_arrow", kGold).SetPreserveAspect(true);
+    }
+    arrows.SetActive(false);
+    Node& finger = Child(hud, "TutorialFinger");
+    finger.Rect().Place({0.5f, 0.5f}, {150, 150});
+    finger.Rect().SetPivot({0.2f, 0.92f});
+    AddImage(finger, "ui/tutorial_finger").SetPreserveAspect(true);
+    finger.AddComponent<TutorialPointer>();
+    finger.SetActive(false);
+    Node& bannerPanel = Child(hud, "TutorialBannerPanel");
+    refs->tutorialBanner = &bannerPanel;
+    Node& tutorialBanner = Child(bannerPanel, "TutorialBanner");
+    Anchor(tutorialBanner, {0, 0}, {1, 1});
+    AddImage(tutorialBanner, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
+    tutorialBanner.AddComponent<Button>();
+    tutorialBanner.AddComponent<Scaler>();
+    Node& message = Child(tutorialBanner, "MessageText");
+    Anchor(message, {0, 0}, {1, 1}, {36, 22}, {-110, -22});
+    AddLabel(message, "", 60, kParchment, Alignment::MiddleLeft, false);
+    Node& advance = Child(tutorialBanner, "AdvanceImage");
+    Anchor(advance, {1, 0}, {1, 0}, {-96, 18}, {-24, 90});
+    AddImage(advance, "hud/next_pip", kGold).SetPreserveAspect(true);
+    bannerPanel.SetActive(false);
 
     // --- the results panel ---
     Node& resultsArea = Child(hud, "ResultsArea");
@@ -605,7 +803,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Anchor(prizeLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
     AddLabel(prizeLabel, TermOr(world, "Prize Machine"), 56, kInk);
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
-    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f});
+    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
@@ -627,17 +825,38 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     slide.StartOpen = false;
 
     Node& howToPlay = Child(hud, "HowToPlay");
+    refs->howToPlay = &howToPlay;
     Anchor(howToPlay, {0, 0}, {1, 1});
-    howToPlay.AddComponent<HorizontalLayoutGroup>();
+    AddImage(howToPlay, "", kBackdrop, true);
+    Node& helpPanel = Child(howToPlay, "HowToPlayPanel");
+    refs->howToPlayPanel = &helpPanel;
+    AddImage(helpPanel, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
+    AddLabel(part(helpPanel, "TitleText", {0.05f, 0.86f}, {0.95f, 0.97f}), TermOr(world, "Game Help Title"), 64, kGold);
+    Node& helpBody = part(helpPanel, "Body Text", {0.05f, 0.2f}, {0.95f, 0.85f});
+    AddLabel(helpBody, "", 44, kParchment, Alignment::UpperLeft, false);
+    Node& helpNav = part(helpPanel, "NavigationPanel", {0.05f, 0.03f}, {0.95f, 0.18f});
+    Node& helpPrevious = BuildButton(helpNav, "PreviousButton", "", kGold, {120, 100});
+    Anchor(helpPrevious, {0, 0.1f}, {0.14f, 0.9f});
+    AddImage(Child(helpPrevious, "Icon"), "icons/arrow_left", kInk).SetPreserveAspect(true);
+    Anchor(*helpPrevious.Find("Icon"), {0.2f, 0.2f}, {0.8f, 0.8f});
+    AddLabel(part(helpNav, "NavigationText", {0.16f, 0.1f}, {0.5f, 0.9f}), "", 44, kParchment);
+    Node& helpNext = BuildButton(helpNav, "NextButton", "", kGold, {120, 100});
+    Anchor(helpNext, {0.52f, 0.1f}, {0.66f, 0.9f});
+    AddImage(Child(helpNext, "Icon"), "icons/arrow_right", kInk).SetPreserveAspect(true);
+    Anchor(*helpNext.Find("Icon"), {0.2f, 0.2f}, {0.8f, 0.8f});
+    Node& helpClose = BuildButton(helpNav, "CloseButton", TermOr(world, "Back"), Color::Hex(0x8FE3EEFF), {300, 100});
+    Anchor(helpClose, {0.7f, 0.1f}, {1, 0.9f});
     howToPlay.SetActive(false);
 
     // --- the pause menu ---
     Node& pauseMenu = Child(hud, "PauseMenu");
+    refs->pauseMenu = &pauseMenu;
     Anchor(pauseMenu, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     Node& dim = Child(pauseMenu, "Dim");
     Anchor(dim, {0, 0}, {1, 1}, {-2000, 0}, {2000, 0});
     AddImage(dim, "", kBackdrop, true);
     Node& pauseBackground = Child(pauseMenu, "PauseMenuBackground");
+    refs->pauseBackground = &pauseBackground;
     Anchor(pauseBackground, {0.5f, 0.5f}, {0.5f, 0.5f}, {-350, -250}, {350, 250});
     AddImage(pauseBackground, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
     auto& pauseColumn = pauseBackground.AddComponent<VerticalLayoutGroup>();
@@ -654,10 +873,22 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     buttonColumn.SetSpacing(30);
     buttonColumn.SetChildAlignment(Alignment::UpperCenter);
     BuildButton(pauseButtons, "Resume", TermOr(world, "Resume"), kGold, {520, 130});
+    BuildButton(pauseButtons, "HelpButton", TermOr(world, "Pause Help"), Color::Hex(0x8FE3EEFF), {520, 130});
     BuildButton(pauseButtons, "Exit", TermOr(world, "Main Menu"), Color::Hex(0x8FE3EEFF), {520, 130});
+    BuildButton(pauseButtons, "LeaderboardButton", TermOr(world, "Pause Leaderboard"), Color::Hex(0x8FE3EEFF),
+                {520, 130});
     // The panel fades; the dim behind it keeps its own see-through shade.
     pauseBackground.AddComponent<Fader>();
     pauseMenu.AddComponent<PauseMenu>();
+
+    Node& tooltip = Child(hud, "TooltipWindow");
+    AddImage(tooltip, "ui/panel", Color{1, 1, 1, 0.97f}).SetSliceBorder(kSlice);
+    Node& tooltipText = part(tooltip, "Text", {0, 0}, {1, 1});
+    Anchor(tooltipText, {0, 0}, {1, 1}, {28, 20}, {-28, -20});
+    auto& tooltipLabel = AddLabel(tooltipText, "", 36, kParchment, Alignment::MiddleLeft, false);
+    tooltipLabel.SetBestFit(false);
+    tooltipLabel.SetFontSize(36);
+    tooltip.AddComponent<TooltipWindow>();
 
     // The screen opens on the table's own colour and the table fades in
     // out of it; its pictures are rasterised while the veil is still up.
@@ -671,7 +902,10 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     refs->arbiter = &board;
     arbiter.CardTemplate = [] { return BuildCard("Card"); };
     auto& manager = root->AddComponent<GameManager>();
+    for (const char* name : {"TipPip0", "TipPip1", "TipPip", "TipPip3", "TipPip4"}) refs->pips.emplace_back(hud.FindDescendant(name));
     manager.LayoutCallback = [refs](ScreenShape shape) { LayOut(*refs, shape); };
+    for (int i = 0; i < kTutorialStages; ++i) manager.TutorialStageMessages.push_back("TutorialMessage" + std::to_string(i));
+    for (int i = 0; i <= 5; ++i) manager.TipMessages.push_back("TipMessage" + std::to_string(i));
     LayOut(*refs, ScreenShape::Designed);
 
     Connect(pushButton, [&arbiter] { arbiter.DoNextComparisonHandler(); });
@@ -684,6 +918,9 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
         Connect(*boostButtons[i], [&manager, i] { manager.ToggleBoostOptionActiveState(static_cast<int>(i) + 1); });
     Connect(warningBack, [&manager] { manager.TurnOffBoostWarningMessageBackHandler(); });
     Connect(warningPlay, [&manager] { manager.PlayWithoutBoostsHandler(); });
+    Connect(helpPrevious, [&manager] { manager.PreviousHowToPlay(); });
+    Connect(helpNext, [&manager] { manager.NextHowToPlay(); });
+    Connect(helpClose, [&manager] { manager.HideHowToPlayScreen(); });
     return root;
 }
 

@@ -664,7 +664,7 @@ void GameArbiter::TipAfterTurn() {
     GameControl* gc = GameControl::Instance();
     GameManager* gm = GameManager::Instance();
     if (!gc || !gm || !Hand) return;
-    if (gc->TutorialCompleted && gm->TutorialStage >= static_cast<int>(gm->TutorialMessages.size()) &&
+    if (gc->TutorialCompleted && gm->TutorialStage >= gm->TutorialStageCount() &&
         Hand->GetCount() <= 4 && !gc->TipsCompleted[4]) {
         gm->ShowTipMessage(5);
         gm->SaveTipCompleted(4);

@@ -51,12 +51,12 @@ void LocalSocialPlatform::ReportScore(long long score, const std::string& board,
 
 void LocalSocialPlatform::ShowAchievementsUI() {
     if (World* w = owner_->GetWorld())
-        PlatformPanel::Open(*w, PlatformPanel::Collect(*owner_, nullptr), PlatformPanel::Tab::Achievements);
+        PlatformPanel::Open(*w, [o = owner_] { return PlatformPanel::Collect(*o, nullptr); }, PlatformPanel::Tab::Achievements);
 }
 
 void LocalSocialPlatform::ShowLeaderboardUI() {
     if (World* w = owner_->GetWorld())
-        PlatformPanel::Open(*w, PlatformPanel::Collect(*owner_, nullptr), PlatformPanel::Tab::Leaderboards);
+        PlatformPanel::Open(*w, [o = owner_] { return PlatformPanel::Collect(*o, nullptr); }, PlatformPanel::Tab::Leaderboards);
 }
 
 }  // namespace torvane

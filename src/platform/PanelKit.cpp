@@ -23,6 +23,8 @@ std::string Texts::Term(std::string_view key) const {
 
 Node& Overlay(World& world, const std::string& name, bool dim) {
     Node& root = world.PersistentRoot().CreateChild(name);
+    // Tagged as the screens tag their panels, so scripts see what is shown.
+    root.SetTag("Panel");
     root.Rect().Stretch();
     auto& canvas = root.AddComponent<Canvas>();
     canvas.SetReferenceResolution({1920, 1080});
@@ -67,7 +69,7 @@ Label& Text(Node& node, std::string text, int maxSize, Color color, Alignment al
 }
 
 Node& Button(Node& parent, const std::string& name, const std::string& text, Color color, Vec2 size,
-             std::function<void()> action) {
+             std::function<void()> action, int labelSize) {
     Node& b = parent.CreateChild(name);
     b.Rect().Place({0.5f, 0.5f}, size);
     auto& image = b.AddComponent<Image>();
@@ -79,7 +81,7 @@ Node& Button(Node& parent, const std::string& name, const std::string& text, Col
     if (action) button.Clicked.Connect(std::move(action));
     b.AddComponent<Scaler>();
     Node& label = Box(b, name + "Label", {0.08f, 0.12f}, {0.92f, 0.88f});
-    Text(label, text, 44, Ink);
+    Text(label, text, labelSize, Ink);
     return b;
 }
 

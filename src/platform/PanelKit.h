@@ -42,7 +42,7 @@ Label& Text(Node& node, std::string text, int maxSize, Color color, Alignment al
             bool bold = true);
 // A button with a label, tinted `color`, calling `action` when pressed.
 Node& Button(Node& parent, const std::string& name, const std::string& text, Color color, Vec2 size,
-             std::function<void()> action);
+             std::function<void()> action, int labelSize = 44);
 void Icon(Node& node, const std::string& sprite, Color color);
 // "2026-12-24" from an ISO-8601 time; empty stays empty.
 std::string DateOf(std::string_view isoTime);

@@ -104,14 +104,19 @@ PlatformPanel* PlatformPanel::Current(const World& world) {
     return n && !n->PendingDestroy() ? n->GetComponent<PlatformPanel>() : nullptr;
 }
 
-PlatformPanel* PlatformPanel::Open(World& world, Data data, Tab tab, std::function<void()> closed) {
+PlatformPanel* PlatformPanel::Open(World& world, Source source, Tab tab, std::function<void()> closed) {
     if (PlatformPanel* open = Current(world)) open->Close();
     Node& root = kit::Overlay(world, kPanelName);
-    return &root.AddComponent<PlatformPanel>(std::move(data), tab, std::move(closed));
+    return &root.AddComponent<PlatformPanel>(std::move(source), tab, std::move(closed));
 }
 
-PlatformPanel::PlatformPanel(Data data, Tab tab, std::function<void()> closed)
-    : data_(std::move(data)), tab_(tab), closed_(std::move(closed)) {}
+void PlatformPanel::RefreshOpen(const World* world) {
+    if (!world) return;
+    if (PlatformPanel* open = Current(*world)) open->Show(open->tab_);
+}
+
+PlatformPanel::PlatformPanel(Source source, Tab tab, std::function<void()> closed)
+    : source_(std::move(source)), tab_(tab), closed_(std::move(closed)) {}
 
 void PlatformPanel::Awake() {
     World* w = GetWorld();
@@ -121,15 +126,16 @@ void PlatformPanel::Awake() {
         Close();
         return true;
     };
+    resized_ = w->ScreenResized.Connect([this](Vec2) { Rebuild(); });
     Build();
     Log::Info("Platform panel opened");
 }
 
 void PlatformPanel::OnDestroy() {
+    World* w = GetWorld();
+    if (w) w->ScreenResized.Disconnect(resized_);
     // A panel removed without Close (a test tearing down) still gives the key back.
-    if (!closing_) {
-        if (World* w = GetWorld()) w->BackInterceptor = previousBack_;
-    }
+    if (!closing_ && w) w->BackInterceptor = previousBack_;
 }
 
 void PlatformPanel::Close() {
@@ -142,11 +148,22 @@ void PlatformPanel::Close() {
 }
 
 void PlatformPanel::Build() {
-    const kit::Texts texts{GetWorld()};
-    Node& window = kit::Box(GetNode(), "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-800, -480}, {800, 480});
+    World* w = GetWorld();
+    const kit::Texts texts{w};
+    // A tall screen gets one tall column with bigger type: the canvas keeps
+    // its 1920 width there, so the panel can take the height.
+    const Vec2 screen = w ? w->ScreenSize() : Vec2{1920, 1080};
+    tall_ = screen.y > screen.x;
+    const float canvasHeight = tall_ ? 1920.0f * screen.y / std::max(1.0f, screen.x) : 1080.0f;
+    const Vec2 half = tall_ ? Vec2{910, std::min(canvasHeight * 0.43f, 1500.0f)} : Vec2{800, 480};
+    Node& window = kit::Box(GetNode(), "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-half.x, -half.y}, {half.x, half.y});
     kit::Panel(window);
 
-    Node& tabs = kit::Box(window, "Tabs", {0, 1}, {1, 1}, {40, -130}, {-300, -40});
+    // One type size for the row, small enough for its longest name.
+    const int kTabType = tall_ ? 48 : 40;
+    const Vec2 tabSize = tall_ ? Vec2{450, 150} : Vec2{380, 90};
+    const float gap = tall_ ? 16 : 20;
+    Node& tabs = kit::Box(window, "Tabs", {0, 1}, {1, 1}, {40, -40 - tabSize.y - 10}, {-40, -40});
     struct Page {
         const char* Name;
         std::string Label;
@@ -157,21 +174,33 @@ void PlatformPanel::Build() {
                                         {"Leaderboards", texts.Term("Panel Leaderboards"), Tab::Leaderboards}}};
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const Tab t = pages[i].Shows;
-        Node& b = kit::Button(tabs, std::string(pages[i].Name) + "Tab", pages[i].Label, PanelAccent(), {380, 90},
-                                    [this, t] { Show(t); });
+        Node& b = kit::Button(tabs, std::string(pages[i].Name) + "Tab", pages[i].Label, PanelAccent(), tabSize,
+                              [this, t] { Show(t); }, kTabType);
         b.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
-        b.Rect().SetAnchoredPosition({200 + 400.0f * static_cast<float>(i), 0});
+        b.Rect().SetAnchoredPosition({tabSize.x / 2 + (tabSize.x + gap) * static_cast<float>(i), 0});
     }
-    Node& close = kit::Button(window, "CloseButton", texts.Term("Panel Close"), Color::Hex(0xE8D9B8FF), {220, 90},
-                                    [this] { Close(); });
+    const Vec2 closeSize = tall_ ? Vec2{300, 150} : Vec2{220, 90};
+    Node& close = kit::Button(window, "CloseButton", texts.Term("Panel Close"), Color::Hex(0xE8D9B8FF), closeSize,
+                              [this] { Close(); }, kTabType);
     close.Rect().SetAnchors({1, 1}, {1, 1});
-    close.Rect().SetAnchoredPosition({-150, -85});
+    close.Rect().SetAnchoredPosition({-40 - closeSize.x / 2, -45 - closeSize.y / 2});
     Show(tab_);
+}
+
+void PlatformPanel::Rebuild() {
+    if (closing_) return;
+    if (Node* old = GetNode().Find("Window")) {
+        old->SetName("WindowLeaving");
+        old->SetActive(false);
+        old->Destroy();
+    }
+    Build();
 }
 
 void PlatformPanel::Show(Tab tab) {
     if (closing_) return;
     tab_ = tab;
+    if (source_) data_ = source_();
     Node* window = GetNode().Find("Window");
     if (!window) return;
     if (Node* old = window->Find("Body")) {
@@ -179,7 +208,8 @@ void PlatformPanel::Show(Tab tab) {
         old->SetActive(false);
         old->Destroy();
     }
-    Node& body = kit::Box(*window, "Body", {0, 0}, {1, 1}, {40, 40}, {-40, -150});
+    const float header = tall_ ? 220.0f : 150.0f;
+    Node& body = kit::Box(*window, "Body", {0, 0}, {1, 1}, {40, 40}, {-40, -header});
     MarkChosen(window->Find("Tabs"), static_cast<int>(tab));
     switch (tab) {
         case Tab::Achievements: BuildAchievements(body); break;
@@ -194,59 +224,70 @@ void PlatformPanel::Show(Tab tab) {
 
 void PlatformPanel::BuildAchievements(Node& body) {
     const kit::Texts texts{GetWorld()};
+    const float s = Scale();
     const int unlocked = static_cast<int>(std::count_if(data_.Achievements.begin(), data_.Achievements.end(),
                                                         [](const auto& a) { return a.Unlocked; }));
-    Node& summary = kit::Box(body, "Summary", {0, 1}, {1, 1}, {0, -50}, {0, 0});
-    kit::Text(summary, texts.Format("Achievements Unlocked Count", unlocked, static_cast<int>(data_.Achievements.size())), 34,
-         kit::Gold);
+    const float summaryHeight = 50 * s;
+    Node& summary = kit::Box(body, "Summary", {0, 1}, {1, 1}, {0, -summaryHeight}, {0, 0});
+    kit::Text(summary,
+              texts.Format("Achievements Unlocked Count", unlocked, static_cast<int>(data_.Achievements.size())),
+              static_cast<int>(34 * s), kit::Gold);
 
-    // Two columns of nine.
-    const int perColumn = (static_cast<int>(data_.Achievements.size()) + 1) / 2;
-    const float rowHeight = 80;
-    for (std::size_t i = 0; i < data_.Achievements.size(); ++i) {
-        const auto& a = data_.Achievements[i];
-        const int column = static_cast<int>(i) / std::max(1, perColumn);
-        const int row = static_cast<int>(i) % std::max(1, perColumn);
-        const float x0 = column == 0 ? 0.0f : 0.5f;
-        const float top = -60 - rowHeight * static_cast<float>(row);
-        Node& cell = kit::Box(body, "Achievement" + std::to_string(i), {x0, 1}, {x0 + 0.5f, 1}, {8, top - rowHeight + 6},
-                         {-8, top});
+    // Two columns of nine on a wide screen, one of eighteen on a tall one.
+    const int count = static_cast<int>(data_.Achievements.size());
+    const int columns = tall_ ? 1 : 2;
+    const int perColumn = std::max(1, (count + columns - 1) / columns);
+    const float bodyHeight = body.Rect().Size().y > 0 ? body.Rect().Size().y : 770.0f;
+    const float rowHeight = std::min(tall_ ? 150.0f : 80.0f, (bodyHeight - summaryHeight - 10) / perColumn);
+    const float width = 1.0f / static_cast<float>(columns);
+    for (int i = 0; i < count; ++i) {
+        const auto& a = data_.Achievements[static_cast<std::size_t>(i)];
+        const int column = i / perColumn;
+        const int row = i % perColumn;
+        const float x0 = width * static_cast<float>(column);
+        const float top = -summaryHeight - 10 - rowHeight * static_cast<float>(row);
+        Node& cell = kit::Box(body, "Achievement" + std::to_string(i), {x0, 1}, {x0 + width, 1},
+                              {8, top - rowHeight + 6}, {-8, top});
         auto& shade = cell.AddComponent<Image>();
         shade.SetColor(a.Unlocked ? Color{1, 1, 1, 0.10f} : Color{0, 0, 0, 0.25f});
         shade.raycastTarget = false;
         const Color ink = a.Unlocked ? kit::Parchment : kit::Muted;
-        Node& icon = kit::Box(cell, "Icon", {0, 0.5f}, {0, 0.5f}, {10, -28}, {66, 28});
-        kit::Icon(icon, a.Unlocked ? "icons/trophy" : "icons/padlock", a.Unlocked ? kit::Gold : kit::Muted);
-        Node& name = kit::Box(cell, "Name", {0, 0.5f}, {1, 1}, {80, 0}, {a.Unlocked ? -170.0f : -12.0f, -2});
-        kit::Text(name, a.Name, 30, a.Unlocked ? kit::Gold : ink, Alignment::MiddleLeft);
-        Node& description = kit::Box(cell, "Description", {0, 0}, {1, 0.5f}, {80, 2}, {-12, 0});
-        kit::Text(description, a.Description, 22, ink, Alignment::MiddleLeft, false);
+        const float icon = 56 * s, left = 24 + icon;
+        Node& iconNode = kit::Box(cell, "Icon", {0, 0.5f}, {0, 0.5f}, {10, -icon / 2}, {10 + icon, icon / 2});
+        kit::Icon(iconNode, a.Unlocked ? "icons/trophy" : "icons/padlock", a.Unlocked ? kit::Gold : kit::Muted);
+        const float dateWidth = a.Unlocked && !a.UnlockedOn.empty() ? 170 * s : 12.0f;
+        Node& name = kit::Box(cell, "Name", {0, 0.5f}, {1, 1}, {left, 0}, {-dateWidth, -2});
+        kit::Text(name, a.Name, static_cast<int>(30 * s), a.Unlocked ? kit::Gold : ink, Alignment::MiddleLeft);
+        Node& description = kit::Box(cell, "Description", {0, 0}, {1, 0.5f}, {left, 2}, {-12, 0});
+        kit::Text(description, a.Description, static_cast<int>(22 * s), ink, Alignment::MiddleLeft, false);
         if (a.Unlocked && !a.UnlockedOn.empty()) {
-            Node& date = kit::Box(cell, "Date", {1, 0.5f}, {1, 1}, {-165, 0}, {-12, -2});
-            kit::Text(date, a.UnlockedOn, 22, kit::Parchment, Alignment::MiddleRight, false);
+            Node& date = kit::Box(cell, "Date", {1, 0.5f}, {1, 1}, {-dateWidth + 5, 0}, {-12, -2});
+            kit::Text(date, a.UnlockedOn, static_cast<int>(22 * s), kit::Parchment, Alignment::MiddleRight, false);
         }
     }
 }
 
 void PlatformPanel::BuildStatistics(Node& body) {
     const kit::Texts texts{GetWorld()};
-    Node& title = kit::Box(body, "Summary", {0, 1}, {1, 1}, {0, -50}, {0, 0});
-    kit::Text(title, texts.Term("Lifetime Statistics"), 34, kit::Gold);
-    const float rowHeight = 74;
+    const float s = Scale();
+    Node& title = kit::Box(body, "Summary", {0, 1}, {1, 1}, {0, -50 * s}, {0, 0});
+    kit::Text(title, texts.Term("Lifetime Statistics"), static_cast<int>(34 * s), kit::Gold);
+    const float rowHeight = 74 * s;
+    const float x0 = tall_ ? 0.02f : 0.15f;
     for (std::size_t i = 0; i < data_.Stats.size(); ++i) {
-        const float top = -70 - rowHeight * static_cast<float>(i);
-        Node& row = kit::Box(body, "Stat" + std::to_string(i), {0.15f, 1}, {0.85f, 1}, {0, top - rowHeight + 8}, {0, top});
+        const float top = -70 * s - rowHeight * static_cast<float>(i);
+        Node& row = kit::Box(body, "Stat" + std::to_string(i), {x0, 1}, {1 - x0, 1}, {0, top - rowHeight + 8}, {0, top});
         auto& shade = row.AddComponent<Image>();
         shade.SetColor(i % 2 == 0 ? Color{1, 1, 1, 0.08f} : Color{0, 0, 0, 0.18f});
         shade.raycastTarget = false;
         Node& label = kit::Box(row, "Label", {0, 0}, {0.75f, 1}, {24, 0}, {0, 0});
-        kit::Text(label, data_.Stats[i].Label, 32, kit::Parchment, Alignment::MiddleLeft, false);
+        kit::Text(label, data_.Stats[i].Label, static_cast<int>(32 * s), kit::Parchment, Alignment::MiddleLeft, false);
         Node& value = kit::Box(row, "Value", {0.75f, 0}, {1, 1}, {0, 0}, {-24, 0});
         const Data::StatRow& stat = data_.Stats[i];
         const std::string shown = !stat.YesNo ? std::to_string(stat.Value)
                                   : stat.Value != 0 ? texts.Term("Panel Yes")
                                                     : texts.Term("Panel No");
-        kit::Text(value, shown, 34, kit::Gold, Alignment::MiddleRight);
+        kit::Text(value, shown, static_cast<int>(34 * s), kit::Gold, Alignment::MiddleRight);
     }
 }
 
@@ -259,38 +300,44 @@ void PlatformPanel::ShowBoard(int index) {
 void PlatformPanel::BuildLeaderboards(Node& body) {
     const kit::Texts texts{GetWorld()};
     if (data_.Boards.empty()) return;
-    Node& modes = kit::Box(body, "Modes", {0, 1}, {1, 1}, {0, -90}, {0, 0});
+    const float s = Scale();
+    const Vec2 modeSize = tall_ ? Vec2{330, 130} : Vec2{280, 80};
+    const float gap = tall_ ? 12 : 16;
+    Node& modes = kit::Box(body, "Modes", {0, 1}, {1, 1}, {0, -modeSize.y - 10}, {0, 0});
     for (std::size_t i = 0; i < data_.Boards.size(); ++i) {
         const int index = static_cast<int>(i);
-        Node& b = kit::Button(modes, "Board" + std::to_string(i), data_.Boards[i].Mode, PanelAccent(), {280, 80},
-                                    [this, index] { ShowBoard(index); });
+        Node& b = kit::Button(modes, "Board" + std::to_string(i), data_.Boards[i].Mode, PanelAccent(), modeSize,
+                              [this, index] { ShowBoard(index); }, tall_ ? 40 : 28);
         b.Rect().SetAnchors({0, 0.5f}, {0, 0.5f});
-        b.Rect().SetAnchoredPosition({148 + 296.0f * static_cast<float>(i), 0});
+        b.Rect().SetAnchoredPosition({modeSize.x / 2 + 8 + (modeSize.x + gap) * static_cast<float>(i), 0});
     }
     MarkChosen(&modes, board_);
 
     const Data::Board& board = data_.Boards[static_cast<std::size_t>(board_)];
-    Node& best = kit::Box(body, "Best", {0, 1}, {1, 1}, {0, -160}, {0, -100});
-    kit::Text(best, texts.Format("Your Best Score", board.Best), 40, kit::Gold);
+    const float bestTop = -modeSize.y - 20;
+    Node& best = kit::Box(body, "Best", {0, 1}, {1, 1}, {0, bestTop - 60 * s}, {0, bestTop});
+    kit::Text(best, texts.Format("Your Best Score", board.Best), static_cast<int>(40 * s), kit::Gold);
+    const float listTop = bestTop - 75 * s;
     if (board.Runs.empty()) {
-        Node& none = kit::Box(body, "NoRuns", {0, 1}, {1, 1}, {0, -300}, {0, -200});
-        kit::Text(none, texts.Term("No Runs Yet"), 32, kit::Muted, Alignment::MiddleCenter, false);
+        Node& none = kit::Box(body, "NoRuns", {0, 1}, {1, 1}, {0, listTop - 100 * s}, {0, listTop});
+        kit::Text(none, texts.Term("No Runs Yet"), static_cast<int>(32 * s), kit::Muted, Alignment::MiddleCenter, false);
         return;
     }
-    const float rowHeight = 52;
+    const float rowHeight = 52 * s;
+    const float x0 = tall_ ? 0.05f : 0.2f;
     for (std::size_t i = 0; i < board.Runs.size(); ++i) {
-        const float top = -175 - rowHeight * static_cast<float>(i);
-        Node& row = kit::Box(body, "Run" + std::to_string(i), {0.2f, 1}, {0.8f, 1}, {0, top - rowHeight + 4}, {0, top});
+        const float top = listTop - rowHeight * static_cast<float>(i);
+        Node& row = kit::Box(body, "Run" + std::to_string(i), {x0, 1}, {1 - x0, 1}, {0, top - rowHeight + 4}, {0, top});
         auto& shade = row.AddComponent<Image>();
         shade.SetColor(i == 0 ? Color{1, 0.85f, 0.4f, 0.16f} : Color{1, 1, 1, i % 2 ? 0.04f : 0.08f});
         shade.raycastTarget = false;
         const Color ink = i == 0 ? kit::Gold : kit::Parchment;
         Node& rank = kit::Box(row, "Rank", {0, 0}, {0.15f, 1}, {16, 0}, {0, 0});
-        kit::Text(rank, std::to_string(i + 1), 30, ink, Alignment::MiddleLeft);
+        kit::Text(rank, std::to_string(i + 1), static_cast<int>(30 * s), ink, Alignment::MiddleLeft);
         Node& score = kit::Box(row, "Score", {0.15f, 0}, {0.55f, 1});
-        kit::Text(score, std::to_string(board.Runs[i].Score), 30, ink);
+        kit::Text(score, std::to_string(board.Runs[i].Score), static_cast<int>(30 * s), ink);
         Node& date = kit::Box(row, "Date", {0.55f, 0}, {1, 1}, {0, 0}, {-16, 0});
-        kit::Text(date, board.Runs[i].Date, 26, ink, Alignment::MiddleRight, false);
+        kit::Text(date, board.Runs[i].Date, static_cast<int>(26 * s), ink, Alignment::MiddleRight, false);
     }
 }
 

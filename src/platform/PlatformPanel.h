@@ -50,9 +50,14 @@ public:
     // The figures to show, from the platform and, when there is one, the
     // local store's dates and runs.
     static Data Collect(Platform& platform, const LocalSteamStore* store);
+    // Gives the figures afresh each time a page is built.
+    using Source = std::function<Data()>;
     // Opens the panel (replacing one already open) on `tab`; `closed` runs
     // once when it closes.
-    static PlatformPanel* Open(World& world, Data data, Tab tab, std::function<void()> closed = {});
+    static PlatformPanel* Open(World& world, Source source, Tab tab, std::function<void()> closed = {});
+    // Rebuilds the open panel's page, if one is open, from fresh figures (the
+    // store's answers arrived).
+    static void RefreshOpen(const World* world);
     // The panel open in `world`, or null.
     static PlatformPanel* Current(const World& world);
     // The achievement's shown name or description in the current language.
@@ -60,7 +65,7 @@ public:
     // A short notice at the top of the screen naming a newly unlocked achievement.
     static void ShowUnlocked(World* world, Platform::Achievement ach);
 
-    PlatformPanel(Data data, Tab tab, std::function<void()> closed);
+    PlatformPanel(Source source, Tab tab, std::function<void()> closed);
     Tab Shown() const { return tab_; }
     void Show(Tab tab);
     // The leaderboard page's mode (index into Data::Boards).
@@ -75,17 +80,24 @@ protected:
 
 private:
     void Build();
+    // Builds the window again for a new screen shape.
+    void Rebuild();
+    // Type and rows grow on a tall screen, where the canvas is tall.
+    float Scale() const { return tall_ ? 1.7f : 1.0f; }
     void BuildAchievements(Node& body);
     void BuildStatistics(Node& body);
     void BuildLeaderboards(Node& body);
     void SelectFirst(Node& in);
 
+    Source source_;
     Data data_;
     Tab tab_;
     int board_ = 0;
     std::function<void()> closed_;
     std::function<bool()> previousBack_;
     bool closing_ = false;
+    bool tall_ = false;
+    int resized_ = 0;
 };
 
 }  // namespace torvane

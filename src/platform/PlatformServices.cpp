@@ -28,6 +28,7 @@ void Install() {
         if (AdManager* ads = AdManager::Instance()) ads->AddGamePlayed();
     };
     GameHooks::ShowLeaderboards = [] { PlatformSelector::ShowLeaderboardUI(); };
+    GameHooks::HasLeaderboards = [] { return Platform::Instance() != nullptr; };
     GameHooks::Share = [](const std::string& text, const std::string& picture) {
         const GameControl* gc = GameControl::Instance();
         World* world = gc ? gc->GetWorld() : nullptr;

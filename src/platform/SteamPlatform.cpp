@@ -291,6 +291,7 @@ void SteamPlatform::GetPlayerDownloadedLeaderboardEntry(Mode gmode) {
     if (!ok) return;
     // The board's value wins over what the save loaded, higher or lower.
     *BestFor(Figures, gmode) = entry.Score;
+    PlatformPanel::RefreshOpen(GetWorld());
 }
 
 void SteamPlatform::CheckAndUpdateLeaderboardScore(int newScore) {
@@ -373,6 +374,7 @@ void SteamPlatform::OnUserStatsReceived(const UserStatsReceived& callback) {
     const auto& names = StatNames();
     for (int i = 0; i < StatCount; ++i) client_->GetStat(names[static_cast<std::size_t>(i)], StatCounter(i));
     Wake();
+    PlatformPanel::RefreshOpen(GetWorld());
 }
 
 void SteamPlatform::OnUserStatsStored(const UserStatsStored& callback) {
@@ -418,8 +420,7 @@ void SteamPlatform::OpenPanel(std::string_view dialog) {
     World* w = GetWorld();
     if (!w) return;
     PlatformPanel::Tab tab = dialog == "Achievements" ? PlatformPanel::Tab::Achievements : PlatformPanel::Tab::Leaderboards;
-    LocalSteamStore* store = LocalStore();
-    PlatformPanel::Open(*w, PlatformPanel::Collect(*this, store), tab, [this] {
+    PlatformPanel::Open(*w, [this] { return PlatformPanel::Collect(*this, LocalStore()); }, tab, [this] {
         if (LocalSteamStore* s = LocalStore()) s->OverlayClosed();
         Wake();
     });

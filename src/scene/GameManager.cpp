@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/EventSystem.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/Localization.h"
 #include "engine/services/ScreenCapture.h"
 #include "engine/services/SettingsStore.h"
 #include "fx/ScreenFader.h"
@@ -26,6 +29,7 @@
 #include "game/GameSounds.h"
 #include "game/ScreenShape.h"
 #include "game/TableTheme.h"
+#include "menu/ThemeManager.h"
 #include "game/UiBits.h"
 #include "menu/MusicManager.h"
 #include "menu/SoundEffectsController.h"
@@ -36,6 +40,8 @@
 #include "scene/CalloutHost.h"
 #include "scene/DamagedSaveNotice.h"
 #include "scene/PauseMenu.h"
+#include "scene/ScreenMaskScript.h"
+#include "scene/TooltipWindow.h"
 
 namespace torvane {
 
@@ -79,11 +85,14 @@ void GameManager::AwakeSingleton() {
         GameBoard = arbiter;
         break;
     }
+    _activeTipIndex = -1;
+    FindTutorialElements(*top);
     SetState(GameState::Initializing);
     RegisterSaveHooks();
 
     if (MusicManager* music = MusicManager::Instance())
         if (!settings || settings->GetFloat("Sfx Volume", 1.0f) != 0.0f) music->QuietMusic();
+    StartGameMusic();
 }
 
 void GameManager::OnEnable() {
@@ -93,7 +102,7 @@ void GameManager::OnEnable() {
         // of its own, so an idle table lets the loop sleep.
         _backConnection = w->BackPressed.Connect([this] { HandleBackKey(); });
         // A window turned or resized gets the layout of its new shape.
-        _resizeConnection = w->ScreenResized.Connect([this](Vec2) { ApplyScreenLayout(); });
+        _resizeConnection = w->ScreenResized.Connect([this](Vec2) { OnScreenResized(); });
     }
 }
 
@@ -163,19 +172,15 @@ void GameManager::Start() {
     const Vec2 screen = world ? world->ScreenSize() : Vec2{1920, 1080};
     Log::Infof("GM - Screen Ratio: {}", screen.y > 0 ? screen.x / screen.y : 0.0f);
     ApplyScreenLayout();
+    if (_hudCanvas) GameHooks::Call(GameHooks::ApplyTheme, *_hudCanvas);
     if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
     ui::SetVisible(HowToPlay, false);
+    ui::SetVisible(TutorialFinger, false);
+    ui::SetVisible(TutorialBannerPanel, false);
+    ui::SetVisible(TutorialHandArrows, false);
     LoadOrCreateSave();
-
-    GameControl* gc = GameControl::Instance();
-    const TableTheme theme = TableTheme::Current();
-    // The die's marker is tip 2's; the other tips' markers come with the tutorial.
-    if (Node* pip = GameBoard ? GameBoard->GetNode().FindDescendant("TipPip") : nullptr) {
-        const bool tutorial = gc && gc->Tutorial;
-        ui::SetVisible(pip, !tutorial && gc && !gc->TipsCompleted[2]);
-        ui::SetColor(pip, theme.UIAccentColor);
-    }
-    if (gc && gc->Tutorial) gc->TipsCompleted = {};
+    if (ThemeManager* themes = ThemeManager::Instance()) themes->ApplySavedTheme();
+    ApplyTipPips();
     RefreshGUI();
 }
 
@@ -206,13 +211,83 @@ void GameManager::LoadOrCreateSave() {
 }
 
 void GameManager::HandleBackKey() {
-    if (HowToPlay && HowToPlay->ActiveSelf()) {
-        HowToPlay->SetActive(false);
+    if (HowToPlayShowing()) {
+        HideHowToPlayScreen();
         return;
     }
     if (!_pause) return;
     if (_pause->Open()) _pause->SetOpen(false);
     else _pause->Show();
+}
+
+namespace {
+// The how-to-play pages the menu ships, numbered from 0.
+constexpr const char* kHowToPlayPage = "HowToPlay/How To Play Page ";
+}  // namespace
+
+bool GameManager::HowToPlayShowing() const { return HowToPlay && HowToPlay->ActiveSelf(); }
+
+// The pages the game ships; the last one lists the keys, so the keyboard can
+// be learnt from the table itself.
+std::string GameManager::HowToPlayPage(int page) const {
+    const World* w = GetWorld();
+    const Localization* loc = w ? w->GetServices().localization : nullptr;
+    if (!loc) return {};
+    const std::string key = std::string(kHowToPlayPage) + std::to_string(page);
+    if (page < HowToPlayPageCount() - 1 && loc->HasTerm(key)) {
+        const std::string accent = HexRGBA(TableTheme::Current().UIAccentColor);
+        return loc->Format(key, accent, accent, accent, accent);
+    }
+    return loc->Format("Game Help Keys", HexRGBA(TableTheme::Current().UIAccentColor));
+}
+
+int GameManager::HowToPlayPageCount() const {
+    const World* w = GetWorld();
+    const Localization* loc = w ? w->GetServices().localization : nullptr;
+    int pages = 0;
+    while (loc && pages < 6 && loc->HasTerm(std::string(kHowToPlayPage) + std::to_string(pages))) ++pages;
+    return pages + 1;
+}
+
+void GameManager::ShowHowToPlayScreen() {
+    if (!HowToPlay) return;
+    GameControl* gc = GameControl::Instance();
+    const int count = HowToPlayPageCount();
+    int page = gc ? gc->HowToPlayPageNumber : 0;
+    if (page < 0 || page >= count) page = 0;
+    if (gc) gc->HowToPlayPageNumber = page;
+    ui::SetText(HowToPlay->FindDescendant("Body Text"), HowToPlayPage(page));
+    if (const Localization* loc = GetWorld() ? GetWorld()->GetServices().localization : nullptr)
+        ui::SetText(HowToPlay->FindDescendant("NavigationText"), loc->Format("Game Help Navigation", page + 1, count));
+    if (_pause) _pause->OnResumeClicked();
+    const bool was = HowToPlay->ActiveSelf();
+    HowToPlay->SetActive(true);
+    if (!was)
+        if (World* w = GetWorld())
+            if (EventSystem* events = EventSystem::Of(*w))
+                if (Node* next = HowToPlay->FindDescendant("NextButton")) events->SetSelected(next->GetComponent<Button>());
+}
+
+void GameManager::HideHowToPlayScreen() {
+    if (GameControl* gc = GameControl::Instance()) gc->HowToPlayPageNumber = 0;
+    ui::SetVisible(HowToPlay, false);
+}
+
+void GameManager::NextHowToPlay() {
+    GameControl* gc = GameControl::Instance();
+    if (!gc) return;
+    gc->HowToPlayPageNumber = (gc->HowToPlayPageNumber + 1) % HowToPlayPageCount();
+    UIButtonClickedSFX();
+    ShowHowToPlayScreen();
+}
+
+void GameManager::PreviousHowToPlay() {
+    GameControl* gc = GameControl::Instance();
+    if (!gc) return;
+    const int count = HowToPlayPageCount();
+    gc->HowToPlayPageNumber = (gc->HowToPlayPageNumber + count - 1) % count;
+    UIButtonClickedSFX();
+    ShowHowToPlayScreen();
 }
 
 void GameManager::PauseButtonHandler() {
@@ -316,6 +391,27 @@ void GameManager::ApplyScreenLayout() {
     }
 }
 
+// A window turned or resized mid-game: the new shape's layout at once, every
+// card at its place in it, and once the cards in flight land (they aim at
+// places of the old layout) again.
+void GameManager::OnScreenResized() {
+    ApplyScreenLayout();
+    TooltipWindow::Close();
+    OrganizeAllCards();
+    if (!_resettle.Running()) _resettle = StartSequence(ResettleRoutine());
+}
+
+Sequence GameManager::ResettleRoutine() {
+    co_await WaitUntil([this] { return !GameBoard || GameBoard->CardsDoneMoving(); });
+    OrganizeAllCards();
+}
+
+void GameManager::OrganizeAllCards() {
+    if (!GameBoard) return;
+    GameBoard->OrganizePiles();
+    if (GameBoard->Discard) GameBoard->Discard->OrganizeStack();
+}
+
 GridLayoutGroup* GameManager::BoardGrid() const {
     if (!GameBoard) return nullptr;
     Node* grid = GameBoard->GetNode().FindDescendant("BoardGrid");
@@ -380,9 +476,24 @@ void GameManager::ResizeUIForLandscapeOrientation(float x, float y) {
         // in the narrow landscape panel.
         maxFont(EndGamePanel->FindDescendant("Body Text"), 52);
     }
+    for (Node* pip : TipPipObjects) {
+        if (!pip) continue;
+        if (Node* shadow = pip->Find("Shadow")) {
+            shadow->Rect().SetOffsetMin({1, -2});
+            shadow->Rect().SetOffsetMax({1, -2});
+        }
+        if (Node* outline = pip->Find("Outline")) {
+            outline->Rect().SetOffsetMin({-2, -2});
+            outline->Rect().SetOffsetMax({2, 2});
+        }
+    }
     if (_hudCanvas)
         for (Label* l : _hudCanvas->GetComponentsInChildren<Label>(true))
             if (l->HasShadow()) l->SetShadow(true, l->ShadowColor(), {1, -2});
+    if (TutorialBannerPanel) {
+        size(TutorialBannerPanel, {x - 90, y});
+        if (auto* l = TutorialBannerPanel->GetComponentInChildren<Label>(true)) l->SetBestFitRange(l->BestFitMinSize(), 100);
+    }
 }
 
 // --- the results panel ---------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Singleton.h"
+#include "engine/services/Audio.h"
 #include "game/GameState.h"
 #include "game/ScreenShape.h"
 #include "progress/SaveParticipants.h"
@@ -22,11 +23,15 @@ class GameArbiter;
 class GridLayoutGroup;
 class PauseMenu;
 class Node;
+class ScreenMaskScript;
 class ScreenFader;
 
 class GameManager : public Singleton<GameManager> {
 public:
     using GameState = ::torvane::GameState;
+    // Numbered tips with a marker and a saved flag (tip 5, the hand-size tip,
+    // shares tip 4's flag).
+    static constexpr int kTipCount = 5;
 
     GameArbiter* GameBoard = nullptr;
     CalloutHost* HudCalloutHost = nullptr;
@@ -64,8 +69,18 @@ public:
     Node* BoostWarningMessagePanel = nullptr;
     std::string screenshotFilename = "screenshot.png";
     std::string pathToImage;
-    // The tutorial's stage messages (term keys), in order.
-    std::vector<std::string> TutorialMessages;
+    // --- tutorial and tips (configured by the screen's builder) ---
+    // For each tutorial stage, the name of its message under "Dialogue/".
+    std::vector<std::string> TutorialStageMessages;
+    // For each tip index (0 to 5), the name of its message under "Dialogue/".
+    std::vector<std::string> TipMessages;
+    ScreenMaskScript* TutorialScreenMask = nullptr;
+    // The banner; its child "TutorialBanner" holds "MessageText" and "AdvanceImage".
+    Node* TutorialBannerPanel = nullptr;
+    // One marker per numbered tip, in tip order (tip 2's sits by the die).
+    std::array<Node*, kTipCount> TipPipObjects{};
+    Node* TutorialFinger = nullptr;
+    Node* TutorialHandArrows = nullptr;
     // Set by the screen's builder: lays the screen out for a shape before the
     // landscape changes apply (the designed layout differs by shape).
     std::function<void(ScreenShape)> LayoutCallback;
@@ -101,20 +116,57 @@ public:
     void PrizeButtonHandler();
     // The pause button: opens the pause menu.
     void PauseButtonHandler();
+
+    // --- the in-game how-to-play overlay ---
+    // Draws the current page into the overlay, closes the pause menu and shows it.
+    void ShowHowToPlayScreen();
+    // Back to the first page, hidden.
+    void HideHowToPlayScreen();
+    void PreviousHowToPlay();
+    void NextHowToPlay();
+    bool HowToPlayShowing() const;
     // Leaves for the scene before this one (the main menu). When there is none
     // to go to, the screen fades back in and the game stays where it was.
     void LoadSceneBefore();
 
-    // --- tutorial and tips (the tutorial fills these in; the game calls them) ---
-    void TutorialStartCheck() {}
-    bool PileBonusTipStartCheck() { return false; }
-    void ZenModeIntroTipStartCheck() {}
-    void DungeonRunIntroTipStartCheck() {}
-    void ShowTipMessage(int) {}
-    void SaveTipCompleted(int) {}
-    void TutorialBannerButtonHandler(bool) {}
-    // A tap on a tip marker; true when a tip opened (and the tap is spent).
-    bool PressTipPip(int) { return false; }
+    // --- tutorial and tips ---
+    // At the end of every game set-up: starts the tutorial in a tutorial game,
+    // else puts the stage past its end and hides the banner.
+    void TutorialStartCheck();
+    // The one-time introductions at set-up; each true when it showed.
+    bool PileBonusTipStartCheck();
+    bool ZenModeIntroTipStartCheck();
+    bool DungeonRunIntroTipStartCheck();
+    // The banner's press (forced: from the game itself, which set-up does not stop).
+    void TutorialBannerButtonHandler(bool pOverrideInitialBlock);
+    void ShowTipMessage(int index);
+    // Marks a numbered tip seen (an index past the flags marks nothing) and saves.
+    void SaveTipCompleted(int index);
+    // A press on tip marker `index`: shows its tip, marks it seen and hides the
+    // marker. True when the marker was up (the press is spent on it).
+    bool PressTipPip(int index);
+    int ActiveTipIndex() const { return _activeTipIndex; }
+    int TutorialStageCount() const { return static_cast<int>(TutorialStageMessages.size()); }
+    bool TutorialBannerShowing() const;
+
+    // --- the game's own music (scene/GameManagerMusic.cpp) ---
+    // The screen's music output plays the game track from the first frame, at
+    // the stored music volume (silent with the sound off), and stops with the
+    // screen. The fades are offered to the screen's events.
+    enum class MusicChangeType : std::int32_t {
+        Migration = 0, Combat = 1, CombatBossBattle = 2, NewGeneration = 3, HeartBeat = 4, Death = 5 };
+    enum class Fade : std::int32_t { In = 0, Out = 1 };
+    // The game track's clip; the app sets it once the sound bank is loaded.
+    static inline ClipId GameTrack = kNoClip;
+    MusicPlayer musicSource;
+    void StartGameMusic();
+    // From the current volume to 1 (in) or 0 (out) over `duration` seconds;
+    // stops this screen's previous fade.
+    SequenceHandle FadeMusic(float duration, Fade fadeDirection);
+    // Out over 0.2 s when playing, then in over `fadeTime`; `mct` chooses nothing.
+    Sequence SwapAudioAndFade(MusicChangeType mct, float fadeTime);
+    void ChangeMusicToTheme(MusicChangeType mct);
+    void SwapMusic(MusicChangeType) {}
 
 protected:
     std::string_view RedundantName() const override { return "GameManager"; }
@@ -136,7 +188,27 @@ private:
     void LoadOrCreateSave();
     void HandleBackKey();
     Node* Hud(std::string_view path) const;
+    // Tutorial and tips.
+    void FindTutorialElements(Node& top);
+    void ApplyTipPips();
+    void ShowBanner(bool value);
+    void SetBannerMessage(const std::string& term);
+    void ShowAdvanceArrow(bool value);
+    void PerformStageActions(int stage);
+    void PointFingerAt(Node* target);
+    void SaveProgress();
+    bool ShowIntroduction(bool& flag, const std::string& text);
+    // An introduction's term, formatted with the theme's accent colour.
+    std::string IntroductionText(const char* term) const;
+    void SendAnalytics(std::string_view event, std::string_view key, int value);
+    std::string Term(const std::string& key) const;
+    std::string DialogueTerm(const std::string& name) const;
+    std::string HowToPlayPage(int page) const;
+    int HowToPlayPageCount() const;
     GridLayoutGroup* BoardGrid() const;
+    void OnScreenResized();
+    Sequence ResettleRoutine();
+    void OrganizeAllCards();
 
     GameState _state = GameState::Initializing;
     Node* _hudCanvas = nullptr;
@@ -146,6 +218,11 @@ private:
     int _backConnection = 0;
     int _resizeConnection = 0;
     SequenceHandle _glint;
+    SequenceHandle _musicFade;
+    SequenceHandle _musicSwap;
+    Sequence FadeMusicRoutine(float duration, Fade fadeDirection);
+    SequenceHandle _resettle;
+    int _activeTipIndex = -1;
 };
 
 }  // namespace torvane

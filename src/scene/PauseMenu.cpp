@@ -1,5 +1,7 @@
 #include "scene/PauseMenu.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
@@ -21,13 +23,35 @@ void PauseMenu::Awake() {
     _fader = GetNode().GetComponentInChildren<Fader>(true);
     _scaler = GetNode().GetComponentInChildren<Scaler>(true);
     _modeText = GetNode().FindDescendant("ModeLabelText");
-    if (Node* buttons = GetNode().FindDescendant("Buttons")) {
-        if (Node* resume = buttons->Find("Resume"))
-            if (auto* b = resume->GetComponent<Button>()) b->Clicked.Connect([this] { OnResumeClicked(); });
-        if (Node* exit = buttons->Find("Exit"))
-            if (auto* b = exit->GetComponent<Button>()) b->Clicked.Connect([this] { OnExitClicked(); });
-    }
+    if (Node* background = GetNode().FindDescendant("PauseMenuBackground"))
+        _buttons = background->GetComponentsInChildren<Button>(true);
+    if (Button* b = Named("Resume")) b->Clicked.Connect([this] { OnResumeClicked(); });
+    if (Button* b = Named("HelpButton")) b->Clicked.Connect([this] { OnHelpClicked(); });
+    if (Button* b = Named("Exit")) b->Clicked.Connect([this] { OnExitClicked(); });
+    if (Button* b = Named("LeaderboardButton")) b->Clicked.Connect([this] { OnLeaderboardClicked(); });
     GetNode().SetActive(false);
+}
+
+Button* PauseMenu::Named(const char* name) const {
+    for (Button* b : _buttons)
+        if (b->GetNode().Name() == name) return b;
+    return nullptr;
+}
+
+void PauseMenu::OnHelpClicked() {
+    // The overlay closes this menu itself before it shows.
+    if (GameManager* gm = GameManager::Instance()) gm->ShowHowToPlayScreen();
+}
+
+void PauseMenu::OnLeaderboardClicked() {
+    if (GameManager* gm = GameManager::Instance()) gm->ShowLeaderboardUI();
+}
+
+void PauseMenu::RememberSelection() {
+    World* world = GetWorld();
+    EventSystem* events = world ? EventSystem::Of(*world) : nullptr;
+    Button* selected = events ? events->Selected() : nullptr;
+    if (selected && std::find(_buttons.begin(), _buttons.end(), selected) != _buttons.end()) _lastSelected = selected;
 }
 
 bool PauseMenu::Open() const { return GetNode().ActiveSelf() && !_closing; }
@@ -43,12 +67,18 @@ void PauseMenu::SetOpen(bool value) {
     World* world = GetWorld();
     if (value) {
         _closing = false;
+        // The leaderboards are offered only where a platform keeps them.
+        if (Button* board = Named("LeaderboardButton"))
+            board->GetNode().SetActive(GameHooks::HasLeaderboards && GameHooks::HasLeaderboards());
         GetNode().SetActive(true);
         OpenChanged.Emit(true);
         if (const GameControl* gc = GameControl::Instance()) ui::SetText(_modeText, gc->GetActiveModeName());
         if (world)
-            if (EventSystem* events = EventSystem::Of(*world))
-                if (Node* resume = GetNode().FindDescendant("Resume")) events->SetSelected(resume->GetComponent<Button>());
+            if (EventSystem* events = EventSystem::Of(*world)) {
+                Button* again = _lastSelected.Get();
+                if (!again || !again->GetNode().ActiveInHierarchy()) again = Named("Resume");
+                events->SetSelected(again);
+            }
         if (world && world->GetClock().TimeScale() == 0) {
             if (_fader) _fader->SetAlpha(1);
         } else {
@@ -59,6 +89,10 @@ void PauseMenu::SetOpen(bool value) {
     }
     const GameManager* gm = GameManager::Instance();
     if (world && gm && gm->State() != GameState::WaitingForPlayer) world->GetClock().SetTimeScale(_savedTimeScale);
+    RememberSelection();
+    // The keyboard goes back to the table: nothing of a closing menu stays chosen.
+    if (EventSystem* events = world ? EventSystem::Of(*world) : nullptr)
+        if (std::find(_buttons.begin(), _buttons.end(), events->Selected()) != _buttons.end()) events->SetSelected(nullptr);
     _closing = true;
     if (!StartSequence(CloseRoutine()).Held()) {
         _closing = false;

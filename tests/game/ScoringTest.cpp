@@ -4,17 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScoreBoards.h"
+
 namespace torvane {
 namespace {
 
-// n ordinary wins as the turn engine counts them.
-ScoreBoard AfterWins(int n, int chain = 1) {
-    ScoreBoard s;
-    s.Chain = chain;
-    s.PointsInHolding = n;
-    s.RunLength = n;
-    return s;
-}
+using testing::AfterWins;
 
 TEST(Scoring, CashInAfterRunsBanksTheChainFormula) {
     // Cashing in adds the hand card to the holding first: S + C x (n + 1) x n.

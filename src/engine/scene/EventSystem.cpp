@@ -1,9 +1,11 @@
 #include "engine/scene/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/scene/Camera.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
@@ -72,6 +74,8 @@ EventSystem* EventSystem::Of(const World& world) {
     if (const auto* d = world.InputHandler.target<Dispatcher>()) return d->system;
     return nullptr;
 }
+
+void EventSystem::Awake() { SetDrawsAfterChildren(true); }
 
 void EventSystem::OnEnable() {
     if (World* w = GetWorld()) w->InputHandler = Dispatcher{this};
@@ -145,6 +149,10 @@ void EventSystem::Handle(const InputEvent& e) {
             pressed_.push_back({e.pointerId, target});
             auto* button = dynamic_cast<Button*>(target);
             SetSelected(button && button->Interactable() ? button : nullptr);
+            if (focusVisible_) {
+                focusVisible_ = false;
+                MarkDirty();
+            }
             if (PointerHandler* h = AsHandler(target)) h->OnPointerDown(data);
             break;
         }
@@ -167,6 +175,10 @@ void EventSystem::Handle(const InputEvent& e) {
             break;
         }
         case InputEvent::Type::KeyDown:
+            if (e.key != Key::Back && e.key != Key::Other && e.key != Key::None && !focusVisible_) {
+                focusVisible_ = true;
+                MarkDirty();
+            }
             switch (e.key) {
                 case Key::Tab:
                     Step(e.shift ? -1 : 1);
@@ -203,8 +215,69 @@ std::vector<Button*> EventSystem::Selectables() const {
     std::vector<Button*> out = w->SceneRoot().GetComponentsInChildren<Button>();
     const std::vector<Button*> overlay = w->PersistentRoot().GetComponentsInChildren<Button>();
     out.insert(out.end(), overlay.begin(), overlay.end());
-    std::erase_if(out, [](Button* b) { return !b->Interactable() || !b->IsActiveAndEnabled(); });
+    std::erase_if(out, [this](Button* b) { return !Navigable(*b); });
     return out;
+}
+
+bool EventSystem::Navigable(const Button& b) const {
+    if (!b.Interactable() || !b.IsActiveAndEnabled()) return false;
+    if (NavigationFilter && !NavigationFilter(b)) return false;
+    return Reachable(b);
+}
+
+// What no tap could reach, a key does not either: a few points spread over
+// the button (a fanned card shows only a strip of itself).
+bool EventSystem::Reachable(const Button& b) const {
+    const auto c = b.GetNode().Rect().WorldCorners();
+    for (float u : {0.5f, 0.15f, 0.85f})
+        for (float v : {0.5f, 0.2f, 0.8f}) {
+            const Vec2 bottom = c[0] + (c[3] - c[0]) * u, top = c[1] + (c[2] - c[1]) * u;
+            const Graphic* hit = Raycast(bottom + (top - bottom) * v);
+            if (hit && NearestHandler(&hit->GetNode()) == &b) return true;
+        }
+    return false;
+}
+
+float EventSystem::FocusRingWidth() const {
+    const World* w = GetWorld();
+    const Vec2 screen = w ? w->ScreenSize() : Vec2{1280, 720};
+    return std::clamp(std::min(screen.x, screen.y) * 0.004f, 2.0f, 8.0f);
+}
+
+// Two bands along each edge of the focused button's quadrilateral (it may be
+// turned, as cards are): the dark one outside, the light one inside it.
+void EventSystem::DrawAfterChildren(DrawList& out) const {
+    const Button* b = selected_.Get();
+    if (!focusVisible_ || !b || !b->IsActiveAndEnabled()) return;
+    auto corners = b->GetNode().Rect().WorldCorners();
+    // A canvas drawn through a moved camera shows its buttons elsewhere.
+    if (const Canvas* canvas = b->GetNode().GetComponentInParent<Canvas>())
+        if (const Camera* cam = canvas->RenderCamera(); cam && cam->IsActiveAndEnabled() && !cam->IsIdentityView())
+            for (Vec2& p : corners) p = cam->WorldToScreen().Apply(p);
+    const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    const float t = FocusRingWidth();
+    auto band = [&](float inner, float outer, Color color) {
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 a = corners[static_cast<std::size_t>(i)], z = corners[static_cast<std::size_t>((i + 1) % 4)];
+            Vec2 along = z - a;
+            const float len = std::sqrt(along.x * along.x + along.y * along.y);
+            if (len <= 0) continue;
+            along = along * (1.0f / len);
+            Vec2 normal{along.y, -along.x};
+            const Vec2 mid = (a + z) * 0.5f - centre;
+            if (normal.x * mid.x + normal.y * mid.y < 0) normal = normal * -1.0f;
+            // Each band runs past the corners so the four meet without notches.
+            const Vec2 a0 = a - along * outer, z0 = z + along * outer;
+            DrawItem item;
+            item.kind = DrawItem::Kind::Solid;
+            item.color = color;
+            item.source = this;
+            item.corners = {a0 + normal * inner, a0 + normal * outer, z0 + normal * outer, z0 + normal * inner};
+            out.Add(item);
+        }
+    };
+    band(t, 2 * t, Color{0.03f, 0.03f, 0.06f, 0.92f});
+    band(0, t, Color{1.0f, 0.98f, 0.9f, 1.0f});
 }
 
 void EventSystem::Step(int delta) {

@@ -7,8 +7,14 @@
 // graphic does (a graphic without a handler simply blocks). Keyboard: one
 // selected button; Tab / Shift+Tab move through the interactable buttons in
 // draw order, the arrows to the nearest one in that direction, Enter and Space
-// press it. The back key is left to World::BackPressed. Put one in each scene
-// (or on the persistent root).
+// press it. Only what a tap could reach takes the focus: a button covered by
+// something else at its centre (a dim behind a menu, a blocker) is skipped, as
+// is one the screen's NavigationFilter turns down. While the focus was last
+// moved by a key, a two-tone ring (dark outside, light inside, so it shows on
+// any colour) is drawn round the focused button over everything in the scene;
+// a pointer press hides it again. The back key is left to World::BackPressed.
+// Put one in each scene (or on the persistent root).
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Button.h"
@@ -28,6 +34,16 @@ public:
     Button* Selected() const { return selected_.Get(); }
     // Null clears the selection.
     void SetSelected(Button* button);
+    // Whether the focus ring shows (the focus was last moved by a key).
+    bool FocusVisible() const { return focusVisible_; }
+    // Whether the keyboard may focus the button now.
+    bool Navigable(const Button& b) const;
+    // Whether a tap somewhere on the button would reach it (nothing covers all of it).
+    bool Reachable(const Button& b) const;
+    // Set by a screen: which of its buttons the keyboard may reach at all.
+    std::function<bool(const Button&)> NavigationFilter;
+    // The ring's thickness in screen pixels for each of its two tones.
+    float FocusRingWidth() const;
 
     // The topmost raycast-target graphic at a world point, or null.
     Graphic* Raycast(Vec2 world) const;
@@ -41,9 +57,11 @@ public:
     void Handle(const InputEvent& e);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    void DrawAfterChildren(DrawList& out) const override;
 
 private:
     struct Pressed {
@@ -59,6 +77,7 @@ private:
     std::vector<ComponentRef<Component>> hovered_;  // deepest first
     std::vector<Pressed> pressed_;
     bool pressedThisFrame_ = false;
+    bool focusVisible_ = false;
 };
 
 }  // namespace torvane

@@ -212,6 +212,16 @@ SdlRenderer::Prepared SdlRenderer::PrepareItem(const DrawItem& item) {
         seenTint_[key] = tint;
         if (auto it = lastTint_.find(key); it != lastTint_.end() && it->second != tint) p.Recolouring = true;
     }
+    if (item.tileSize.x > 0 && item.tileSize.y > 0) p.Hash = Mix(Mix(p.Hash, item.tileSize), item.tileOffset);
+    if (item.clipped) {
+        const Vec2 pts[4] = {ToTarget(item.clip[0]), ToTarget(item.clip[1]), ToTarget(item.clip[2]),
+                             ToTarget(item.clip[3])};
+        const SDL_Rect clip = BoundsOf(pts, 4, size_);
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&p.Bounds, &clip, &inside)) inside = {};
+        p.Bounds = inside;
+        for (const Vec2& c : pts) p.Hash = Mix(p.Hash, c);
+    }
     p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
     for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
     p.Hash = Mix(Mix(p.Hash, item.color), static_cast<std::uint64_t>(p.Moving));
@@ -506,6 +516,15 @@ void SdlRenderer::DrawPass(PixelTarget target) {
 void SdlRenderer::DrawItemNow(const Prepared& p) {
     const DrawItem& item = *p.Item;
     ++stats_.ItemsDrawn;
+    // A clipped item draws only inside its clip (its bounds were cut to it).
+    const PixelRect outer = target_.Clip;
+    if (item.clipped) {
+        target_.Clip = outer.Intersect({p.Bounds.x, p.Bounds.y, p.Bounds.w, p.Bounds.h});
+        if (target_.Clip.Empty()) {
+            target_.Clip = outer;
+            return;
+        }
+    }
     switch (item.kind) {
         case DrawItem::Kind::Solid: DrawSolid(item, FrameOf(item.corners), p); break;
         case DrawItem::Kind::Picture: DrawPicture(item, FrameOf(item.corners), p); break;
@@ -513,6 +532,7 @@ void SdlRenderer::DrawItemNow(const Prepared& p) {
             if (const auto* label = dynamic_cast<const Label*>(item.source)) DrawText(item, *label, p);
             break;
     }
+    target_.Clip = outer;
 }
 
 const SdlRenderer::Finished* SdlRenderer::FindFinished(const std::string& key) { return finished_.Find(key); }
@@ -675,6 +695,10 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
     const int alpha = AlphaByte(item.color.a);
     const std::string tint = White(item.color) ? std::string() : TintKey(item.color);
 
+    if (item.tileSize.x > 0 && item.tileSize.y > 0 && f.AxisAligned) {
+        DrawTiled(item, f);
+        return;
+    }
     if (!Sliced(item)) {
         const auto place = PlacePicture(item, f, p);
         if (!place) return;
@@ -767,6 +791,41 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
         }
     }
     DrawOnFrame(*pixels, key, f, 0, 0, f.W, f.H, alpha, transient);
+}
+
+void SdlRenderer::DrawTiled(const DrawItem& item, const Frame& f) {
+    const int tw = std::max(1, static_cast<int>(std::lround(item.tileSize.x * scale_)));
+    const int th = std::max(1, static_cast<int>(std::lround(item.tileSize.y * scale_)));
+    const Bitmap* raster = pictures_.Get(*item.picture, tw, th);
+    if (!raster || raster->Empty()) return;
+    const Bitmap* tile = raster;
+    if (!White(item.color)) {
+        const std::string key = fmt::format("{}#{}x{}:{}", *item.picture, raster->Width, raster->Height, TintKey(item.color));
+        const Finished* tinted = FindFinished(key);
+        if (!tinted) tinted = &KeepFinished(key, raster->Tinted(item.color), {});
+        tile = &tinted->Pixels;
+    }
+    // Tiles fill the element's rectangle only; a growing offset moves the
+    // grid left and down, as a texture offset does.
+    const PixelRect outer = target_.Clip;
+    target_.Clip = outer.Intersect(EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y));
+    if (!target_.Clip.Empty()) {
+        const int ox = static_cast<int>(std::lround(item.tileOffset.x * static_cast<float>(tile->Width)));
+        const int oy = static_cast<int>(std::lround(item.tileOffset.y * static_cast<float>(tile->Height)));
+        const int left = static_cast<int>(std::floor(f.TopLeft.x)) - ox;
+        const int bottom = static_cast<int>(std::lround(f.TopLeft.y + f.Y.y)) + oy;
+        const PixelRect& c = target_.Clip;
+        auto floorDiv = [](int a, int b) { return a / b - ((a % b != 0) && (a < 0)); };
+        const int firstX = left + floorDiv(c.X - left, tile->Width) * tile->Width;
+        // Rows are counted from the bottom edge, so the offset's shift keeps
+        // the same phase however tall the element is.
+        const int firstY = bottom + floorDiv(c.Y - bottom, tile->Height) * tile->Height;
+        const int alpha = AlphaByte(item.color.a);
+        for (int y = firstY; y < c.Y + c.H; y += tile->Height)
+            for (int x = firstX; x < c.X + c.W; x += tile->Width)
+                Blit(target_, *tile, {0, 0, tile->Width, tile->Height}, x, y, alpha);
+    }
+    target_.Clip = outer;
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepared& p) {

@@ -135,6 +135,8 @@ private:
     void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawText(const DrawItem& item, const Label& label, const Prepared& p);
+    // A repeating picture over an upright frame, cut to the frame.
+    void DrawTiled(const DrawItem& item, const Frame& f);
     // Draws `base` over the local rectangle (x, y, w, h) of the frame (target
     // pixels along its axes): a plain copy when upright, else a turned copy
     // made once and kept under `key`.

@@ -39,7 +39,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
         error = fmt::format("cannot open the window: {}", SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(video->window_, 320, 240);
+    SDL_SetWindowMinimumSize(video->window_, options.MinimumWidth, options.MinimumHeight);
     video->TakeSurface();
     if (!video->Ok()) {
         error = fmt::format("cannot draw into the window: {}", SDL_GetError());

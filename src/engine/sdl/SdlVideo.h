@@ -27,6 +27,10 @@ public:
         bool Fullscreen = false;
         // For tests: the window exists but is never shown.
         bool Hidden = false;
+        // The smallest window the screens' layouts hold together in: 640x360
+        // and 360x640 both fit.
+        int MinimumWidth = 360;
+        int MinimumHeight = 360;
     };
 
     // Closes whatever of SDL is still open; call once, after everything SDL

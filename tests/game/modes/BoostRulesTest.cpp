@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ScoreBoards.h"
+
 #include "game/BoostRules.h"
 
 namespace torvane {
@@ -163,13 +165,7 @@ TEST(BoostRules, OnlyAnOrdinaryWinSetsBoostsOffPhoenixFirst) {
     }
 }
 
-ScoreBoard AfterWins(int n, int chain = 1) {
-    ScoreBoard s;
-    s.Chain = chain;
-    s.PointsInHolding = n;
-    s.RunLength = n;
-    return s;
-}
+using testing::AfterWins;
 
 TEST(BoostRules, GuardianRaisesTheChainTwoForEachGuardianInPlay) {
     struct Row {

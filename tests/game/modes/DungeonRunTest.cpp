@@ -79,7 +79,7 @@ TEST(DungeonRun, EmptyHandRefillDrawsWhatIsLeftAndAlwaysPays) {
         {M::Hardcore, 0, 9, 40, false, 0, 0, 40, TurnStart::GameOver},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.hand << " in hand, " << r.deck << " in deck");
+        SCOPED_TRACE(::testing::Message() << r.hand << " in hand, " << r.deck << " in deck");
         const HandRefill refill = PlanHandRefill(r.mode, r.hand, r.deck, r.points);
         EXPECT_EQ(refill.Applies, r.applies);
         EXPECT_EQ(refill.Draws, r.draws);

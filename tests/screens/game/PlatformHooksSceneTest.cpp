@@ -5,9 +5,11 @@
 
 #include "game/GameHooks.h"
 #include "platform/LocalSteamStore.h"
+#include "platform/PlatformPanel.h"
 #include "platform/PlatformServices.h"
 #include "platform/SteamPlatform.h"
 #include "progress/StatManager.h"
+#include "scene/PauseMenu.h"
 #include "support/GameScreenFixture.h"
 
 namespace torvane::testing {
@@ -24,6 +26,7 @@ struct InstalledHooks {
         GameHooks::CheckAndUpdateLeaderboardScore = nullptr;
         GameHooks::AddGamePlayed = nullptr;
         GameHooks::ShowLeaderboards = nullptr;
+        GameHooks::HasLeaderboards = nullptr;
         GameHooks::Share = nullptr;
         GameControl::CreateAdManager = nullptr;
         GameControl::PlatformIsMobile = nullptr;
@@ -54,9 +57,9 @@ TEST_F(GameScreenTest, GameCompleteCarriesItsSevenKeysInOrder) {
     EXPECT_EQ(std::get<std::int64_t>(e.Values[6].second), Manager().TotalGamesCompleted);
 }
 
-TEST_F(GameScreenTest, AFinishedGameUnlocksItsAchievementsAndPostsTheNewBest) {
-    InstalledHooks hooks;
-    Node& holder = world_.PersistentRoot().CreateChild("SteamPlatform");
+// The desktop store's platform over an in-memory local store, on the persistent root.
+SteamPlatform& DesktopPlatform(World& world, LocalSteamStore*& local) {
+    Node& holder = world.PersistentRoot().CreateChild("SteamPlatform");
     holder.SetActive(false);
     auto& steam = holder.AddComponent<SteamPlatform>();
     LocalSteamStore::Options o;
@@ -65,9 +68,16 @@ TEST_F(GameScreenTest, AFinishedGameUnlocksItsAchievementsAndPostsTheNewBest) {
         o.Achievements.emplace_back(Platform::AchievementName(static_cast<A>(i)));
     for (auto name : SteamPlatform::StatNames()) o.Stats.emplace_back(name);
     auto store = std::make_unique<LocalSteamStore>(o);
-    LocalSteamStore* local = store.get();
+    local = store.get();
     steam.UseClient(std::move(store));
     holder.SetActive(true);
+    return steam;
+}
+
+TEST_F(GameScreenTest, AFinishedGameUnlocksItsAchievementsAndPostsTheNewBest) {
+    InstalledHooks hooks;
+    LocalSteamStore* local = nullptr;
+    SteamPlatform& steam = DesktopPlatform(world_, local);
     ASSERT_EQ(Platform::Instance(), &steam);
 
     StartGame();
@@ -89,6 +99,29 @@ TEST_F(GameScreenTest, AFinishedGameUnlocksItsAchievementsAndPostsTheNewBest) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].Score, Arbiter().Points);
     EXPECT_EQ(StatManager::Instance()->GamesWithoutAdsCount, 0) << "no ad manager here: the count is skipped";
+}
+
+TEST_F(GameScreenTest, ThePauseMenusLeaderboardOpensThePanelAndItsBackKeyLeavesThePauseMenuOpen) {
+    InstalledHooks hooks;
+    LocalSteamStore* local = nullptr;
+    DesktopPlatform(world_, local);
+    StartGame();
+    Tap("PauseButton");
+    PauseMenu& menu = *Find("PauseMenu")->GetComponent<PauseMenu>();
+    ASSERT_TRUE(menu.Open());
+    Frames(10);
+    Tap("LeaderboardButton");
+    Frames(1);
+    PlatformPanel* panel = PlatformPanel::Current(world_);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Shown(), PlatformPanel::Tab::Leaderboards);
+    InputEvent back;
+    back.type = InputEvent::Type::KeyDown;
+    back.key = Key::Back;
+    world_.Dispatch(back);
+    Frames(2);
+    EXPECT_EQ(PlatformPanel::Current(world_), nullptr);
+    EXPECT_TRUE(menu.Open()) << "the back key closed the panel only";
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ protected:
         SdlVideo::Options o;
         o.Width = 320;
         o.Height = 240;
+        // Small windows keep the pixel checks quick; the game's own minimum is larger.
+        o.MinimumWidth = 320;
+        o.MinimumHeight = 240;
         o.Hidden = true;
         video = SdlVideo::Open(o, error);
         if (!video) GTEST_SKIP() << "no window: " << error;
