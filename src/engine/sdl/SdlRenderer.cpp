@@ -655,6 +655,8 @@ void SdlRenderer::PlanRasters() {
     auto plan = [this](Prepared& p, bool veiled) {
         const DrawItem& item = *p.Item;
         if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) return;
+        // A tiled pattern is one small tile, rasterised as it is drawn.
+        if (item.tileSize.x > 0 && item.tileSize.y > 0) return;
         const auto place = PlacePicture(item, FrameOf(item.corners), p);
         if (!place || pictures_.Has(*item.picture, place->RasterW, place->RasterH)) return;
         // In plain view a picture seen for the first time is rasterised as
