@@ -101,6 +101,14 @@ public:
     // applied as ApplyTheme does; then the portrait's scale for the screen.
     int ApplySavedTheme();
 
+    // The story reader's page: story page `page` (0 .. 15) is theme `page`;
+    // a sub-page (the guardian between pages 4 and 5, 9 and 10) takes the
+    // bonus theme's asset with theme id page + 1. An owned page (or a
+    // sub-page) shows its theme as selecting it does; a page not yet owned
+    // shows the locked door in white, without an effect. False, with the look
+    // unchanged, when the definition does not load.
+    bool ShowStoryPage(int page, bool subPage);
+
     // What the table reads.
     TableTheme ToTableTheme() const;
     // Whether the "Background Animation" setting is on (default on).
@@ -132,6 +140,10 @@ Node& BuildThemeManager(Node& parent);
 // (an AnimatedTexture), stretched over `background`. Build it first, under
 // the portrait.
 Node& BuildThemeBackground(Node& background);
+// The whole themed background under `background`, in draw order: the
+// pattern, the landscape filler's hills along the bottom, the portrait, the
+// treasure portrait (a shade the prize machine shows) and the effects' slot.
+void BuildThemeBackdrop(Node& background);
 // Adds a DrawSlot for the theme effects under `background` (after its
 // pictures), so they draw behind the screen's panels.
 void AddThemeEffectsSlot(Node& background);

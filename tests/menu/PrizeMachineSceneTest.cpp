@@ -207,7 +207,8 @@ TEST(PrizeMachine, BeforeTheTutorialTheMachineTellsTheIntroductionLetterByLetter
     EXPECT_TRUE(s.Shown("StoryTextPanel/NextPip"));
     s.m->StorySequence();
     EXPECT_EQ(s.m->_storyStageIndex, 2);
-    for (int i = 0; i < 3; ++i) {
+    // The rest of the lines, then the tap that ends the beat.
+    for (std::size_t i = 2; i <= s.m->Beats.IntroDialogueLines.size(); ++i) {
         s.w.Run(8.0f);
         s.m->StorySequence();
     }
