@@ -134,6 +134,7 @@ void PrizeMachine::ShowScreen() {
         for (auto& n : TreasureMachineObjects) ui::SetVisible(n.Get(), false);
         if (themes) {
             themes->ToggleTreasurePortrait(false);
+            themes->HoldSpecialEffects(false);
             themes->StopAllSpecialEffects();
             themes->SetSpecialEffects();
         }
@@ -184,6 +185,8 @@ void PrizeMachine::ShowAndAnimateGuardian(bool togglePortrait) {
     ThemeManager* themes = ThemeManager::Instance();
     if (themes) {
         if (togglePortrait) themes->ToggleTreasurePortrait(true);
+        // Kept off while the guardian is up, even when the menu refreshes the look.
+        themes->HoldSpecialEffects(true);
         themes->StopAllSpecialEffects();
     }
     if (Node* p = Find("CardRewardParticles"))

@@ -334,7 +334,7 @@ void ThemeManager::RefreshTheme() {
                 if (auto* img = outline->GetComponent<Image>()) img->SetColor(UIAccentColor);
         ToggleTreasurePortrait(false);
     }
-    if (BackgroundAnimationOn())
+    if (BackgroundAnimationOn() && !effectsHeld_)
         SetSpecialEffects();
     else
         StopAllSpecialEffects();
@@ -608,6 +608,8 @@ bool ThemeManager::ShowStoryPage(int page, bool subPage) {
 }
 
 int ThemeManager::ApplySavedTheme() {
+    // A new screen (the table after the guardian's introduction) shows its effect.
+    effectsHeld_ = false;
     const CurrencyManager* cm = CurrencyManager::Instance();
     const int id = ApplyTheme(cm ? cm->ActivePattern : 0);
     AdjustBackgroundScale();

@@ -82,6 +82,10 @@ public:
     // Stops every effect, then plays the current theme's.
     void SetSpecialEffects();
     void StopAllSpecialEffects();
+    // While held (the guardian's screen), refreshing the look starts no
+    // effect; SetSpecialEffects still plays one when asked directly.
+    void HoldSpecialEffects(bool hold) { effectsHeld_ = hold; }
+    bool SpecialEffectsHeld() const { return effectsHeld_; }
     void ToggleBackgroundAnimation();
     void ToggleTreasurePortrait(bool value);
     // Widens the portrait 1.45 times on wide screens (and a few tablet shapes).
@@ -130,6 +134,7 @@ private:
     void PlayEffect(ParticleSystem* p);
     bool InGameScene() const;
     std::vector<ParticleSystem*> AllEffects() const;
+    bool effectsHeld_ = false;
 };
 
 // Builds the manager's node: the effects layer (a canvas drawn through the

@@ -57,8 +57,10 @@ void InstallThemeMenuHooks() {
         if (PrizeMachine* machine = Linked(menu)) machine->ShowScreen();
     };
     MainMenu::LeavingPrizeMachine = [](MainMenu&) {
-        if (ThemeManager* themes = ThemeManager::Instance(); themes && themes->BackgroundAnimationOn())
-            themes->SetSpecialEffects();
+        ThemeManager* themes = ThemeManager::Instance();
+        if (!themes) return;
+        themes->HoldSpecialEffects(false);
+        if (themes->BackgroundAnimationOn()) themes->SetSpecialEffects();
     };
     MainMenu::ShowGuardian = [](MainMenu& menu, bool show) {
         PrizeMachine* machine = Linked(menu);

@@ -4,6 +4,7 @@
 #include "engine/scene/Label.h"
 #include "fx/Fader.h"
 #include "game/UiBits.h"
+#include "engine/scene/ParticleSystem.h"
 #include "menu/PrizeMachine.h"
 #include "menu/support/MenuWorld.h"
 
@@ -66,6 +67,20 @@ struct Machine {
         cm.CalculateUnlockedScrolls();
     }
 };
+
+TEST(PrizeMachine, TheGuardiansScreenKeepsTheThemesEffectOffUntilItIsLeft) {
+    Machine s;
+    s.w.Themes->ApplyTheme(4);
+    ASSERT_TRUE(s.w.Themes->FireEmbersEffect->IsPlaying());
+    s.m->ShowScreen();
+    EXPECT_FALSE(s.w.Themes->FireEmbersEffect->IsPlaying());
+    // The menu's refresh re-applies the chosen theme; the embers stay out.
+    s.w.Themes->RefreshTheme();
+    EXPECT_FALSE(s.w.Themes->FireEmbersEffect->IsPlaying());
+    EXPECT_EQ(s.w.Themes->CardBack, "CardBacks/CardBack_5");
+    s.w.Themes->ApplySavedTheme();
+    EXPECT_TRUE(s.w.Themes->SpecialEffectsHeld() == false);
+}
 
 TEST(PrizeMachine, ALeverPullNeedsAHundredCoins) {
     Machine s;
