@@ -528,7 +528,7 @@ PrizeMachine& BuildPrizeMachine(Node& parent) {
     Node& rewardParticles = Part(panel, "CardRewardParticles", {0.5f, 0.6f}, {0.5f, 0.6f});
     {
         EmitterSettings burst;
-        if (auto e = EmitterSettings::Load(Customizer::Folder() / "effects" / "CardRewardParticles.json")) burst = *e;
+        if (auto e = LoadThemeEffect("CardRewardParticles")) burst = *e;
         burst.playOnEnable = false;
         rewardParticles.AddComponent<ParticleSystem>(burst);
     }

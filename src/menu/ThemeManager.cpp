@@ -125,6 +125,12 @@ void Tint(const ComponentRef<Button>& button, Color c) {
 
 }  // namespace
 
+std::optional<EmitterSettings> LoadThemeEffect(std::string_view name) {
+    auto effect = LoadEffect(name);
+    if (!effect) return std::nullopt;
+    return effect->Emitter;
+}
+
 Node& BuildThemeManager(Node& parent) {
     Node& root = parent.CreateChild("ThemeManager");
     Node& layer = root.CreateChild(kEffectsLayer);

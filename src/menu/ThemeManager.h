@@ -12,10 +12,12 @@
 // that screen's background; a screen without one shows none.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Singleton.h"
 #include "game/TableTheme.h"
 #include "menu/Customizer.h"
@@ -136,6 +138,10 @@ private:
     std::vector<ParticleSystem*> AllEffects() const;
     bool effectsHeld_ = false;
 };
+
+// The emitter of one effect file (assets/themes/effects/<name>.json), read
+// once; nothing (and an error line naming file and line) when it does not load.
+std::optional<EmitterSettings> LoadThemeEffect(std::string_view name);
 
 // Builds the manager's node: the effects layer (a canvas drawn through the
 // screens' DrawSlots) with the nine particle systems and the lantern read from

@@ -102,6 +102,10 @@ TEST(PrizeMachine, ALeverPullNeedsAHundredCoins) {
     // The won theme is on: its card back is the prize picture.
     EXPECT_EQ(s.w.Themes->ThemeID, 1);
     EXPECT_EQ(ui::GetSprite(s.m->GetNode().Find("RewardDetailsPanel/PrizeImage")), "CardBacks/CardBack_2");
+    // The reward's sparkles are the shipped burst, not a stand-in emitter.
+    auto* sparkles = s.m->GetNode().Find("CardRewardParticles")->GetComponent<ParticleSystem>();
+    EXPECT_EQ(sparkles->Settings().sprite, "fx/sparkle");
+    EXPECT_FALSE(sparkles->Settings().looping);
 }
 
 // A known gift: the draw rules hand out ids in order, so the reveal is
