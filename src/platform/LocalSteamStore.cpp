@@ -297,10 +297,11 @@ SteamAPICall LocalSteamStore::UploadLeaderboardScore(SteamLeaderboard board, Lea
     if (b->Runs.size() > MaxRunsPerBoard) b->Runs.resize(MaxRunsPerBoard);
     const bool written = Persist();
     const SteamAPICall call = NextCall();
-    const int rankNew = 1, rankPrevious = previous > 0 ? 1 : 0;
-    Post([this, call, board, score, changed, written, rankNew, rankPrevious] {
+    // The only player on this machine is first on every board they played.
+    const int rankPrevious = previous > 0 ? 1 : 0;
+    Post([this, call, board, score, changed, written, rankPrevious] {
         auto h = uploadHandlers_.extract(call);
-        if (!h.empty()) h.mapped()({written, board, score, changed, rankNew, rankPrevious}, false);
+        if (!h.empty()) h.mapped()({written, board, score, changed, 1, rankPrevious}, false);
     });
     return call;
 }
