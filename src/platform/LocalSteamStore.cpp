@@ -116,7 +116,9 @@ bool LocalSteamStore::Parse(const std::string& text, std::string& why) {
                 why = "board \"" + it.key() + "\" has a run without a score";
                 return false;
             }
-            board.Runs.push_back({run["score"].get<int>(), run.value("date", std::string())});
+            const auto date = run.find("date");
+            board.Runs.push_back({run["score"].get<int>(),
+                                  date != run.end() && date->is_string() ? date->get<std::string>() : std::string()});
         }
         std::stable_sort(board.Runs.begin(), board.Runs.end(), [](const Run& a, const Run& b) { return a.Score > b.Score; });
         if (board.Runs.size() > MaxRunsPerBoard) board.Runs.resize(MaxRunsPerBoard);
