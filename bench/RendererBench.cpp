@@ -72,7 +72,11 @@ public:
         world.Advance(dt);
         world.Update();
         world.Draw(list_);
+        const auto t1 = Clock::now();
         benchmark::DoNotOptimize(renderer_->Render(list_).data());
+        if (std::getenv("TORVANE_BENCH_TRACE"))
+            fprintf(stderr, "frame: update+draw %.2f ms, render %.2f ms\n", std::chrono::duration<double>(t1 - t0).count() * 1e3,
+                    std::chrono::duration<double>(Clock::now() - t1).count() * 1e3);
         world.EndFrame();
         return std::chrono::duration<double>(Clock::now() - t0).count();
     }

@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target torvane
+# The tools the README names are built with the game.
+cmake --build --preset release --target torvane torvane-sim torvane-save
 exec ./build/release/src/torvane "$@"

@@ -5,16 +5,21 @@
 #include <random>
 
 #include "app/GameSceneBuilder.h"
+#include "app/MenuScene.h"
 #include "app/PlatformScreens.h"
-#include "app/TitleScene.h"
+#include "app/ThemeScreens.h"
 #include "engine/core/Log.h"
 #include "engine/services/AssetFolder.h"
 #include "engine/scene/Node.h"
+#include "menu/BootScreen.h"
+#include "menu/MainMenu.h"
 #include "menu/MusicManager.h"
+#include "menu/SettingsMenu.h"
 #include "menu/SoundEffectsController.h"
 #include "platform/PlatformSelector.h"
 #include "platform/PlatformServices.h"
 #include "progress/SaveLoadManager.h"
+#include "scene/GameManager.h"
 
 namespace torvane {
 
@@ -53,7 +58,10 @@ App::App(CommandLineOptions options, fs::path assetDir)
 }
 
 App::~App() {
-    gameMusic_.Stop();
+    MainMenu::Quit = nullptr;
+    MainMenu::StoreLanguage = nullptr;
+    BootScreen::Quit = nullptr;
+    if (SettingsMenu::Store == settings_.get()) SettingsMenu::Store = nullptr;
     // The scene trees go while the services are still there, and nothing
     // they do on the way out reaches a service that is gone.
     world_.ReplaceSceneRoot(nullptr);
@@ -63,24 +71,11 @@ App::~App() {
 }
 
 void App::AddBuiltInScenes() {
-    catalog_.Add("title", SceneManager::Boot, [this](World& world) {
-        auto root = BuildTitleScene(world);
-        if (auto* title = root->GetComponent<TitleScreen>()) {
-            title->BackPressed = [this] {
-                if (Quit) Quit();
-            };
-            // Until the main menu exists, Play goes straight into a game.
-            title->PlayPressed = [this] {
-                if (catalog_.AtIndex(SceneManager::MainMenu))
-                    scenes_->LoadScene(SceneManager::MainMenu);
-                else if (catalog_.AtIndex(SceneManager::Game))
-                    StartMode(GameControl::Instance() ? GameControl::Instance()->Mode : GameControl::GameMode::Hardcore);
-            };
-        }
-        return root;
-    });
+    catalog_.Add("boot", SceneManager::Boot, BuildBootScene);
+    catalog_.Add("menu", SceneManager::MainMenu, BuildMenuScene);
     AddGameScene(catalog_);
     AddPlatformScreens(catalog_);
+    AddThemeScreens(catalog_);
 }
 
 std::string App::UnknownScene() const {
@@ -108,6 +103,14 @@ int App::Init(std::string& error) {
     soundBank_ = std::async(std::launch::async, [] { return SoundBank::Build(); });
     settings_ = std::make_unique<SettingsStore>(files_->ConfigPath(SettingsStore::FileName));
     localization_.Load(assetDir_);
+    // The player's last choice, unless the command line asks for another.
+    if (!options_.Language)
+        if (auto kept = Files::ReadFile(files_->ConfigPath(kLanguageFile)); kept.Ok()) {
+            std::string code = kept.Bytes;
+            std::erase_if(code, [](char c) { return c == '\n' || c == '\r' || c == ' '; });
+            if (!code.empty() && !localization_.SetLanguage(code))
+                Log::Warningf("The kept language '{}' has no texts; using {}", code, localization_.CurrentLanguage());
+        }
     if (options_.Language && !localization_.SetLanguage(*options_.Language)) {
         std::string available;
         for (const auto& code : localization_.Languages()) available += (available.empty() ? "" : ", ") + code;
@@ -133,6 +136,14 @@ int App::Init(std::string& error) {
     s.analytics = analytics_.get();
     s.links = links_.get();
     s.scenes = scenes_.get();
+    SettingsMenu::Store = settings_.get();
+    MainMenu::StoreLanguage = [this](const std::string& code) {
+        const fs::path file = files_->ConfigPath(kLanguageFile);
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        if (auto failed = Files::WriteFileAtomic(file, code + "\n"))
+            Log::Warningf("The language choice could not be kept for the next run: {}", failed.message());
+    };
     return 0;
 }
 
@@ -166,27 +177,8 @@ void App::StartSound() {
     if (!SoundEffectsController::Instance())
         root.CreateChild("SoundEffectsController").AddComponent<SoundEffectsController>(ids.Effects);
     if (!MusicManager::Instance()) root.CreateChild("MusicManager").AddComponent<MusicManager>(ids.MenuMusic);
-    gameMusic_.SetDevice(audio);
-    gameMusic_.SetClip(ids.GameMusic);
-    scenes_->SceneLoaded.Connect([this](int index) { SceneChanged(index); });
-}
-
-void App::SceneChanged(int index) {
-    const SettingsStore* settings = world_.GetServices().settings;
-    const bool soundOn = !settings || settings->GetFloat("Sfx Volume", 1.0f) != 0.0f;
-    const float musicVolume = settings ? settings->GetFloat("Music Volume", MusicManager::DefaultVolume)
-                                       : MusicManager::DefaultVolume;
-    if (index == SceneManager::Game) {
-        // The game screen fades the menu music out itself; its own track starts here.
-        gameMusic_.SetVolume(soundOn ? musicVolume : 0.0f);
-        if (soundOn && musicVolume > 0 && !gameMusic_.IsPlaying()) gameMusic_.Play();
-        return;
-    }
-    gameMusic_.Stop();
-    if (MusicManager* music = MusicManager::Instance(); music && soundOn) {
-        music->InitializeMusic();
-        music->StartMusic();
-    }
+    // The menu starts and quiets its music, the game screen plays its own track.
+    GameManager::GameTrack = ids.GameMusic;
 }
 
 int App::Start(std::string& error) {
@@ -196,6 +188,10 @@ int App::Start(std::string& error) {
         PlatformSelector::ParseTarget(options_.Platform.value_or("steam")).value_or(PlatformSelector::Target::Steam);
     platform_services::Install();
     platform_services::AddTo(world_.PersistentRoot());
+    MainMenu::Quit = [this] {
+        if (Quit) Quit();
+    };
+    BootScreen::Quit = MainMenu::Quit;
     for (const auto& e : catalog_.Entries())
         if (e.Index >= 0 && catalog_.AtIndex(e.Index) == &e) scenes_->Register(e.Index, e.Build, e.Name);
 

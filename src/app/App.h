@@ -25,10 +25,9 @@ class AudioDevice;
 class ScreenCapture;
 class TextMeasurer;
 
-// The screens the app knows, by name, and their places in the scene order.
-// The app adds the title; the menu and game code add "boot", "menu" and
-// "game" at SceneManager::Boot, MainMenu and Game (the latest entry at a
-// place wins it). --scene NAME starts on any of them, --mode on the one at
+// The screens the app knows, by name, and their places in the scene order:
+// "boot", "menu" and "game" at SceneManager::Boot, MainMenu and Game (the
+// latest entry at a place wins it). --scene NAME starts on any of them, --mode on the one at
 // Game.
 class SceneCatalog {
 public:
@@ -91,6 +90,9 @@ public:
     // back key calls it.
     std::function<void()> Quit;
 
+    // The player's language, kept in the config folder between runs.
+    static constexpr const char* kLanguageFile = "language";
+
     // The asset folder: $TORVANE_ASSET_DIR when set, else the installed copy,
     // else the one this build was made from (FindAssetFolder).
     static std::filesystem::path DefaultAssetDir();
@@ -102,7 +104,6 @@ private:
     // The sound bank, the effects controller and the menu music on the
     // persistent root; the game track follows the game scene.
     void StartSound();
-    void SceneChanged(int index);
 
     CommandLineOptions options_;
     std::filesystem::path assetDir_;
@@ -117,7 +118,6 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     // Synthesised on a worker while the window opens.
     std::future<SoundBank> soundBank_;
-    MusicPlayer gameMusic_;
 };
 
 }  // namespace torvane

@@ -25,6 +25,7 @@
 #include "platform/Platform.h"
 #include "progress/CurrencyManager.h"
 #include "scene/GameManager.h"
+#include "scene/TooltipWindow.h"
 
 namespace torvane {
 
@@ -178,6 +179,22 @@ struct DriverCommands {
         return true;
     }
 
+    // The pointer moves there and stays (what it rests on may show a tooltip).
+    static bool Hover(Driver& d, const Args& a, std::string_view, std::string& error) {
+        const auto x = ParseNumber(a[0]), y = ParseNumber(a[1]);
+        const Vec2 screen = d.world_.ScreenSize();
+        if (!x || !y || *x < 0 || *y < 0 || *x >= screen.x || *y >= screen.y) {
+            error = fmt::format("hover: '{} {}' is not a point inside the {}x{} window", a[0], a[1],
+                                static_cast<int>(screen.x), static_cast<int>(screen.y));
+            return false;
+        }
+        const InputEvent events[] = {{InputEvent::Type::PointerMove, Vec2{*x, screen.y - *y}}};
+        d.Input(events);
+        // The popup settles its place a frame after it opens.
+        d.Advance(2 * Driver::kStep);
+        return true;
+    }
+
     static bool PressKey(Driver& d, const Args& a, std::string_view, std::string& error) {
         for (const auto& k : kKeys) {
             if (k.Name != a[0]) continue;
@@ -270,6 +287,7 @@ struct DriverCommands {
         {"tap-name", "tap-name NAME", -1,
          [](Driver& d, const Args&, std::string_view rest, std::string& e) { return Tap(d, true, rest, e); }},
         {"click", "click X Y", 2, Click},
+        {"hover", "hover X Y", 2, Hover},
         {"key", "key NAME", -1,
          [](Driver& d, const Args&, std::string_view rest, std::string& e) { return PressKey(d, {rest}, rest, e); }},
         {"resize", "resize WxH", 1, Resize},
@@ -324,6 +342,21 @@ int Driver::Run(std::istream& script) {
         }
     }
     return 0;
+}
+
+void Driver::Begin() {
+    SceneManager* scenes = world_.GetServices().scenes;
+    bool loaded = true;
+    const int connection = scenes ? scenes->SceneLoaded.Connect([&loaded](int) { loaded = true; }) : 0;
+    // A scene installed at the end of a frame starts in the next one.
+    for (int i = 0; i < 10 && (loaded || (scenes && scenes->HasPending())); ++i) {
+        loaded = false;
+        surface_.Frame(world_, kStep, {}, true);
+    }
+    if (scenes) scenes->SceneLoaded.Disconnect(connection);
+    // And through the first screen's change, so its buttons are there.
+    for (float spent = 0; Busy() && spent < 5; spent += kStep) surface_.Frame(world_, kStep, {}, false);
+    surface_.Frame(world_, kStep, {}, true);
 }
 
 void Driver::Advance(float seconds) {
@@ -420,6 +453,8 @@ nlohmann::json Driver::Dump() const {
     const Localization* loc = world_.GetServices().localization;
     j["language"] = OrNull(loc != nullptr, loc ? loc->CurrentLanguage() : "");
     j["panels"] = Panels();
+    const std::string* tooltip = TooltipWindow::Shown();
+    j["tooltip"] = tooltip ? json(*tooltip) : json(nullptr);
     j["achievements"] = UnlockedAchievements();
     const Vec2 screen = world_.ScreenSize();
     j["window"] = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
@@ -450,6 +485,10 @@ std::string Driver::Fingerprint() const {
 
 bool Driver::Busy() const {
     if (const SceneManager* scenes = world_.GetServices().scenes; scenes && scenes->HasPending()) return true;
+    if (const MainMenu* menu = MainMenu::Instance(); menu && menu->GetMenuState() == MainMenu::MenuState::Transitioning)
+        return true;
+    if (const GameManager* gm = GameManager::Instance(); gm && gm->GameBoard && !gm->GameBoard->CardsDoneMoving())
+        return true;
     for (const auto& check : BusyChecks)
         if (check(const_cast<World&>(world_))) return true;
     return false;

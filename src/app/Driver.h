@@ -7,11 +7,13 @@
 //   tap TEXT        press the one visible, enabled button reading TEXT
 //   tap-name NAME   press the one visible, enabled button of that element name
 //   click X Y       pointer press and release at window pixel X, Y (top left)
+//   hover X Y       the pointer moves to window pixel X, Y and stays there
 //   key NAME        a key by its SDL name: Escape, Return, Space, Tab, Up, ...
 //   resize WxH      the window's (or the headless screen's) new size
 //   wait SECONDS    game time in fixed steps, as fast as the machine goes
 //   settle          steps until nothing moves any more (at most 30 s)
 //   dump            one JSON line of the screen's state and pressable elements
+//                   ("tooltip": the text of the tooltip shown, or null)
 //   shot FILE.png   the window as a PNG (not under --headless)
 //   quit            ends the drive; also: blank lines and "# comments"
 //
@@ -105,6 +107,9 @@ public:
     // add their own (a menu transition, cards in flight).
     static inline std::vector<std::function<bool(World&)>> BusyChecks;
 
+    // Steps until the first screen is up (boot hands over to the menu in its
+    // first frames), so a script starts where a player does.
+    void Begin();
     // Frames of kStep; the last one is presented.
     void Advance(float seconds);
     // One presented frame with this input.

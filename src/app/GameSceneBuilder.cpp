@@ -27,6 +27,7 @@
 #include "game/ScreenShape.h"
 #include "game/UiBits.h"
 #include "engine/services/Localization.h"
+#include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
@@ -248,8 +249,9 @@ void LayOut(const Refs& r, ScreenShape shape) {
     const float handBottom = wide ? 25 : 40;
     const float handTop = wide ? 225 : 40 + s.card.y + 60;
     const float rowMiddle = phone ? handTop + 30 + s.card.y * 0.5f : (handBottom + handTop) * 0.5f;
-    const float boardBottom = wide ? 250 : phone ? handTop + s.card.y + 100 * fit : handTop + 30;
-    const float boardTop = wide ? -130 : phone ? -600 : -430;
+    const float boardBottom = wide ? 232 : phone ? handTop + s.card.y + 100 * fit : handTop + 30;
+    // Landscape keeps a band above the board for the banners.
+    const float boardTop = wide ? -200 : phone ? -600 : -430;
     if (Node* n = r.boardArea.Get()) Anchor(*n, {0, 0}, {1, 1}, {0, boardBottom}, {0, boardTop});
     if (Node* n = r.board.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     if (Node* n = r.deck.Get()) {
@@ -295,7 +297,7 @@ void LayOut(const Refs& r, ScreenShape shape) {
     if (Node* n = r.tutorialBanner.Get()) {
         // Landscape: across the top of the middle column (GameManager then
         // narrows it); elsewhere across the top of the board.
-        if (wide) Anchor(*n, {0, 0.76f}, {1, 0.985f});
+        if (wide) Anchor(*n, {0, 0.818f}, {1, 0.992f});
         else Anchor(*n, {0, 1}, {1, 1}, {40, phone ? -640.0f : -460.0f}, {-40, phone ? -300.0f : -200.0f});
         FitText(n->FindDescendant("MessageText"), wide ? 100 : 96);
     }
@@ -331,6 +333,10 @@ void LayOut(const Refs& r, ScreenShape shape) {
     if (shape == ScreenShape::Designed)
         if (auto* arbiter = r.arbiter ? r.arbiter->GetComponent<GameArbiter>() : nullptr)
             for (FlipCard* card : arbiter->Cards) card->GetNode().Rect().SetSizeDelta(s.card);
+    // The piles fan downwards: the grid leaves them room below its last row.
+    if (Node* board = r.board.Get())
+        if (Node* grid = board->Find("BoardGrid"))
+            if (auto* g = grid->GetComponent<GridLayoutGroup>()) g->SetPadding({0, 0, 0, -8 * s.pileFan});
     if (shape == ScreenShape::Designed)
         if (Node* board = r.board.Get())
             if (Node* grid = board->Find("BoardGrid"))
@@ -496,6 +502,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Child(*root, "GameControl").AddComponent<GameControl>();
     Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
     Child(*root, "StatManager").AddComponent<StatManager>();
+    BuildThemeManager(*root);
 
     Node& cameraNode = Child(*root, "GUI Camera");
     cameraNode.Rect().Place({0.5f, 0.5f}, {1, 1});
@@ -513,10 +520,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     // Background: the theme's portrait behind a shade.
     Node& background = Child(hud, "Background");
     Anchor(background, {0, 0}, {1, 1});
-    Node& pattern = Child(background, "Pattern");
-    Anchor(pattern, {0, 0}, {1, 1});
-    AddImage(pattern, "Customizers/Pattern_1", Color{1, 1, 1, 0.25f});
-    pattern.SetActive(false);
+    BuildThemeBackground(background);
     Node& portrait = Child(background, "Portrait");
     Anchor(portrait, {0, 0}, {1, 1});
     Node& surface = Child(portrait, "Surface");
@@ -530,6 +534,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& shade = Child(background, "Shade");
     Anchor(shade, {0, 0}, {1, 1});
     AddImage(shade, "", kShade);
+    AddThemeEffectsSlot(background);
 
     // --- the table ---
     Node& boardArea = Child(hud, "BoardArea");
@@ -798,7 +803,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Anchor(prizeLabel, {0.08f, 0.12f}, {0.92f, 0.88f});
     AddLabel(prizeLabel, TermOr(world, "Prize Machine"), 56, kInk);
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
-    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f});
+    AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
@@ -885,9 +890,11 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     tooltipLabel.SetFontSize(36);
     tooltip.AddComponent<TooltipWindow>();
 
+    // The screen opens on the table's own colour and the table fades in
+    // out of it; its pictures are rasterised while the veil is still up.
     Node& fader = Child(hud, "ScreenFader");
     Anchor(fader, {0, 0}, {1, 1});
-    AddImage(fader, "", Color::White());
+    AddImage(fader, "", kTableClear);
     fader.AddComponent<ScreenFader>();
 
     // --- controllers ---

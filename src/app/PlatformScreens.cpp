@@ -1,9 +1,9 @@
-// The platform's own panels as screens of their own, over the title: for
+// The platform's own panels as screens of their own, over the menu: for
 // screenshots and for looking at them without playing up to them. Each opens
 // on the first frame with the figures of the player's own data folder.
 #include "app/App.h"
 #include "app/PlatformScreens.h"
-#include "app/TitleScene.h"
+#include "app/MenuScene.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "game/GameControl.h"
@@ -28,7 +28,7 @@ private:
 
 SceneManager::Builder Over(std::function<void(World&)> open) {
     return [open](World& world) {
-        auto root = BuildTitleScene(world);
+        auto root = BuildMenuScene(world);
         World* w = &world;
         root->CreateChild("Opener").AddComponent<OpensOnFirstFrame>([open, w] { open(*w); });
         return root;
@@ -49,7 +49,7 @@ void AddPlatformScreens(SceneCatalog& catalog) {
                     if (Platform* p = Platform::Instance()) p->ShowLeaderboards();
                 }));
     catalog.Add("video", -1, Over([](World& world) {
-                    // The ad manager comes with GameControl, which the title does not make.
+                    // The ad manager comes with GameControl; make one when nothing has yet.
                     if (!GameControl::Instance()) world.PersistentRoot().CreateChild("GameControl").AddComponent<GameControl>();
                     if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd();
                 }));

@@ -83,8 +83,7 @@ int Drive(torvane::App& app, torvane::DriveSurface& surface, const std::filesyst
     Driver driver(app.GetWorld(), surface, std::cout, std::cerr);
     app.Quit = [&driver] { driver.Stop(); };
     if (window) SDL_AddEventWatch(StopOnQuit, &driver);
-    // The first frame, so the script starts on a screen that is up and drawn.
-    surface.Frame(app.GetWorld(), Driver::kStep, {}, true);
+    driver.Begin();
     const int code = driver.Run(script == "-" ? std::cin : file);
     if (window) SDL_DelEventWatch(StopOnQuit, &driver);
     return code;

@@ -99,6 +99,30 @@ public:
     // Starts a new Dungeon Run: running total 0, floor 1, nothing carried.
     void ResetPersistentAndDungeonValues();
 
+    // --- the paged readers: how-to-play, credits and the story (both scenes
+    // share the pages, so they live here; defined beside the menu, in
+    // menu/Pages.cpp). Next after the last page is page 0 and back again. ---
+    std::string GetHowToPlayString();
+    int GetHowToPlayPageNumber() const { return HowToPlayPageNumber; }
+    std::string GetHowToPlayPageNavigationString() const;
+    void GoToNextPageHowToPlay();
+    void GoToPreviousPageHowToPlay();
+    std::string GetCreditsString();
+    int GetCreditsPageNumber() const { return CreditsPageNumber; }
+    std::string GetCreditsPageNavigationString() const;
+    void GoToNextPageCredits();
+    void GoToPreviousPageCredits();
+    // Re-skins the table for the story page (ChangeReaderBackground).
+    void GetStoryViewPage() { ChangeReaderBackground(); }
+    void ChangeReaderBackground();
+    int GetStoryViewPageNumber() const { return StoryViewPageNumber; }
+    std::string GetStoryViewPageNavigationString() const;
+    // With the page's theme owned, pages 4 and 9 open their sub-page first.
+    void GoToNextPageStoryView();
+    void GoToPreviousPageStoryView();
+    // The theme layer's re-skin for a story page: (page, sub-page, owned).
+    static inline std::function<void(int page, bool subPage, bool owned)> ApplyReaderTheme;
+
 protected:
     void AwakeSingleton() override;
 };

@@ -20,11 +20,14 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Singleton.h"
+#include "engine/services/Analytics.h"
 
 namespace torvane {
 
 class Fader;
+class Localization;
 class ScreenFader;
 class SettingsMenu;
 
@@ -56,8 +59,13 @@ public:
     static constexpr int kGiftCost = 100;
     static constexpr int kTimedRewardCoins = 150;
     static constexpr int kFirstStartCoins = 100;
+    static constexpr float kRefreshInterval = 10.0f;
+    // The story reader's screenshot, in the data folder.
+    static constexpr const char* kStoryShotFile = "screenshot.png";
 
     // --- panels (found by name when the controller wakes) ---
+    // menuTitleTapArea: the whole title screen as one button ("tap to begin").
+    NodeRef menuTitleTapArea;
     NodeRef menuBackButton, menuTitleGroup, menuTitleContrastAura, menuSubTitleGroup, menuMainButtonGroup;
     NodeRef menuSettingsGroup, menuCreditsGroup, menuHeaderPanel, menuLanguagesPanel, menuHowToPlayPanel;
     NodeRef menuGameModesPanel, menuCollectionPanel, menuPrizeMachinePanel, menuMessagePanel, menuBoostSelectPanel;
@@ -66,6 +74,7 @@ public:
     NodeRef loadingText, CoinsText, BoostDescriptionText;
     std::array<Node*, 3> BoostButtons{};
     std::vector<NodeRef> TreasureMachineObjects;
+    SettingsMenu* SettingsPanel = nullptr;
 
     // Story state (the prize machine and the reader use it).
     std::vector<std::string> IntroDialogueLines, EndOfAct1DialogueLines, EndOfAct2DialogueLines,
@@ -119,14 +128,15 @@ public:
     void SetPrizeButtonAppearance();
     void LeaderboardButtonHandler();
     void AchievementsButtonHandler();
+    // Shows the error panel when a platform is active and not signed in.
+    void ErrorDetectionPlatformFeature();
     void ShowErrorMessage();
     void HideErrorMessage();
     void MainMenuButtonClickedSFX();
     void MainMenuButtonClickedSFX2();
     // Opens an outside link unless a transition runs.
     void OpenUrl(const std::string& url);
-    // The links named by the build's settings ("store", "chat", "website", "other-game").
-    void OpenLink(const std::string& which);
+
     void MoreButtonHandler();
     void GoToCustomAd();
 
@@ -148,23 +158,58 @@ public:
 
     // --- settings screen ---
     void SoundToggleHandler();
-    void MessyPilesToggleHandler();
-    void BackgroundAnimationToggleHandler();
-    void NightModeToggleHandler();
-    void CameraEffectsToggleHandler();
+    void MessyPilesSettingHandler();
+    void BackgroundAnimationSettingHandler();
+    void NightModeSettingHandler();
+    void CameraEffectsSettingHandler();
     void ResetTutorialHandler();
     void ChangeWindowedSetting();
-    void ChooseResolution(int index);
+    // Fills the resolution list from the display's modes.
+    void PopulateResolutionChoices();
+    void ToggleResolutionList();
+    // Puts the window at CachedResolutionChoices[index].
+    void OnResolutionOptionSelected(int index);
+    // The language becomes current only if the texts have it.
     void ChangeGameLanguage(const std::string& code);
-    // Redraws every label of the menu in the current language.
+    void RefreshHeaderText();
+    // Redraws the menu's computed labels in the current language (the fixed
+    // ones follow by themselves).
     void RefreshTexts();
     void RefreshSettingsButtons();
+    void SetSoundToggleButtonAppearance();
+    void SetMessyPilesButtonAppearance();
+    void SetBackgroundAnimationButtonAppearance();
+    void SetNightModeButtonAppearance();
+    void SetCameraEffectsButtonAppearance();
+    void SetWindowedToggleButtonAppearance();
 
-    // Hooks the theme and story layers fill in (each may stay empty).
+    // What quitting means (the app sets it).
+    static inline std::function<void()> Quit;
+    // Hooks the theme, prize and platform layers fill in; each may stay empty.
     static inline std::function<void(MainMenu&)> ShowPrizeMachine;
+    static inline std::function<void(MainMenu&)> LeavingPrizeMachine;
     static inline std::function<void(MainMenu&)> ShowCollection;
-    static inline std::function<void(int page, bool subPage)> ShowReaderPage;
+    // Redraws the collection's buttons from the wallet (RefreshUI).
+    static inline std::function<void(MainMenu&)> RefreshCollection;
     static inline std::function<void(MainMenu&, bool show)> ShowGuardian;
+    static inline std::function<void()> ShowAchievements;
+    static inline std::function<void()> ToggleBackgroundAnimation;
+    // The theme the table wears now (ThemeManager's ThemeID); 0 without one.
+    static inline std::function<int()> CurrentThemeId;
+    // Keeps the player's language for the next run (the app sets it).
+    static inline std::function<void(const std::string&)> StoreLanguage;
+    // Null when no platform is active.
+    static inline std::function<bool()> PlatformSignedIn;
+    // Whether screen changes to the story and the prize machine go through
+    // white (the theme layer turns it on with its re-skinning).
+    static inline bool FullScreenFades = false;
+    // The term of a theme's story page ("Dialogue/StoryText" + id + 1).
+    static std::string StoryTextKey(int themeId);
+    // The story lines: (term key) lists of the four beats.
+    static void LoadDialogueLines(MainMenu& menu);
+
+    // The first visit of a run opens on the title; tests start a fresh run.
+    static void ResetTitleForTests();
 
 protected:
     std::string_view RedundantName() const override { return "MainMenu"; }
@@ -179,7 +224,7 @@ private:
     Sequence RefreshRoutine();
     Sequence CountUpRoutine();
     Sequence PlayRoutine();
-    Sequence LoadProgressRoutine(std::shared_ptr<const void> operation);
+    Sequence LoadProgressRoutine(std::shared_ptr<const SceneManager::LoadOperation> operation);
     Sequence CaptureRoutine();
     void StartUpLoad();
     void HideEveryPanel();
@@ -188,7 +233,11 @@ private:
     void DrawModeButtons();
     void ApplyLockedCollectionLook();
     void HandleBackKey();
+    void FocusFirstButton();
+    void BuildStoryScreen();
     std::string Term(std::string_view key) const;
+    std::string Format(std::string_view key, int value) const;
+    void Analytics(std::string_view name, AnalyticsValues values) const;
     Node* Find(std::string_view path) const;
     bool Transitioning() const { return _menuState == MenuState::Transitioning; }
 
@@ -201,6 +250,7 @@ private:
     SequenceHandle _play;
     int _backConnection = 0;
     int _languageConnection = 0;
+    Localization* _language = nullptr;
 };
 
 }  // namespace torvane

@@ -47,6 +47,10 @@ public:
     // A timer of 0 or less jumps straight to the end.
     Sequence FadeAudio(float timer, Fade fadeType);
 
+    // Ends every running fade where it is (the sound switch sets the volume
+    // itself and must not be undone by a fade in).
+    void StopFades() { StopAllSequences(); }
+
     // Swaps the looping track (it starts over).
     void SetTrack(ClipId track);
     bool Initialized() const { return _initialized; }

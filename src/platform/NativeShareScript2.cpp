@@ -29,6 +29,7 @@ Sequence NativeShareScript2::ShareScreenshot() {
     co_await WaitRealtime(0.3f);
 
     if (!bridge_) bridge_ = std::make_unique<DesktopShareBridge>(*world);
+    namespace kit = panel_kit;
     const kit::Texts texts{world};
     bridge_->StartChooser(ShareIntent::For(destination, texts.Term("Share Challenge"), texts.Term("Share Title")));
     co_await WaitRealtime(1.0f);

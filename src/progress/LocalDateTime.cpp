@@ -108,12 +108,13 @@ std::optional<LocalDateTime> ParseDate(std::string_view text) {
     const chr::year_month_day ymd{chr::year{year}, chr::month{static_cast<unsigned>(month)},
                                   chr::day{static_cast<unsigned>(day)}};
     if (!ymd.ok()) return std::nullopt;
-    const LocalDateTime wall = LocalDateTime{chr::local_days{ymd}} + chr::hours{hour} + chr::minutes{minute} +
-                               chr::seconds{second_};
+    const LocalDateTime wall =
+        LocalDateTime{chr::local_days{ymd}} + chr::hours{hour} + chr::minutes{minute} + chr::seconds{second_};
     if (!offset) return wall;
     // A moment with its own offset is shown in this machine's local time.
     const chr::sys_time<chr::microseconds> utc{wall.time_since_epoch() - *offset};
-    const LocalDateTime local = ProgressClock::ToLocal(chr::time_point_cast<chr::system_clock::duration>(utc));
+    const LocalDateTime local =
+        ProgressClock::ToLocal(chr::time_point_cast<chr::system_clock::duration>(utc));
     const auto year_ = chr::year_month_day{chr::floor<chr::days>(local)}.year();
     if (year_ < chr::year{1} || year_ > chr::year{9999}) return std::nullopt;
     return local;

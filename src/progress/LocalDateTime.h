@@ -7,9 +7,10 @@
 // US general form a player's older file may hold (one-digit month, day and
 // hour, an optional " AM"/" PM", seconds left out), and the other common
 // forms a machine set to another culture writes: "24.12.2026 08:54:26" (or
-// with dashes), "24/12/2026 08:54:26" (when the first number cannot be a month), and ISO 8601
-// ("2026-12-24T08:54:26", a fraction dropped; with "Z" or an offset it is
-// turned into local time). It always reads what FormatDate writes.
+// with dashes), "24/12/2026 08:54:26" (when the first number cannot be a
+// month), and ISO 8601 ("2026-12-24T08:54:26", a fraction dropped; with "Z"
+// or an offset it is turned into local time). A save is not lost because the
+// machine's date format changed. It always reads what FormatDate writes.
 #include <chrono>
 #include <functional>
 #include <optional>

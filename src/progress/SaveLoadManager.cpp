@@ -80,7 +80,8 @@ void SaveLoadManager::RemoveStaleTemporaries() {
     for (const Files::Temporary& temp : Files::StaleTemporaries(DataFolder())) {
         if (!std::regex_match(temp.Target, slotFile)) continue;
         if (auto ec = Files::Delete(temp.Path))
-            Log::Warning(fmt::format("Stale temporary save {} not removed: {}", temp.Path.string(), ec.message()));
+            Log::Warning(
+                fmt::format("Stale temporary save {} not removed: {}", temp.Path.string(), ec.message()));
         else
             Log::Info("Removed a stale temporary save: " + temp.Path.string());
     }

@@ -59,7 +59,8 @@ void ShowNotice(Node& parent, std::string text) {
 
 bool DamagedSaveNotice::KeepAsideAndTell(Component& screen, int slotIndex) {
     World* world = screen.GetWorld();
-    if (!world || CameThroughEarlierScreen(*world) || !SaveLoadManager::IsSlotDamaged(slotIndex)) return false;
+    if (!world || CameThroughEarlierScreen(*world) || !SaveLoadManager::IsSlotDamaged(slotIndex))
+        return false;
 
     const std::string slot = SaveLoadManager::SaveSlotPath(slotIndex);
     const std::string aside = SaveLoadManager::KeepDamagedFileAside(slotIndex);
@@ -73,7 +74,8 @@ bool DamagedSaveNotice::KeepAsideAndTell(Component& screen, int slotIndex) {
         return false;
     }
     Log::Warning("The save could not be read; it is kept as " + aside + " and this game starts afresh");
-    ShowNotice(*HudOf(screen), texts.Format("Damaged Save Kept Aside", std::filesystem::path(aside).filename().string()));
+    ShowNotice(*HudOf(screen),
+               texts.Format("Damaged Save Kept Aside", std::filesystem::path(aside).filename().string()));
     // Dealt with here: nothing is left for a menu to report.
     if (GameControl* control = GameControl::Instance()) control->GameLoadFailed = false;
     return true;

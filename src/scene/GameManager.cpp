@@ -29,6 +29,7 @@
 #include "game/GameSounds.h"
 #include "game/ScreenShape.h"
 #include "game/TableTheme.h"
+#include "menu/ThemeManager.h"
 #include "game/UiBits.h"
 #include "menu/MusicManager.h"
 #include "menu/SoundEffectsController.h"
@@ -91,6 +92,7 @@ void GameManager::AwakeSingleton() {
 
     if (MusicManager* music = MusicManager::Instance())
         if (!settings || settings->GetFloat("Sfx Volume", 1.0f) != 0.0f) music->QuietMusic();
+    StartGameMusic();
 }
 
 void GameManager::OnEnable() {
@@ -177,6 +179,7 @@ void GameManager::Start() {
     ui::SetVisible(TutorialBannerPanel, false);
     ui::SetVisible(TutorialHandArrows, false);
     LoadOrCreateSave();
+    if (ThemeManager* themes = ThemeManager::Instance()) themes->ApplySavedTheme();
     ApplyTipPips();
     RefreshGUI();
 }

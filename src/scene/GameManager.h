@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Singleton.h"
+#include "engine/services/Audio.h"
 #include "game/GameState.h"
 #include "game/ScreenShape.h"
 #include "progress/SaveParticipants.h"
@@ -148,6 +149,25 @@ public:
     int TutorialStageCount() const { return static_cast<int>(TutorialStageMessages.size()); }
     bool TutorialBannerShowing() const;
 
+    // --- the game's own music (scene/GameManagerMusic.cpp) ---
+    // The screen's music output plays the game track from the first frame, at
+    // the stored music volume (silent with the sound off), and stops with the
+    // screen. The fades are offered to the screen's events.
+    enum class MusicChangeType : std::int32_t {
+        Migration = 0, Combat = 1, CombatBossBattle = 2, NewGeneration = 3, HeartBeat = 4, Death = 5 };
+    enum class Fade : std::int32_t { In = 0, Out = 1 };
+    // The game track's clip; the app sets it once the sound bank is loaded.
+    static inline ClipId GameTrack = kNoClip;
+    MusicPlayer musicSource;
+    void StartGameMusic();
+    // From the current volume to 1 (in) or 0 (out) over `duration` seconds;
+    // stops this screen's previous fade.
+    SequenceHandle FadeMusic(float duration, Fade fadeDirection);
+    // Out over 0.2 s when playing, then in over `fadeTime`; `mct` chooses nothing.
+    Sequence SwapAudioAndFade(MusicChangeType mct, float fadeTime);
+    void ChangeMusicToTheme(MusicChangeType mct);
+    void SwapMusic(MusicChangeType) {}
+
 protected:
     std::string_view RedundantName() const override { return "GameManager"; }
     bool Persistent() const override { return false; }
@@ -198,6 +218,9 @@ private:
     int _backConnection = 0;
     int _resizeConnection = 0;
     SequenceHandle _glint;
+    SequenceHandle _musicFade;
+    SequenceHandle _musicSwap;
+    Sequence FadeMusicRoutine(float duration, Fade fadeDirection);
     SequenceHandle _resettle;
     int _activeTipIndex = -1;
 };

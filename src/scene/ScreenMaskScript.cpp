@@ -1,5 +1,7 @@
 #include "scene/ScreenMaskScript.h"
 
+#include <algorithm>
+
 #include "engine/scene/Image.h"
 
 namespace torvane {
@@ -67,19 +69,24 @@ void ScreenMaskScript::Cover(MaskPiece mp, Node* target, float pad) {
 
 void ScreenMaskScript::Refresh() {
     const bool on = Spotlighting();
-    for (Piece& p : _pieces) {
-        if (!p.node) continue;
-        p.node->SetActive(on && p.shown);
-        if (on && p.shown) Fit(p);
-    }
+    for (Piece& p : _pieces) Place(p, on);
     SetWantsLateUpdate(on);
 }
 
-// The covered parts move with the layout (a resize, the hand growing): the
-// shades follow them while they show.
+// The covered parts move with the layout (a resize, the hand growing) and come
+// and go (the push / cash-in panel): the shades follow them while they show.
 void ScreenMaskScript::LateUpdate() {
-    for (Piece& p : _pieces)
-        if (p.node && p.node->ActiveSelf()) Fit(p);
+    const bool on = Spotlighting();
+    for (Piece& p : _pieces) Place(p, on);
+}
+
+// A shade covers only a part that is on screen.
+void ScreenMaskScript::Place(Piece& p, bool on) {
+    if (!p.node) return;
+    const Node* target = p.target.Get();
+    const bool show = on && p.shown && (!target || target->ActiveInHierarchy());
+    if (p.node->ActiveSelf() != show) p.node->SetActive(show);
+    if (show) Fit(p);
 }
 
 void ScreenMaskScript::Fit(Piece& p) {

@@ -53,6 +53,7 @@ private:
     const Piece* Find(MaskPiece mp) const;
     void Refresh();
     void Fit(Piece& p);
+    void Place(Piece& p, bool on);
 
     Image* _invisibleClickBlocker = nullptr;
     // Hand, Deck, Pile1, Bottom.

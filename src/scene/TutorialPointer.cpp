@@ -24,8 +24,14 @@ void TutorialPointer::LateUpdate() {
     const Vec2 scale = parent->Rect().LossyScale();
     // A slow bob of a few pixels: enough to catch the eye, never enough to hide the card.
     const float bob = 10.0f * (0.5f + 0.5f * std::sin(static_cast<float>(world->GetClock().UnscaledTime()) * 5.0f));
-    const Vec2 offset{(Offset.x + bob * 0.6f) * scale.x, (Offset.y - bob) * scale.y};
-    GetNode().Rect().SetPosition({centre + offset, GetNode().Rect().Position().z});
+    // Low on the screen (the hand) the finger hangs down from above, so it
+    // never leaves the window; higher up it reaches up from below.
+    const bool low = centre.y < world->ScreenSize().y * 0.5f;
+    const float flip = low ? -1.0f : 1.0f;
+    const Vec2 offset{(Offset.x + bob * 0.6f) * scale.x, (Offset.y - bob) * flip * scale.y};
+    RectTransform& rt = GetNode().Rect();
+    if (rt.LocalScale().y != flip) rt.SetLocalScale({1, flip, 1});
+    rt.SetPosition({centre + offset, rt.Position().z});
 }
 
 }  // namespace torvane

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial's pointing finger: sits on the element it points at (a hand
 // card, a pile's top card) and bobs gently towards it, following it as cards
-// move or the window changes. Lives on the "TutorialFinger" element; the
+// move or the window changes. The picture's fingertip is at the node's pivot. Lives on the "TutorialFinger" element; the
 // tutorial stages give it a target and show or hide it.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -15,7 +15,7 @@ public:
     void SetTarget(Node* target);
     Node* Target() const { return _target.Get(); }
     // Where the fingertip goes, from the target's centre (reference pixels).
-    Vec2 Offset{40, -60};
+    Vec2 Offset{14, -24};
 
 protected:
     void OnEnable() override;

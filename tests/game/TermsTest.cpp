@@ -69,7 +69,7 @@ std::vector<Use> UsesInSources() {
     const fs::path src = fs::path(TORVANE_SOURCE_DIR) / "src";
     const std::regex call(R"re((Term|TermOr\(world,\s*|Format)\s*\(\s*"([^"]+)")re");
     std::vector<Use> uses;
-    for (const char* dir : {"game", "scene", "platform"}) {
+    for (const char* dir : {"game", "scene", "platform", "menu", "app"}) {
         for (const auto& entry : fs::recursive_directory_iterator(src / dir)) {
             if (entry.path().extension() != ".cpp") continue;
             const std::string text = Read(entry.path());

@@ -132,14 +132,16 @@ TEST(CrashReports, OnlyTheNewestFewAreKept) {
     ASSERT_FALSE(SaveLoadManager::Load(0));
     EXPECT_EQ(EntriesStartingWith(w.Folder().Path(), "Crash Report "), 5);
     for (int kept : {5, 6, 7, 8})
-        EXPECT_EQ(EntriesStartingWith(w.Folder().Path(), "Crash Report report" + std::to_string(kept) + "a"), 1)
+        EXPECT_EQ(EntriesStartingWith(w.Folder().Path(), "Crash Report report" + std::to_string(kept) + "a"),
+                  1)
             << kept;
 }
 
 TEST(LoadedCounts, TheLimitHoldsThroughPlayAndNegativeCountsReadAsZero) {
     ProgressWorld w;
     const std::string slot = SaveLoadManager::SaveSlotPath(0);
-    WriteText(slot, CurrentFile(FileValues{.Coins = kMaxInt, .TotalGamesCompleted = kMaxInt, .TotalClears = kMaxInt}));
+    WriteText(slot, CurrentFile(FileValues{
+                        .Coins = kMaxInt, .TotalGamesCompleted = kMaxInt, .TotalClears = kMaxInt}));
     ASSERT_TRUE(SaveLoadManager::Load(0));
     w.Currency->AddCoins(11);
     w.Currency->GiveGift(25);
@@ -153,7 +155,8 @@ TEST(LoadedCounts, TheLimitHoldsThroughPlayAndNegativeCountsReadAsZero) {
     ASSERT_TRUE(SaveLoadManager::Save(0));
     EXPECT_EQ(SaveLoadManager::LoadGameSaveInfo(0).Coins, kMaxInt);
 
-    WriteText(slot, CurrentFile(FileValues{.Coins = -5, .BestScore = -1, .TotalGamesCompleted = -2147483647 - 1}));
+    WriteText(slot,
+              CurrentFile(FileValues{.Coins = -5, .BestScore = -1, .TotalGamesCompleted = -2147483647 - 1}));
     LogCapture log;
     ASSERT_TRUE(SaveLoadManager::Load(0));
     EXPECT_EQ(w.Currency->Coins, 0);
@@ -168,8 +171,8 @@ TEST(OtherDateForms, ASaveWrittenUnderAnotherCultureLoadsWhole) {
     for (const char* date : {"24.12.2026 08:54:26", "2026-12-24T08:54:26"}) {
         SCOPED_TRACE(date);
         WriteText(SaveLoadManager::SaveSlotPath(0),
-                  CurrentFile(FileValues{.Coins = 5000, .BestScore = 900, .TotalGamesCompleted = 321,
-                                         .LastRewardDate = date}));
+                  CurrentFile(FileValues{
+                      .Coins = 5000, .BestScore = 900, .TotalGamesCompleted = 321, .LastRewardDate = date}));
         ASSERT_TRUE(SaveLoadManager::Load(0));
         EXPECT_EQ(w.Currency->Coins, 5000);
         EXPECT_EQ(w.Stats->BestScore, 900);

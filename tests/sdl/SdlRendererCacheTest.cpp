@@ -98,3 +98,27 @@ TEST_F(RendererCacheTest, AFlashingOrTurningPictureKeepsNoBitmapOfAnyFrame) {
 
 }  // namespace
 }  // namespace torvane
+
+namespace torvane {
+namespace {
+
+TEST(PictureCachePrefetch, AWorkerMakesTheSameRasterAndGetTakesItOver) {
+    CacheBudget budget(64u << 20);
+    PictureCache early(kCachePictures, budget), plain(kCachePictures, budget);
+    for (const char* path : {"ui/panel", "ui/button", "icons/coin_icon_512"}) early.Prefetch(path, 301, 207);
+    // Asked for at once: each is waited for, or done here if no worker began it.
+    const Bitmap* a = early.Get("ui/panel", 301, 207);
+    const Bitmap* b = plain.Get("ui/panel", 301, 207);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Width, 301);
+    EXPECT_EQ(a->Pixels, b->Pixels) << "the same pixels whichever thread made them";
+    for (const char* path : {"ui/button", "icons/coin_icon_512"}) {
+        ASSERT_NE(early.Get(path, 301, 207), nullptr) << path;
+        EXPECT_TRUE(early.Ready(path, 301, 207));
+    }
+    EXPECT_EQ(early.Loads(), 3u) << "each made once";
+    EXPECT_TRUE(early.Ready("icons/no_such_picture", 10, 10)) << "nothing to wait for";
+}
+
+}  // namespace
+}  // namespace torvane

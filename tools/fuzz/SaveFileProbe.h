@@ -13,6 +13,10 @@
 //   - the game ends, every time.
 // Markers at the start of an input: "#fifo", "#dir", "#big" (over the size
 // cap), "#folder-is-file" (a file where the data folder belongs).
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -20,10 +24,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/GameSceneBuilder.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -61,17 +61,24 @@ public:
         const fs::path slot = data / "SavedGame0.obsave";
 
         enum class Kind { File, Fifo, Folder, Big, NoFolder } kind = Kind::File;
-        if (input.starts_with("#fifo")) kind = Kind::Fifo;
-        else if (input.starts_with("#dir")) kind = Kind::Folder;
-        else if (input.starts_with("#big")) kind = Kind::Big;
-        else if (input.starts_with("#folder-is-file")) kind = Kind::NoFolder;
+        if (input.starts_with("#fifo"))
+            kind = Kind::Fifo;
+        else if (input.starts_with("#dir"))
+            kind = Kind::Folder;
+        else if (input.starts_with("#big"))
+            kind = Kind::Big;
+        else if (input.starts_with("#folder-is-file"))
+            kind = Kind::NoFolder;
         if (kind == Kind::NoFolder) {
             Files::WriteFileAtomic(data, input);
         } else {
             fs::create_directories(data);
-            if (kind == Kind::Fifo) ::mkfifo(slot.c_str(), 0600);
-            else if (kind == Kind::Folder) fs::create_directory(slot);
-            else Files::WriteFileAtomic(slot, input);
+            if (kind == Kind::Fifo)
+                ::mkfifo(slot.c_str(), 0600);
+            else if (kind == Kind::Folder)
+                fs::create_directory(slot);
+            else
+                Files::WriteFileAtomic(slot, input);
             if (kind == Kind::Big) fs::resize_file(slot, SaveLoadManager::MaxSaveFileBytes + 1);
         }
 
@@ -97,7 +104,8 @@ public:
             return CheckMovedOn(*readable, *saved);
         }
         if (!fs::exists(aside) && !fs::is_symlink(aside)) return "an unreadable save was not kept aside";
-        if (kind == Kind::File && ReadAll(aside) != input) return "the kept copy differs from the damaged file";
+        if (kind == Kind::File && ReadAll(aside) != input)
+            return "the kept copy differs from the damaged file";
         if (kind == Kind::Fifo && !fs::is_fifo(aside)) return "the FIFO was not kept aside as it was";
         if (kind == Kind::Big && fs::file_size(aside) != SaveLoadManager::MaxSaveFileBytes + 1)
             return "the oversized file was not kept aside whole";
@@ -144,15 +152,16 @@ private:
     // as 0), held at the int's limit; coins never fewer than were loaded.
     static std::optional<std::string> CheckMovedOn(const GameSaveInfo& loaded, const GameSaveInfo& saved) {
         const auto onePlus = [](std::int32_t v) {
-            return static_cast<std::int32_t>(std::min<std::int64_t>(std::max<std::int64_t>(v, 0) + 1,
-                                                                    std::numeric_limits<std::int32_t>::max()));
+            return static_cast<std::int32_t>(std::min<std::int64_t>(
+                std::max<std::int64_t>(v, 0) + 1, std::numeric_limits<std::int32_t>::max()));
         };
         if (saved.TotalGamesCompleted != onePlus(loaded.TotalGamesCompleted))
             return fmt::format("{} games loaded, {} saved after one more", loaded.TotalGamesCompleted,
                                saved.TotalGamesCompleted);
         if (saved.Coins < std::max(loaded.Coins, 0))
             return fmt::format("{} coins loaded, {} saved after a game", loaded.Coins, saved.Coins);
-        for (std::int32_t v : {saved.TotalClears, saved.BestScore, saved.DiceRolled, saved.GamesWithoutAdsCount})
+        for (std::int32_t v :
+             {saved.TotalClears, saved.BestScore, saved.DiceRolled, saved.GamesWithoutAdsCount})
             if (v < 0) return fmt::format("a count saved negative: {}", v);
         return std::nullopt;
     }

@@ -38,8 +38,8 @@ int Dump(const std::string& file) {
     try {
         info = SaveLoadManager::ReadSaveBytes(read.Bytes, version, &dateText);
     } catch (const BinaryReadError& e) {
-        return Fail(kDamagedSave, fmt::format("{} is damaged: reading stopped at byte {} of {}: {}", file, e.Offset(),
-                                   read.Bytes.size(), e.what()));
+        return Fail(kDamagedSave, fmt::format("{} is damaged: reading stopped at byte {} of {}: {}", file,
+                                              e.Offset(), read.Bytes.size(), e.what()));
     }
     std::cout << savetool::ToJson(info, version, dateText).dump(2) << "\n";
     return 0;
@@ -51,7 +51,8 @@ int Write(const std::string& jsonFile, const std::string& file) {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
         Files::ReadResult read = Files::ReadFile(jsonFile);
-        if (!read.Ok()) return Fail(kFileError, fmt::format("cannot read {}: {}", jsonFile, read.Error.message()));
+        if (!read.Ok())
+            return Fail(kFileError, fmt::format("cannot read {}: {}", jsonFile, read.Error.message()));
         text = std::move(read.Bytes);
     }
     GameSaveInfo info;
@@ -70,7 +71,8 @@ int Write(const std::string& jsonFile, const std::string& file) {
     // A device or a FIFO given as the target is refused, never replaced.
     if (auto ec = Files::WriteFileAtomic(file, SaveLoadManager::WriteSaveBytes(info))) {
         if (ec == Files::NotRegularFile())
-            return Fail(kFileError, fmt::format("cannot write {}: it is not a regular file; nothing was written", file));
+            return Fail(kFileError,
+                        fmt::format("cannot write {}: it is not a regular file; nothing was written", file));
         return Fail(kFileError, fmt::format("cannot write {}: {}", file, ec.message()));
     }
     return 0;
@@ -90,8 +92,10 @@ int main(int argc, char** argv) {
     std::string jsonFile, outFile;
     auto* write = app.add_subcommand("write", "Write a save file of the current version from JSON");
     write->add_option("JSON", jsonFile, "JSON file, or - for standard input")->required();
-    write->add_option("FILE", outFile, "save file to write (replaced whole; never a device or FIFO)")->required();
-    app.footer(std::string(kUsageErrorFooter) + " 1: a file cannot be read or written. 3: a damaged save file.");
+    write->add_option("FILE", outFile, "save file to write (replaced whole; never a device or FIFO)")
+        ->required();
+    app.footer(std::string(kUsageErrorFooter) +
+               " 1: a file cannot be read or written. 3: a damaged save file.");
 
     try {
         app.parse(argc, argv);

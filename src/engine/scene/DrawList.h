@@ -31,6 +31,15 @@ struct DrawItem {
     // Picture: fit the picture inside the corners keeping its own aspect
     // ratio, centred (letterboxed), instead of stretching it.
     bool preserveAspect = false;
+    // Picture: repeat the picture in tiles of this size (screen pixels) over
+    // the corners instead of stretching it, shifted by `tileOffset` (a share
+    // of a tile, each axis in [0, 1)). Zero: no tiling. Upright items only.
+    Vec2 tileSize{};
+    Vec2 tileOffset{};
+    // Drawing stays inside the axis-aligned bounds of `clip` (in the same
+    // space as the corners, so a view moves it with them) when `clipped` is set.
+    bool clipped = false;
+    std::array<Vec2, 4> clip{};
     // Text: the Label to render; Picture/Solid: the component that asked.
     const Component* source = nullptr;
 };
@@ -72,8 +81,10 @@ public:
     // The runs of items seen through a view, in draw order, none empty.
     const std::vector<DrawView>& Views() const { return views_; }
     // Where item `index` lands on the screen: its corners through its view.
-    std::array<Vec2, 4> ScreenCorners(std::size_t index) const {
-        std::array<Vec2, 4> c = items_[index].corners;
+    std::array<Vec2, 4> ScreenCorners(std::size_t index) const { return ToScreen(index, items_[index].corners); }
+    // The item's clip through its view.
+    std::array<Vec2, 4> ScreenClip(std::size_t index) const { return ToScreen(index, items_[index].clip); }
+    std::array<Vec2, 4> ToScreen(std::size_t index, std::array<Vec2, 4> c) const {
         for (const DrawView& v : views_)
             if (index >= v.Begin && index < v.End)
                 for (Vec2& p : c) p = v.ToScreen.Apply(p);
@@ -84,7 +95,10 @@ public:
     void FlattenInto(DrawList& out) const {
         out.Clear();
         out.items_ = items_;
-        for (std::size_t i = 0; i < items_.size(); ++i) out.items_[i].corners = ScreenCorners(i);
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            out.items_[i].corners = ScreenCorners(i);
+            if (items_[i].clipped) out.items_[i].clip = ScreenClip(i);
+        }
     }
 
 private:

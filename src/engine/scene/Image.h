@@ -26,12 +26,28 @@ public:
     std::array<float, 4> SliceBorder() const { return slice_; }
     void SetSliceBorder(std::array<float, 4> border);
 
+    // Repeats the picture in tiles of `size` (the element's own units) across
+    // the rectangle, starting `offset` tiles in (wrapped into [0, 1) per axis):
+    // a scrolling pattern moves the offset. A zero size stretches as usual.
+    Vec2 TileSize() const { return tileSize_; }
+    Vec2 TileOffset() const { return tileOffset_; }
+    void SetTiling(Vec2 size, Vec2 offset = {});
+    void SetTileOffset(Vec2 offset);
+
+    // Keeps the picture inside its parent's rectangle (a glint sweeping over
+    // a button stops at the button's edges).
+    bool ClipToParent() const { return clipToParent_; }
+    void SetClipToParent(bool clip);
+
     void Draw(DrawList& out) const override;
 
 private:
     std::string sprite_;
     std::array<float, 4> slice_{};
     bool preserveAspect_ = false;
+    bool clipToParent_ = false;
+    Vec2 tileSize_{};
+    Vec2 tileOffset_{};
 };
 
 }  // namespace torvane

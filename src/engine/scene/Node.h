@@ -65,6 +65,12 @@ public:
     bool LiveInHierarchy() const;
     void SetActive(bool active);
 
+    // A node drawn elsewhere is left out where it stands in the tree and drawn
+    // only by a DrawSlot pointing at it (the theme's particles live with the
+    // long-lived theme manager but show behind the current screen's panels).
+    bool DrawnElsewhere() const { return drawnElsewhere_; }
+    void SetDrawnElsewhere(bool elsewhere) { drawnElsewhere_ = elsewhere; }
+
     // --- components ---
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
@@ -153,6 +159,7 @@ private:
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     bool destroying_ = false;
+    bool drawnElsewhere_ = false;
 };
 
 // A non-owning reference to a node that reads null once the node is deleted.

@@ -244,7 +244,34 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Refresh() {
-    SetWantsUpdate(IsAlive() || playPending_);
+    if (stepInterval_ <= 0) {
+        SetWantsUpdate(IsAlive() || playPending_);
+        return;
+    }
+    SetWantsUpdate(playPending_);
+    if (IsAlive() && !stepping_.Running() && IsActiveAndEnabled()) stepping_ = StartSequence(StepRoutine());
+}
+
+void ParticleSystem::SetStepInterval(float seconds) {
+    stepInterval_ = seconds > 0 ? seconds : 0;
+    if (stepInterval_ <= 0) stepping_.Stop();
+    Refresh();
+}
+
+Sequence ParticleSystem::StepRoutine() {
+    // Steps land on a grid of the clock (multiples of the interval), so every
+    // effect with the same interval moves in the same frame and the window
+    // redraws once for all of them.
+    const World* w = GetWorld();
+    double last = w ? w->GetClock().Time() : 0;
+    while (stepInterval_ > 0 && IsAlive()) {
+        const double now = w ? w->GetClock().Time() : last;
+        const double next = (std::floor(now / stepInterval_ + 1e-6) + 1) * stepInterval_;
+        co_await Wait(static_cast<float>(next - now));
+        const double at = w ? w->GetClock().Time() : next;
+        Simulate(static_cast<float>(at - last));
+        last = at;
+    }
 }
 
 void ParticleSystem::OnEnable() {
@@ -265,6 +292,7 @@ void ParticleSystem::Update() {
             return;  // the first step comes next frame, as after any Play
         }
     }
+    if (stepInterval_ > 0) return;
     if (const World* w = GetWorld()) Simulate(w->GetClock().DeltaTime());
 }
 

@@ -104,6 +104,13 @@ public:
     // One step of `dt` seconds; Update calls it with the scaled frame delta.
     void Simulate(float dt);
 
+    // Steps every `seconds` of scaled time from a timed sequence instead of
+    // every frame (0, the default: every frame). Slow ambient effects step a
+    // few times a second, so the loop sleeps between steps and the window
+    // redraws what moved only at the rate the motion needs.
+    float StepInterval() const { return stepInterval_; }
+    void SetStepInterval(float seconds);
+
     void Draw(DrawList& out) const override;
 
 protected:
@@ -114,6 +121,7 @@ protected:
 private:
     void Emit(int count);
     void Refresh();
+    Sequence StepRoutine();
 
     EmitterSettings settings_;
     std::vector<Particle> particles_;
@@ -124,6 +132,8 @@ private:
     float cycleTime_ = 0;
     float owed_ = 0;  // fractional particles carried to the next step
     std::size_t nextBurst_ = 0;
+    float stepInterval_ = 0;
+    SequenceHandle stepping_;
 };
 
 }  // namespace torvane

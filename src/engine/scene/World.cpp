@@ -147,8 +147,10 @@ void World::Draw(DrawList& out) const {
     if (persistentRoot_) DrawNode(*persistentRoot_, out);
 }
 
-void World::DrawNode(const Node& n, DrawList& out) const {
-    if (!n.activeSelf_) return;
+void World::DrawSubtree(const Node& n, DrawList& out) const { DrawNode(n, out, true); }
+
+void World::DrawNode(const Node& n, DrawList& out, bool here) const {
+    if (!n.activeSelf_ || (n.drawnElsewhere_ && !here)) return;
     bool after = false;
     for (auto& c : n.components_) {
         if (!c->enabled_) continue;

@@ -87,6 +87,9 @@ public:
     void Dispatch(const InputEvent& e);
     void Update();
     void Draw(DrawList& out) const;
+    // Draws one subtree into `out` at the current place, even one marked as
+    // drawn elsewhere (what a DrawSlot does).
+    void DrawSubtree(const Node& n, DrawList& out) const;
     // Ends the frame: end-of-frame sequences, deferred destruction, then a
     // requested scene load (through Services::scenes).
     void EndFrame();
@@ -120,7 +123,7 @@ private:
     void SetUpdating(Component& c, bool wants, bool late);
     void QueueDestroy(Node& n);
     void QueueStart(Component& c);
-    void DrawNode(const Node& n, DrawList& out) const;
+    void DrawNode(const Node& n, DrawList& out, bool here = false) const;
 
     Clock clock_;
     Scheduler scheduler_{clock_};

@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <regex>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -40,7 +44,8 @@ std::optional<std::string> Attribute(const std::string& tag, const char* name) {
 
 PictureCache::PictureCache(fs::path pictureDir, CacheBudget& budget) : dir_(std::move(pictureDir)), rasters_(budget) {}
 
-PictureCache::~PictureCache() = default;
+// The workers stop (and finish the picture each is on) before the sources go.
+PictureCache::~PictureCache() { workers_.reset(); }
 
 std::optional<Vec2> PictureCache::SvgDesignSize(std::string_view svg) {
     const auto start = svg.find("<svg");
@@ -90,7 +95,7 @@ PictureCache::Source* PictureCache::FindSource(const std::string& path) {
             return nullptr;
         }
         src.Svg = true;
-        src.Data = std::move(read.Bytes);
+        src.Data = std::make_shared<const std::string>(std::move(read.Bytes));
         src.Size = *size;
         src.Loaded = true;
         return &src;
@@ -115,53 +120,216 @@ std::optional<Vec2> PictureCache::DesignSize(const std::string& path) {
     return std::nullopt;
 }
 
-const Bitmap* PictureCache::Get(const std::string& path, int width, int height) {
-    Source* src = FindSource(path);
-    if (!src) return nullptr;
-    width = std::clamp(width, 1, kMaxSide);
-    height = std::clamp(height, 1, kMaxSide);
-    if (!src->Svg) width = static_cast<int>(src->Size.x), height = static_cast<int>(src->Size.y);
+namespace {
+
+// An SVG rasterised to exactly width x height. Safe on any thread: it
+// touches nothing but its arguments (SDL keeps its error text per thread).
+std::optional<Bitmap> RasteriseSvg(const std::string& svg, Vec2 design, int width, int height, std::string& error) {
+    // The rasteriser keeps proportions: cover the size, then fit it exactly.
+    const float scale = std::max(width / design.x, height / design.y);
+    const int rw = std::clamp(static_cast<int>(std::ceil(design.x * scale - 0.01f)), 1, kMaxSide);
+    const int rh = std::clamp(static_cast<int>(std::ceil(design.y * scale - 0.01f)), 1, kMaxSide);
+    SDL_RWops* ops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(ops, rw, rh);
+    SDL_RWclose(ops);
+    if (!surface) {
+        error = IMG_GetError();
+        return std::nullopt;
+    }
+    Bitmap raster = Bitmap::FromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (raster.Width == width && raster.Height == height) return raster;
+    Bitmap fitted;
+    fitted.Width = width;
+    fitted.Height = height;
+    fitted.Pixels.assign(static_cast<std::size_t>(width) * height, 0u);
+    PixelTarget t = PixelTarget::Of(fitted);
+    BlitScaled(t, raster, {0, 0, raster.Width, raster.Height}, 0, 0, static_cast<float>(width), static_cast<float>(height));
+    fitted.Analyse();
+    return fitted;
+}
+
+}  // namespace
+
+// Rasterises SVGs on a few threads of its own. Jobs go in by key; finished
+// rasters wait until the cache's thread collects them.
+class PictureCache::Workers {
+public:
+    struct Job {
+        std::string Key, Path;
+        std::shared_ptr<const std::string> Svg;
+        Vec2 Design;
+        int Width = 0, Height = 0;
+    };
+    struct Done {
+        std::string Key, Path, Error;
+        std::optional<Bitmap> Raster;
+    };
+
+    Workers() {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min(3u, cores - 1); ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+
+    bool Pending(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        return pending_.contains(key);
+    }
+    void Add(Job job) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!pending_.insert(job.Key).second) return;
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    // The job under `key` taken back if no thread has begun it yet.
+    std::optional<Job> Withdraw(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        for (auto it = queue_.begin(); it != queue_.end(); ++it)
+            if (it->Key == key) {
+                Job job = std::move(*it);
+                queue_.erase(it);
+                pending_.erase(key);
+                return job;
+            }
+        return std::nullopt;
+    }
+    // Blocks until the job under `key`, begun by a thread, has finished.
+    void Await(const std::string& key) {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return !pending_.contains(key); });
+    }
+    std::vector<Done> TakeDone() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(done_, {});
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            Done done{job.Key, job.Path, {}, std::nullopt};
+            done.Raster = RasteriseSvg(*job.Svg, job.Design, job.Width, job.Height, done.Error);
+            {
+                std::lock_guard lock(mutex_);
+                done_.push_back(std::move(done));
+                pending_.erase(job.Key);
+            }
+            finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::deque<Job> queue_;
+    std::set<std::string> pending_;  // queued or being rasterised
+    std::vector<Done> done_;
+    std::vector<std::thread> threads_;
+    bool stop_ = false;
+};
+
+std::string PictureCache::KeyOf(const std::string& path, int width, int height) {
     std::string key = path;
     key += '#';
     key += std::to_string(width);
     key += 'x';
     key += std::to_string(height);
-    if (const Bitmap* kept = rasters_.Find(key)) return kept;
+    return key;
+}
 
-    SDL_Surface* surface = nullptr;
-    if (src->Svg) {
-        // The rasteriser keeps proportions: cover the size, then fit it exactly.
-        const float scale = std::max(width / src->Size.x, height / src->Size.y);
-        const int rw = std::clamp(static_cast<int>(std::ceil(src->Size.x * scale - 0.01f)), 1, kMaxSide);
-        const int rh = std::clamp(static_cast<int>(std::ceil(src->Size.y * scale - 0.01f)), 1, kMaxSide);
-        SDL_RWops* rw_ops = SDL_RWFromConstMem(src->Data.data(), static_cast<int>(src->Data.size()));
-        surface = IMG_LoadSizedSVG_RW(rw_ops, rw, rh);
-        SDL_RWclose(rw_ops);
+bool PictureCache::Sized(Source& src, int& width, int& height) const {
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    if (!src.Svg) width = static_cast<int>(src.Size.x), height = static_cast<int>(src.Size.y);
+    return src.Svg;
+}
+
+void PictureCache::Collect() {
+    if (!workers_) return;
+    for (auto& done : workers_->TakeDone()) {
+        ++loads_;
+        if (!done.Raster) {
+            Log::Errorf("Picture \"{}\" cannot be drawn: {}", done.Path, done.Error);
+            if (auto it = sources_.find(done.Path); it != sources_.end()) it->second.Loaded = false;
+            continue;
+        }
+        const std::size_t bytes = done.Raster->Bytes();
+        rasters_.Keep(std::move(done.Key), std::move(*done.Raster), bytes);
+    }
+}
+
+void PictureCache::Prefetch(const std::string& path, int width, int height) {
+    Source* src = FindSource(path);
+    if (!src || !Sized(*src, width, height)) return;  // a PNG loads at once anyway
+    std::string key = KeyOf(path, width, height);
+    if (rasters_.Find(key)) return;
+    if (!workers_) workers_ = std::make_unique<Workers>();
+    workers_->Add({std::move(key), path, src->Data, src->Size, width, height});
+}
+
+bool PictureCache::Ready(const std::string& path, int width, int height) {
+    Collect();
+    Source* src = FindSource(path);
+    if (!src) return true;  // missing: nothing to wait for
+    Sized(*src, width, height);
+    const std::string key = KeyOf(path, width, height);
+    return rasters_.Find(key) || !(workers_ && workers_->Pending(key));
+}
+
+const Bitmap* PictureCache::Get(const std::string& path, int width, int height) {
+    Collect();
+    Source* src = FindSource(path);
+    if (!src) return nullptr;
+    const bool svg = Sized(*src, width, height);
+    std::string key = KeyOf(path, width, height);
+    if (const Bitmap* kept = rasters_.Find(key)) return kept;
+    if (workers_ && workers_->Pending(key)) {
+        // On its way: done here if no thread has begun it, else waited for.
+        if (!workers_->Withdraw(key)) {
+            workers_->Await(key);
+            Collect();
+            if (const Bitmap* kept = rasters_.Find(key)) return kept;
+            if (!src->Loaded) return nullptr;
+        }
+    }
+
+    std::optional<Bitmap> raster;
+    std::string error;
+    if (svg) {
+        raster = RasteriseSvg(*src->Data, src->Size, width, height, error);
     } else {
         const fs::path base = dir_ / path;
-        surface = IMG_Load((base.has_extension() ? base : fs::path(base.string() + ".png")).string().c_str());
+        if (SDL_Surface* surface = IMG_Load((base.has_extension() ? base : fs::path(base.string() + ".png")).string().c_str())) {
+            raster = Bitmap::FromSurface(surface);
+            SDL_FreeSurface(surface);
+        } else {
+            error = IMG_GetError();
+        }
     }
     ++loads_;
-    if (!surface) {
-        Log::Errorf("Picture \"{}\" cannot be drawn: {}", path, IMG_GetError());
+    if (!raster) {
+        Log::Errorf("Picture \"{}\" cannot be drawn: {}", path, error);
         src->Loaded = false;
         return nullptr;
     }
-    Bitmap raster = Bitmap::FromSurface(surface);
-    SDL_FreeSurface(surface);
-    if (src->Svg && (std::abs(raster.Width - width) > 0 || std::abs(raster.Height - height) > 0)) {
-        Bitmap fitted;
-        fitted.Width = width;
-        fitted.Height = height;
-        fitted.Pixels.assign(static_cast<std::size_t>(width) * height, 0u);
-        PixelTarget t = PixelTarget::Of(fitted);
-        BlitScaled(t, raster, {0, 0, raster.Width, raster.Height}, 0, 0, static_cast<float>(width),
-                   static_cast<float>(height));
-        fitted.Analyse();
-        raster = std::move(fitted);
-    }
-    const std::size_t bytes = raster.Bytes();
-    return &rasters_.Keep(std::move(key), std::move(raster), bytes);
+    const std::size_t bytes = raster->Bytes();
+    return &rasters_.Keep(std::move(key), std::move(*raster), bytes);
 }
 
 }  // namespace torvane

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <list>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +37,12 @@ public:
     // them, stretched if its proportions differ; a PNG as it is). Null when the
     // picture is missing. Valid until the budget next trims.
     const Bitmap* Get(const std::string& path, int width, int height);
+    // Starts rasterising the picture at that size on a worker thread, for a
+    // frame to come (a screen still under its fade); Get then waits for it
+    // or takes it over. Does nothing when it is kept, on its way, or a PNG.
+    void Prefetch(const std::string& path, int width, int height);
+    // Whether Get would answer without waiting for a worker.
+    bool Ready(const std::string& path, int width, int height);
 
     std::size_t Bytes() const { return rasters_.Bytes(); }
     std::size_t Count() const { return rasters_.Count(); }
@@ -50,14 +57,21 @@ private:
     struct Source {
         bool Loaded = false;
         bool Svg = false;
-        std::string Data;  // SVG text
+        std::shared_ptr<const std::string> Data;  // SVG text, shared with the workers
         Vec2 Size{};
     };
+    class Workers;
     Source* FindSource(const std::string& path);
+    static std::string KeyOf(const std::string& path, int width, int height);
+    // Clamps the size (a PNG keeps its own); true for an SVG.
+    bool Sized(Source& src, int& width, int& height) const;
+    // Takes in what the workers finished.
+    void Collect();
 
     std::filesystem::path dir_;
     std::unordered_map<std::string, Source> sources_;
     LruPool<Bitmap> rasters_;
+    std::unique_ptr<Workers> workers_;  // started by the first Prefetch
     std::uint64_t loads_ = 0;
 };
 

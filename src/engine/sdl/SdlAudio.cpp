@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -28,6 +32,25 @@ std::int16_t ToPcm(float s) {
     return static_cast<std::int16_t>(std::lround(scaled));
 }
 
+// Whether this machine plainly has nothing to play on: no sound server and no
+// sound card. alsa-lib writes its own failures straight onto the terminal, so
+// the device is not even asked then. A driver chosen by the user is always tried.
+bool NoSoundHere() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return false;
+    if (std::getenv("PULSE_SERVER")) return false;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const std::filesystem::path dir = runtime;
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+            return false;
+    }
+    if (!std::filesystem::exists("/proc", ec)) return false;  // not Linux: let SDL find out
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (cards) std::getline(cards, first);
+    return !cards || first.find("no soundcards") != std::string::npos;
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio() = default;
@@ -43,6 +66,11 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Open() {
     if (state_ != State::Closed) return state_ == State::Open;
+    if (NoSoundHere()) {
+        Log::Info("Sound is off: this machine has no sound card and no sound server");
+        state_ = State::Silent;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warningf("Sound is off: no audio device ({})", SDL_GetError());
         state_ = State::Silent;

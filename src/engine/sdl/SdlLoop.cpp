@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <SDL.h>
@@ -16,6 +18,15 @@ namespace torvane {
 SdlLoop::SdlLoop(SdlVideo& video, FontLibrary& fonts, std::filesystem::path pictureDir)
     : video_(video), renderer_(fonts, pictureDir), capture_(fonts, pictureDir) {
     memory::TuneAllocator();
+    // For the benchmarks: what each drawn frame cost, one line in ms per frame.
+    if (const char* log = std::getenv("TORVANE_FRAME_LOG"); log && *log) {
+        frameLog_ = std::fopen(log, "w");
+        if (!frameLog_) Log::Warningf("TORVANE_FRAME_LOG: cannot write {}", log);
+    }
+}
+
+SdlLoop::~SdlLoop() {
+    if (frameLog_) std::fclose(frameLog_);
 }
 
 void SdlLoop::GiveBackMemory() {
@@ -52,12 +63,17 @@ bool SdlLoop::HandleWindowEvent(const SDL_Event& e, World& world) {
 
 bool SdlLoop::Draw(World& world) {
     if (!video_.Ok()) return false;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto t0 = SDL_GetPerformanceCounter();
     world.Draw(list_);
     const auto& rects = renderer_.Render(list_);
+    const auto t1 = SDL_GetPerformanceCounter();
     if (presentAll_)
         video_.Present({});
     else if (!rects.empty())
         video_.Present(rects);
+    lastRenderMs_ = static_cast<double>(t1 - t0) / freq * 1e3;
+    lastPresentMs_ = static_cast<double>(SDL_GetPerformanceCounter() - t1) / freq * 1e3;
     presentAll_ = false;
     drawnRevision_ = world.Revision();
     forceDraw_ = false;
@@ -134,10 +150,12 @@ int SdlLoop::Run(World& world, const Options& options) {
             }
         }
         world.Update();
-        if (forceDraw_ || presentAll_ || world.Revision() != drawnRevision_) Draw(world);
+        const bool drawn = (forceDraw_ || presentAll_ || world.Revision() != drawnRevision_) && Draw(world);
         if (capture_.Pending()) capture_.Deliver(video_, renderer_, list_);
         world.EndFrame();
         ++stats_.Frames;
+        if (frameLog_ && drawn)
+            std::fprintf(frameLog_, "%.3f %.3f %.3f %.3f\n", (now() - t) * 1e3, lastRenderMs_, lastPresentMs_, lastDamageShare_);
         // A new scene: what the old one freed goes back to the system.
         if (world.SceneCount() != scene_) {
             if (scene_) GiveBackMemory();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -46,7 +47,13 @@ public:
         std::uint64_t Waits = 0;   // blocking waits for events
     };
 
+    // With TORVANE_FRAME_LOG=FILE set, writes the cost of every drawn frame
+    // to FILE for the benchmarks, one line each: the whole frame, its drawing
+    // and its present in ms, and the share of the window it changed.
     SdlLoop(SdlVideo& video, FontLibrary& fonts, std::filesystem::path pictureDir);
+    ~SdlLoop();
+    SdlLoop(const SdlLoop&) = delete;
+    SdlLoop& operator=(const SdlLoop&) = delete;
 
     // Runs until the window is closed, RequestQuit, or the scripted frames ran.
     // Returns the process exit code (non-zero when a scripted screenshot
@@ -80,6 +87,8 @@ private:
     bool firstFrameDone_ = false;
     double lastInput_ = -1e9;
     double lastDamageShare_ = 1;
+    std::FILE* frameLog_ = nullptr;
+    double lastRenderMs_ = 0, lastPresentMs_ = 0;
     std::uint64_t scene_ = 0;          // the world's scene count at the last frame
     std::uint64_t trimmedAt_ = ~0ull;  // frames drawn when memory was last given back
     Stats stats_;

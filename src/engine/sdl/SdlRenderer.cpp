@@ -23,6 +23,8 @@ constexpr std::size_t kBackdropGrowth = 8;
 // and never less than the floor (a tiny window still draws a whole table).
 constexpr std::size_t kBudgetFrames = 3;
 constexpr std::size_t kBudgetFloor = 8u << 20;
+// A veil at least this opaque hides a picture that is still on its way.
+constexpr float kVeilAlpha = 0.9f;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -210,6 +212,16 @@ SdlRenderer::Prepared SdlRenderer::PrepareItem(const DrawItem& item) {
         seenTint_[key] = tint;
         if (auto it = lastTint_.find(key); it != lastTint_.end() && it->second != tint) p.Recolouring = true;
     }
+    if (item.tileSize.x > 0 && item.tileSize.y > 0) p.Hash = Mix(Mix(p.Hash, item.tileSize), item.tileOffset);
+    if (item.clipped) {
+        const Vec2 pts[4] = {ToTarget(item.clip[0]), ToTarget(item.clip[1]), ToTarget(item.clip[2]),
+                             ToTarget(item.clip[3])};
+        const SDL_Rect clip = BoundsOf(pts, 4, size_);
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&p.Bounds, &clip, &inside)) inside = {};
+        p.Bounds = inside;
+        for (const Vec2& c : pts) p.Hash = Mix(p.Hash, c);
+    }
     p.Hash = Mix(p.Hash, static_cast<std::uint64_t>(item.kind));
     for (const Vec2& c : item.corners) p.Hash = Mix(p.Hash, c);
     p.Hash = Mix(Mix(p.Hash, item.color), static_cast<std::uint64_t>(p.Moving));
@@ -329,6 +341,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
     }
     const DrawView* view = list->Views().empty() ? nullptr : &list->Views().front();
     Prepare(*list, view ? view->End : list->Size());
+    WaitBehindVeil();
     if (view)
         RenderMovedView(*view);
     else
@@ -426,8 +439,8 @@ void SdlRenderer::RenderMovedView(const DrawView& view) {
     ++stats_.MovedViews;
 }
 
-bool SdlRenderer::FillsOpaque(const Prepared& p, const SDL_Rect& area) const {
-    if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < 1 || !Covers(p.Bounds, area)) return false;
+bool SdlRenderer::FillsOpaque(const Prepared& p, const SDL_Rect& area, bool anyAlpha) const {
+    if (p.Item->kind != DrawItem::Kind::Solid || (!anyAlpha && p.Item->color.a < 1) || !Covers(p.Bounds, area)) return false;
     // The bounds have a margin; what counts is the pixels it fills.
     const Frame f = FrameOf(p.Item->corners);
     const PixelRect fill = EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
@@ -470,6 +483,15 @@ void SdlRenderer::DrawPass(PixelTarget target) {
 void SdlRenderer::DrawItemNow(const Prepared& p) {
     const DrawItem& item = *p.Item;
     ++stats_.ItemsDrawn;
+    // A clipped item draws only inside its clip (its bounds were cut to it).
+    const PixelRect outer = target_.Clip;
+    if (item.clipped) {
+        target_.Clip = outer.Intersect({p.Bounds.x, p.Bounds.y, p.Bounds.w, p.Bounds.h});
+        if (target_.Clip.Empty()) {
+            target_.Clip = outer;
+            return;
+        }
+    }
     switch (item.kind) {
         case DrawItem::Kind::Solid: DrawSolid(item, FrameOf(item.corners), p); break;
         case DrawItem::Kind::Picture: DrawPicture(item, FrameOf(item.corners), p); break;
@@ -477,6 +499,7 @@ void SdlRenderer::DrawItemNow(const Prepared& p) {
             if (const auto* label = dynamic_cast<const Label*>(item.source)) DrawText(item, *label, p);
             break;
     }
+    target_.Clip = outer;
 }
 
 const SdlRenderer::Finished* SdlRenderer::FindFinished(const std::string& key) { return finished_.Find(key); }
@@ -550,32 +573,79 @@ void SdlRenderer::DrawSolid(const DrawItem& item, const Frame& f, const Prepared
     DrawOnFrame(base->Pixels, key, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), p.Moving);
 }
 
+std::optional<SdlRenderer::Placement> SdlRenderer::PlacePicture(const DrawItem& item, const Frame& f, const Prepared& p) {
+    const std::string& path = *item.picture;
+    if (Sliced(item)) {
+        const auto design = pictures_.DesignSize(path);
+        if (!design) return std::nullopt;
+        const float unit = UnitsToScreen(item) * scale_;
+        const int exactW = std::max(1, static_cast<int>(std::ceil(design->x * unit)));
+        const float raster = p.RasterWidth > 0 ? unit * static_cast<float>(p.RasterWidth) / static_cast<float>(exactW) : unit;
+        return Placement{0, 0, f.W, f.H, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
+                         std::max(1, static_cast<int>(std::ceil(design->y * raster)))};
+    }
+    float x = 0, y = 0, w = f.W, h = f.H;
+    if (item.preserveAspect) {
+        const auto design = pictures_.DesignSize(path);
+        if (!design || design->y <= 0 || h <= 0) return std::nullopt;
+        const float aspect = design->x / design->y;
+        if (w / h > aspect) {
+            x = (w - h * aspect) * 0.5f;
+            w = h * aspect;
+        } else {
+            y = (h - w / aspect) * 0.5f;
+            h = w / aspect;
+        }
+    }
+    const int pw = std::max(1, static_cast<int>(std::lround(w)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h)));
+    // While the size moves, the stepped width stands in for the exact one.
+    const bool stepped = !item.preserveAspect && p.RasterWidth > 0 && p.RasterWidth != pw;
+    return Placement{x, y, w, h, stepped ? p.RasterWidth : pw, stepped ? Step(ph) : ph};
+}
+
+void SdlRenderer::WaitBehindVeil() {
+    // The topmost fill over the whole target that hides nearly all of it (a
+    // screen fading in from a colour): pictures under it are rasterised on
+    // the workers, and one not ready yet is left out until it is; under an
+    // opaque veil they are not drawn at all.
+    std::size_t veil = 0;  // items under it; none without one
+    for (std::size_t i = current_.size(); i-- > 0;) {
+        const Prepared& p = current_[i];
+        if (p.Item->kind != DrawItem::Kind::Solid || p.Item->color.a < kVeilAlpha) continue;
+        if (FillsOpaque(p, SDL_Rect{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)}, true)) {
+            veil = i;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < veil; ++i) {
+        Prepared& p = current_[i];
+        const DrawItem& item = *p.Item;
+        if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) continue;
+        const auto place = PlacePicture(item, FrameOf(item.corners), p);
+        if (!place) continue;
+        pictures_.Prefetch(*item.picture, place->RasterW, place->RasterH);
+        if (!pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) {
+            p.Pending = true;
+            p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
+        }
+    }
+}
+
 void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p) {
-    if (!item.picture) return;
+    if (!item.picture || p.Pending) return;
     const std::string& path = *item.picture;
     const int alpha = AlphaByte(item.color.a);
     const std::string tint = White(item.color) ? std::string() : TintKey(item.color);
 
+    if (item.tileSize.x > 0 && item.tileSize.y > 0 && f.AxisAligned) {
+        DrawTiled(item, f);
+        return;
+    }
     if (!Sliced(item)) {
-        float x = 0, y = 0, w = f.W, h = f.H;
-        if (item.preserveAspect) {
-            const auto design = pictures_.DesignSize(path);
-            if (!design || design->y <= 0 || h <= 0) return;
-            const float aspect = design->x / design->y;
-            if (w / h > aspect) {
-                x = (w - h * aspect) * 0.5f;
-                w = h * aspect;
-            } else {
-                y = (h - w / aspect) * 0.5f;
-                h = w / aspect;
-            }
-        }
-        const int pw = std::max(1, static_cast<int>(std::lround(w)));
-        const int ph = std::max(1, static_cast<int>(std::lround(h)));
-        // While the size moves, the stepped width stands in for the exact one.
-        const bool stepped = !item.preserveAspect && p.RasterWidth > 0 && p.RasterWidth != pw;
-        const int useW = stepped ? p.RasterWidth : pw;
-        const int useH = stepped ? Step(ph) : ph;
+        const auto place = PlacePicture(item, f, p);
+        if (!place) return;
+        const auto [x, y, w, h, useW, useH] = *place;
         const Bitmap* raster = pictures_.Get(path, useW, useH);
         if (!raster) return;
         std::string key = fmt::format("{}#{}x{}", path, raster->Width, raster->Height);
@@ -599,15 +669,13 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
     }
 
     // Nine-slice: the corners keep their size on screen, edges and middle stretch.
+    const auto place = PlacePicture(item, f, p);
+    if (!place) return;
     const auto design = pictures_.DesignSize(path);
-    if (!design) return;
-    // The picture's own units are the element's units: rasterise so one unit
+    // The picture's own units are the element's units: rasterised so one unit
     // is as many pixels as on screen, and the borders copy one to one.
     const float unit = UnitsToScreen(item) * scale_;
-    const int exactW = std::max(1, static_cast<int>(std::ceil(design->x * unit)));
-    const float raster = p.RasterWidth > 0 ? unit * static_cast<float>(p.RasterWidth) / static_cast<float>(exactW) : unit;
-    const Bitmap* src = pictures_.Get(path, std::max(1, static_cast<int>(std::ceil(design->x * raster))),
-                                      std::max(1, static_cast<int>(std::ceil(design->y * raster))));
+    const Bitmap* src = pictures_.Get(path, place->RasterW, place->RasterH);
     if (!src) return;
     const int w = std::max(1, static_cast<int>(std::lround(f.W))), h = std::max(1, static_cast<int>(std::lround(f.H)));
     float dl = item.slice[0] * scale_, db = item.slice[1] * scale_, dr = item.slice[2] * scale_, dt = item.slice[3] * scale_;
@@ -666,6 +734,41 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
         }
     }
     DrawOnFrame(*pixels, key, f, 0, 0, f.W, f.H, alpha, transient);
+}
+
+void SdlRenderer::DrawTiled(const DrawItem& item, const Frame& f) {
+    const int tw = std::max(1, static_cast<int>(std::lround(item.tileSize.x * scale_)));
+    const int th = std::max(1, static_cast<int>(std::lround(item.tileSize.y * scale_)));
+    const Bitmap* raster = pictures_.Get(*item.picture, tw, th);
+    if (!raster || raster->Empty()) return;
+    const Bitmap* tile = raster;
+    if (!White(item.color)) {
+        const std::string key = fmt::format("{}#{}x{}:{}", *item.picture, raster->Width, raster->Height, TintKey(item.color));
+        const Finished* tinted = FindFinished(key);
+        if (!tinted) tinted = &KeepFinished(key, raster->Tinted(item.color), {});
+        tile = &tinted->Pixels;
+    }
+    // Tiles fill the element's rectangle only; a growing offset moves the
+    // grid left and down, as a texture offset does.
+    const PixelRect outer = target_.Clip;
+    target_.Clip = outer.Intersect(EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y));
+    if (!target_.Clip.Empty()) {
+        const int ox = static_cast<int>(std::lround(item.tileOffset.x * static_cast<float>(tile->Width)));
+        const int oy = static_cast<int>(std::lround(item.tileOffset.y * static_cast<float>(tile->Height)));
+        const int left = static_cast<int>(std::floor(f.TopLeft.x)) - ox;
+        const int bottom = static_cast<int>(std::lround(f.TopLeft.y + f.Y.y)) + oy;
+        const PixelRect& c = target_.Clip;
+        auto floorDiv = [](int a, int b) { return a / b - ((a % b != 0) && (a < 0)); };
+        const int firstX = left + floorDiv(c.X - left, tile->Width) * tile->Width;
+        // Rows are counted from the bottom edge, so the offset's shift keeps
+        // the same phase however tall the element is.
+        const int firstY = bottom + floorDiv(c.Y - bottom, tile->Height) * tile->Height;
+        const int alpha = AlphaByte(item.color.a);
+        for (int y = firstY; y < c.Y + c.H; y += tile->Height)
+            for (int x = firstX; x < c.X + c.W; x += tile->Width)
+                Blit(target_, *tile, {0, 0, tile->Width, tile->Height}, x, y, alpha);
+    }
+    target_.Clip = outer;
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepared& p) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <unordered_map>
@@ -94,6 +95,7 @@ private:
         float DrawScale = 1;
         bool Moving = false;       // size or angle changed since the last frame
         bool Recolouring = false;  // tint changed since the last frame
+        bool Pending = false;      // its picture is still being rasterised
     };
     struct Finished {
         Bitmap Pixels;
@@ -110,8 +112,16 @@ private:
     // composed as seen from home, with the usual redraw of what changed,
     // and that picture is moved and turned onto the screen in one pass.
     void RenderMovedView(const DrawView& view);
-    // Whether the item is an opaque, upright fill over all of `area`.
-    bool FillsOpaque(const Prepared& p, const SDL_Rect& area) const;
+    // Whether the item is an opaque (or, with anyAlpha, any) upright fill over all of `area`.
+    bool FillsOpaque(const Prepared& p, const SDL_Rect& area, bool anyAlpha = false) const;
+    // Where a picture item draws inside its frame and the raster it needs.
+    struct Placement {
+        float X, Y, W, H;
+        int RasterW, RasterH;
+    };
+    std::optional<Placement> PlacePicture(const DrawItem& item, const Frame& f, const Prepared& p);
+    // Pictures under a nearly opaque veil go to the workers; see the .cpp.
+    void WaitBehindVeil();
     bool CoversTarget(const Prepared& p) const;
     // Draws current_ where damage_ says, into `target`.
     void DrawPass(PixelTarget target);
@@ -121,6 +131,8 @@ private:
     void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawText(const DrawItem& item, const Label& label, const Prepared& p);
+    // A repeating picture over an upright frame, cut to the frame.
+    void DrawTiled(const DrawItem& item, const Frame& f);
     // Draws `base` over the local rectangle (x, y, w, h) of the frame (target
     // pixels along its axes): a plain copy when upright, else a turned copy
     // made once and kept under `key`.

@@ -1,5 +1,11 @@
 #include "engine/services/Files.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -8,19 +14,14 @@
 #include <cstdlib>
 #include <random>
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fmt/format.h>
-
 namespace torvane {
 namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
 
 // Writes everything, riding out short writes and signals.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -202,7 +203,7 @@ Files::ReadResult Files::ReadFile(const fs::path& path, std::size_t maxBytes) {
 std::error_code Files::WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     if (path.filename().empty()) return std::make_error_code(std::errc::invalid_argument);
     // A device or a FIFO in the target's place is not ours to replace.
-    if (struct stat st {}; ::stat(path.c_str(), &st) == 0) {
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
         if (!S_ISREG(st.st_mode)) return NotRegularFile();
     }

@@ -53,8 +53,7 @@ public:
     // read into memory, so a stray huge file cannot exhaust it. Anything but a
     // regular file (a FIFO, a device, a socket) is refused with NotRegularFile()
     // before a byte is read: the open never waits for a writer.
-    static ReadResult ReadFile(const std::filesystem::path& path,
-                               std::size_t maxBytes = 64u * 1024u * 1024u);
+    static ReadResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes = 64u * 1024u * 1024u);
     // Replaces `path` with `bytes` all or nothing: writes a temp file beside it
     // ("<name>.tmp.<pid>.<random>", a name no other write can take), flushes it
     // to disk, renames it over the target and syncs the folder. On any failure

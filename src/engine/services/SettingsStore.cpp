@@ -1,13 +1,13 @@
 #include "engine/services/SettingsStore.h"
 
+#include <fmt/format.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
@@ -38,8 +38,7 @@ std::optional<long long> AsWholeNumber(const ordered_json& v) {
     if (v.is_number_integer()) return v.get<long long>();
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e18)
-            return static_cast<long long>(d);
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e18) return static_cast<long long>(d);
     }
     return std::nullopt;
 }
@@ -85,21 +84,25 @@ void SettingsStore::Load() {
         // Counted as they come: each key is looked up among the ones before
         // it, so an endless list would take minutes.
         std::size_t keys = 0;
-        parsed = ordered_json::parse(read.Bytes, [&keys](int, ordered_json::parse_event_t event, ordered_json&) {
-            if (event == ordered_json::parse_event_t::key && ++keys > MaxKeys) throw TooManySettingsKeys{};
-            return true;
-        });
+        parsed =
+            ordered_json::parse(read.Bytes, [&keys](int, ordered_json::parse_event_t event, ordered_json&) {
+                if (event == ordered_json::parse_event_t::key && ++keys > MaxKeys)
+                    throw TooManySettingsKeys{};
+                return true;
+            });
     } catch (const ordered_json::parse_error& e) {
         Log::Warningf("Settings file \"{}\" is damaged ({}); using defaults", file_->string(),
                       WithoutExceptionTag(e.what()));
         return;
     } catch (const TooManySettingsKeys&) {
-        Log::Warningf("Settings file \"{}\" holds more than {} keys; using defaults", file_->string(), MaxKeys);
+        Log::Warningf("Settings file \"{}\" holds more than {} keys; using defaults", file_->string(),
+                      MaxKeys);
         return;
     }
     if (!parsed.is_object()) {
-        Log::Warningf("Settings file \"{}\" is damaged (expected an object of settings, found {}); using defaults",
-                      file_->string(), parsed.type_name());
+        Log::Warningf(
+            "Settings file \"{}\" is damaged (expected an object of settings, found {}); using defaults",
+            file_->string(), parsed.type_name());
         return;
     }
 

@@ -1,11 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <cstddef>
-#include <string_view>
-
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string_view>
 
 namespace torvane {
 

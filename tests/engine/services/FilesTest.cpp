@@ -1,10 +1,9 @@
-#include "engine/services/Files.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
 
-#include <gtest/gtest.h>
-
+#include "engine/services/Files.h"
 #include "support/TempFiles.h"
 
 namespace torvane {
@@ -19,7 +18,9 @@ using testing::TempFolder;
 using testing::WriteText;
 
 // Error codes are true on failure; this says so at the call site.
-bool Failed(std::error_code ec) { return static_cast<bool>(ec); }
+bool Failed(std::error_code ec) {
+    return static_cast<bool>(ec);
+}
 
 Files::Env FakeEnv(std::map<std::string, std::string> vars) {
     return [vars = std::move(vars)](const char* name) -> std::optional<std::string> {
@@ -38,13 +39,22 @@ struct ResolveCase {
 
 TEST(FilesResolve, FollowsXdgVariablesAndHomeDefaults) {
     const ResolveCase cases[] = {
-        {"both set", {{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}}, "/d/torvane", "/c/torvane"},
+        {"both set",
+         {{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}},
+         "/d/torvane",
+         "/c/torvane"},
         {"unset", {{"HOME", "/h"}}, "/h/.local/share/torvane", "/h/.config/torvane"},
-        {"empty", {{"HOME", "/h"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}},
-         "/h/.local/share/torvane", "/h/.config/torvane"},
-        {"relative ignored", {{"HOME", "/h"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CONFIG_HOME", "/c"}},
-         "/h/.local/share/torvane", "/c/torvane"},
-        {"no HOME needed when both set", {{"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}}, "/d/torvane",
+        {"empty",
+         {{"HOME", "/h"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}},
+         "/h/.local/share/torvane",
+         "/h/.config/torvane"},
+        {"relative ignored",
+         {{"HOME", "/h"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CONFIG_HOME", "/c"}},
+         "/h/.local/share/torvane",
+         "/c/torvane"},
+        {"no HOME needed when both set",
+         {{"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}},
+         "/d/torvane",
          "/c/torvane"},
     };
     for (const auto& c : cases) {
@@ -189,7 +199,7 @@ TEST(FilesWriteAtomic, AStaleTempOfOurOwnProcessIdDoesNotStopTheWrite) {
     const auto target = tmp / "SavedGame0.obsave";
     // What a killed run that had our process id left, in the names it used.
     const std::string stale = "SavedGame0.obsave.tmp." + std::to_string(::getpid()) + ".";
-    for (int n = 0; n < 4; ++n) WriteText(tmp / (stale + std::to_string(n)), "half a save");
+    for (int n = 0; n < 16; ++n) WriteText(tmp / (stale + std::to_string(n)), "half a save");
     EXPECT_FALSE(Failed(Files::WriteFileAtomic(target, "a whole save")));
     EXPECT_FALSE(Failed(Files::WriteFileAtomic(target, "another")));
     EXPECT_EQ(ReadText(target), "another");

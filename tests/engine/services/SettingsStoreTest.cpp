@@ -1,13 +1,12 @@
-#include "engine/services/SettingsStore.h"
+#include <gtest/gtest.h>
 
 #include <limits>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/TempFiles.h"
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
+#include "engine/services/SettingsStore.h"
+#include "support/TempFiles.h"
 
 namespace torvane {
 namespace {
@@ -70,7 +69,8 @@ TEST(SettingsStore, DamagedFileGivesDefaultsWithOneWarningAndIsLeftAlone) {
         {"bad JSON", "{\"Night Mode\": 0,\n \"Sfx Volume\": }", "line 2", false},
         {"not an object", "[1, 2]", "array", false},
         {"empty", "", "parse error", false},
-        {"wrong types", R"({"Night Mode": 0, "Sfx Volume": "loud", "Messy Piles": [1]})", "\"Sfx Volume\"", true},
+        {"wrong types", R"({"Night Mode": 0, "Sfx Volume": "loud", "Messy Piles": [1]})", "\"Sfx Volume\"",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -177,7 +177,8 @@ TEST(SettingsStore, AnOversizedFileOrOneWithTooManyKeysReadsAsDefaults) {
         // 300,000 keys once took most of a minute before the window opened.
         {"300,000 keys", ManyKeys(300000), "too large"},
         {"small but 257 keys", ManyKeys(257), "more than 256 keys"},
-        {"keys nested in a value", R"({"Sfx Volume": 0.25, "x": )" + ManyKeys(300) + "}", "more than 256 keys"},
+        {"keys nested in a value", R"({"Sfx Volume": 0.25, "x": )" + ManyKeys(300) + "}",
+         "more than 256 keys"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -69,16 +69,16 @@ struct FileValues {
 // Fields 1-10: what every version holds.
 inline Bytes& VersionOneFields(Bytes& b, const FileValues& v = {}) {
     return b
-        .Bool(true)                // 1 TutorialCompleted
-        .I32(v.Coins)              // 2 Coins
-        .I32(v.BestScore)          // 3 BestScore
+        .Bool(true)                  // 1 TutorialCompleted
+        .I32(v.Coins)                // 2 Coins
+        .I32(v.BestScore)            // 3 BestScore
         .I32(v.TotalGamesCompleted)  // 4 TotalGamesCompleted
-        .I32(v.TotalClears)        // 5 TotalClears
-        .I32(2222)            // 6 BestScoreMode2
-        .I32(3333)            // 7 BestScoreMode3
-        .I32(3)               // 8 ActivePattern
-        .I32(0)               // 9 ActiveCardBack
-        .Ints({1, 1, 0, 1});  // 10 PatternCollection
+        .I32(v.TotalClears)          // 5 TotalClears
+        .I32(2222)                   // 6 BestScoreMode2
+        .I32(3333)                   // 7 BestScoreMode3
+        .I32(3)                      // 8 ActivePattern
+        .I32(0)                      // 9 ActiveCardBack
+        .Ints({1, 1, 0, 1});         // 10 PatternCollection
 }
 
 // A version-1 file: the version, then fields 1-10.
@@ -91,25 +91,25 @@ inline std::string VersionOneFile() {
 // Fields 11-29, the rest of a version-11 file.
 inline Bytes& VersionElevenFields(Bytes& b, const FileValues& v = {}) {
     return b
-        .Text(v.LastRewardDate)       // 11 LastRewardDate
-        .I32(4)                       // 12 RewardScheduleIndex
-        .Bool(true)                   // 13 Tip1Completed
-        .Bool(false)                  // 14 Tip2Completed
-        .Bool(true)                   // 15 Tip3Completed
-        .Bool(true)                   // 16 reserved flag C
-        .I32(31)                      // 17 DiceRolled
-        .I32(2)                       // 18 ModesPlayed
-        .Bool(true)                   // 19 ScoutedAce
-        .Bool(false)                  // 20 ScoutedDemon
-        .I32(2)                       // 21 MissedPrizeCount
-        .Bool(true)                   // 22 Tip4Completed
-        .Bool(false)                  // 23 Tip5Completed
-        .Bool(true)                   // 24 reserved flag D
-        .Bool(true)                   // 25 StoryBeat2
-        .Bool(false)                  // 26 StoryBeat3
-        .Bool(false)                  // 27 StoryBeat4
-        .Bool(false)                  // 28 reserved flag A
-        .I32(9);                      // 29 GamesWithoutAdsCount
+        .Text(v.LastRewardDate)  // 11 LastRewardDate
+        .I32(4)                  // 12 RewardScheduleIndex
+        .Bool(true)              // 13 Tip1Completed
+        .Bool(false)             // 14 Tip2Completed
+        .Bool(true)              // 15 Tip3Completed
+        .Bool(true)              // 16 reserved flag C
+        .I32(31)                 // 17 DiceRolled
+        .I32(2)                  // 18 ModesPlayed
+        .Bool(true)              // 19 ScoutedAce
+        .Bool(false)             // 20 ScoutedDemon
+        .I32(2)                  // 21 MissedPrizeCount
+        .Bool(true)              // 22 Tip4Completed
+        .Bool(false)             // 23 Tip5Completed
+        .Bool(true)              // 24 reserved flag D
+        .Bool(true)              // 25 StoryBeat2
+        .Bool(false)             // 26 StoryBeat3
+        .Bool(false)             // 27 StoryBeat4
+        .Bool(false)             // 28 reserved flag A
+        .I32(9);                 // 29 GamesWithoutAdsCount
 }
 
 inline std::string VersionElevenFile() {
@@ -136,6 +136,8 @@ inline std::string CurrentFile(std::int16_t version = 15, const FileValues& valu
     return b.Str();
 }
 
-inline std::string CurrentFile(const FileValues& values) { return CurrentFile(15, values); }
+inline std::string CurrentFile(const FileValues& values) {
+    return CurrentFile(15, values);
+}
 
 }  // namespace torvane::testing

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "../../../tools/fuzz/SaveFileProbe.h"
 #include "app/GameSceneBuilder.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
@@ -13,7 +14,6 @@
 #include "progress/support/SaveFixtures.h"
 #include "scene/DamagedSaveNotice.h"
 #include "support/GameScreenFixture.h"
-#include "../../../tools/fuzz/SaveFileProbe.h"
 
 namespace torvane::testing {
 namespace {
@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 // A save of 5,000 coins, a best of 900 and 321 games, dated as `date`.
 std::string RichSave(std::string_view date) {
-    return CurrentFile(FileValues{.Coins = 5000, .BestScore = 900, .TotalGamesCompleted = 321, .LastRewardDate = date});
+    return CurrentFile(
+        FileValues{.Coins = 5000, .BestScore = 900, .TotalGamesCompleted = 321, .LastRewardDate = date});
 }
 
 class DamagedSaveTest : public GameScreenTest {
@@ -52,9 +53,10 @@ TEST_F(DamagedSaveTest, AnUnreadableSaveIsKeptAsideThroughAPlayedGameAndThePlaye
     EXPECT_EQ(fresh.TotalGamesCompleted, 1);
     EXPECT_LT(fresh.Coins, 5000);
     EXPECT_FALSE(control_->GameLoadFailed);
-    EXPECT_EQ(NoticeText(),
-              "Your saved progress could not be read. The file is kept aside as SavedGame0.obsave.damaged, and "
-              "this game starts afresh.");
+    EXPECT_EQ(
+        NoticeText(),
+        "Your saved progress could not be read. The file is kept aside as SavedGame0.obsave.damaged, and "
+        "this game starts afresh.");
 
     // It goes by itself, or at a tap.
     Frames(static_cast<int>((DamagedSaveNotice::ShowSeconds + 0.5f) / delta_));
@@ -88,7 +90,8 @@ TEST_F(DamagedSaveTest, AFifoInPlaceOfTheSaveDoesNotHoldUpTheStart) {
 TEST_F(DamagedSaveTest, ThroughAnEarlierScreenTheFileStaysForThatScreenToOffer) {
     const std::string original = RichSave("not a date");
     WriteText(Slot(), original);
-    scenes_->Register(SceneManager::MainMenu, [](World&) { return std::make_unique<Node>("Menu"); }, "menu");
+    scenes_->Register(
+        SceneManager::MainMenu, [](World&) { return std::make_unique<Node>("Menu"); }, "menu");
     scenes_->Register(SceneManager::Game, BuildGameScene, "game");
     scenes_->LoadScene(SceneManager::MainMenu);
     scenes_->ApplyPending();
@@ -103,7 +106,8 @@ TEST_F(DamagedSaveTest, ThroughAnEarlierScreenTheFileStaysForThatScreenToOffer) 
 
 TEST_F(DamagedSaveTest, TheMostCoinsAndGamesAnIntHoldsSurviveAGameEnd) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    WriteText(Slot(), CurrentFile(FileValues{.Coins = kMax, .TotalGamesCompleted = kMax, .TotalClears = kMax}));
+    WriteText(Slot(),
+              CurrentFile(FileValues{.Coins = kMax, .TotalGamesCompleted = kMax, .TotalClears = kMax}));
     control_->QuickEnd = true;
     StartGame();
     ASSERT_EQ(State(), GameState::GameOver);
@@ -122,7 +126,8 @@ TEST(SaveFileRegressions, EveryKeptInputLoadsOrIsKeptAsideAndItsFirstGameEnds) {
     fuzz::SaveFileProbe probe(scratch.Path() / "probe");
     int replayed = 0;
     for (const char* folder : {"corpus", "regressions"}) {
-        for (const auto& entry : fs::directory_iterator(fs::path(TORVANE_SOURCE_DIR) / "tools/fuzz" / folder)) {
+        for (const auto& entry :
+             fs::directory_iterator(fs::path(TORVANE_SOURCE_DIR) / "tools/fuzz" / folder)) {
             if (entry.path().extension() == ".md") continue;
             const auto broken = probe.Run(ReadText(entry.path()));
             EXPECT_FALSE(broken) << entry.path().filename() << ": " << broken.value_or("");

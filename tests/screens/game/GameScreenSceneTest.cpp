@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "menu/ThemeManager.h"
 #include "support/GameScreenFixture.h"
 
 namespace torvane::testing {
@@ -14,7 +15,11 @@ TEST_F(GameScreenTest, DealsTheBoardAndTheHand) {
     EXPECT_GE(Hand().GetCount(), 7);
     EXPECT_EQ(ConservationFault(), "");
     // Once the deal has settled and the banner has gone, nothing asks for
-    // frames: the window's loop may sleep until the player acts.
+    // frames: the window's loop may sleep until the player acts. (The theme's
+    // ambient particles move a few times a second while the background
+    // animation is on; with it off they stop too.)
+    if (ThemeManager* themes = ThemeManager::Instance(); themes && themes->BackgroundAnimationOn())
+        themes->ToggleBackgroundAnimation();
     Frames(200);
     if (!Arbiter().Die->HighlightOn()) {
         EXPECT_FALSE(world_.SecondsUntilWake().has_value());

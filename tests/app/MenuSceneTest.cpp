@@ -1,0 +1,395 @@
+// The game around the table, played as a player would: the real app on the
+// headless backend, driven through the script driver.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Driver.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessAudio.h"
+#include "engine/headless/HeadlessCapture.h"
+#include "engine/scene/Label.h"
+#include "engine/services/Localization.h"
+#include "engine/services/SettingsStore.h"
+#include "game/GameControl.h"
+#include "game/UiBits.h"
+#include "menu/MainMenu.h"
+#include "menu/MusicManager.h"
+#include "menu/SettingsMenu.h"
+#include "menu/SoundEffectsController.h"
+#include "progress/CurrencyManager.h"
+#include "progress/SaveLoadManager.h"
+#include "support/TempFiles.h"
+
+namespace torvane {
+namespace {
+
+using nlohmann::json;
+using State = MainMenu::MenuState;
+
+class MenuTest : public ::testing::Test {
+protected:
+    ~MenuTest() override {
+        driver.reset();
+        app.reset();
+    }
+
+    // Starts a run on `folder` (its save and settings), up to its first screen.
+    void Launch(CommandLineOptions options = {}) {
+        MainMenu::ResetTitleForTests();
+        options.DataDir = folder.Path();
+        driver.reset();
+        app = std::make_unique<App>(options);
+        std::string error;
+        ASSERT_EQ(app->Init(error), 0) << error;
+        app->AttachBackend({&audio, &capture, nullptr});
+        app->Quit = [this] { ++quits; };
+        ASSERT_EQ(app->Start(error), 0) << error;
+        driver = std::make_unique<Driver>(app->GetWorld(), surface, out, err);
+        driver->Begin();
+    }
+    // Runs script lines; every one must succeed.
+    void Script(const std::string& lines) {
+        std::istringstream in(lines);
+        ASSERT_EQ(driver->Run(in), 0) << err.str();
+    }
+    json Dump() const { return driver->Dump(); }
+    State Screen() const { return MainMenu::Instance()->GetMenuState(); }
+    // Past the title, on the main buttons, with the tutorial done.
+    void ToMenu(bool tutorialDone = true) {
+        if (tutorialDone) GameControl::Instance()->TutorialCompleted = true;
+        Script("tap-name TitleTapArea\nsettle\n");
+        ASSERT_EQ(Screen(), State::Menu);
+    }
+    // The text a player reads on an element (its first label).
+    // "A/B": the child "B" of the element "A".
+    std::string TextOf(const std::string& path) const {
+        const auto slash = path.find('/');
+        const Node* node = app->GetWorld().FindAnywhere(path.substr(0, slash));
+        if (node && slash != std::string::npos) node = node->Find(path.substr(slash + 1));
+        const Label* label = node ? node->GetComponentInChildren<Label>(true) : nullptr;
+        return label ? label->PlainText() : "<no label on " + path + ">";
+    }
+
+    testing::TempFolder folder;
+    HeadlessAudio audio;
+    HeadlessCapture capture;
+    std::unique_ptr<App> app;
+    HeadlessSurface surface;
+    std::ostringstream out, err;
+    std::unique_ptr<Driver> driver;
+    int quits = 0;
+};
+
+TEST_F(MenuTest, AFirstStartOpensOnTheTitleAndWritesASaveWithAHundredCoinsAndFiveClearTips) {
+    LogCapture log;
+    Launch();
+    EXPECT_EQ(Dump()["scene"], "menu");
+    EXPECT_EQ(Screen(), State::Title);
+    EXPECT_TRUE(log.Contains("No Save File Exists, Creating."));
+    ASSERT_TRUE(SaveLoadManager::SaveFileExists(0));
+    int version = 0;
+    const GameSaveInfo saved = SaveLoadManager::LoadGameSaveInfo(0, &version);
+    EXPECT_EQ(saved.Coins, 100);
+    for (bool tip : {saved.Tip1Completed, saved.Tip2Completed, saved.Tip3Completed, saved.Tip4Completed,
+                     saved.Tip5Completed})
+        EXPECT_FALSE(tip);
+}
+
+TEST_F(MenuTest, TwoTapsWithinHalfASecondChangeTheScreenOnce) {
+    Launch();
+    ToMenu();
+    // Settings, then How to Play a tenth of a second later: the second is refused.
+    Script("tap Settings\nwait 0.1\n");
+    EXPECT_EQ(Screen(), State::Transitioning);
+    MainMenu::Instance()->SwitchToMenuState(State::HowToPlay);
+    Script("settle\n");
+    EXPECT_EQ(Screen(), State::Settings);
+}
+
+TEST_F(MenuTest, TheWayBackFromEachScreen) {
+    Launch();
+    ToMenu();
+    struct Case {
+        State from, to;
+    };
+    const Case cases[] = {{State::StoryView, State::Collection}, {State::Credits, State::Settings},
+                          {State::Languages, State::Settings},   {State::BoostSelect, State::GameModes},
+                          {State::GameModes, State::Menu},       {State::PrizeMachine, State::Collection},
+                          {State::HowToPlay, State::Menu},       {State::CustomAd, State::Menu}};
+    for (const Case& c : cases) {
+        MainMenu::Instance()->SwitchToMenuState(c.from);
+        Script("settle\nkey Escape\nsettle\n");
+        EXPECT_EQ(Screen(), c.to) << MainMenu::MenuStateName(c.from);
+    }
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(MenuTest, EscapeQuitsOnTheMenuAndDoesNothingOnTheTitle) {
+    LogCapture log;
+    Launch();
+    Script("key Escape\nsettle\n");
+    EXPECT_EQ(Screen(), State::Title);
+    EXPECT_EQ(quits, 0);
+    ToMenu();
+    Script("key Escape\n");
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(log.Contains("Exiting Application"));
+}
+
+TEST_F(MenuTest, TheGiftButtonCountsDownToTheNextGift) {
+    Launch();
+    ToMenu();
+    CurrencyManager::Instance()->Coins = 37;
+    MainMenu::Instance()->RefreshUI();
+    const Localization& texts = *app->GetWorld().GetServices().localization;
+    EXPECT_EQ(TextOf("HeaderPanel/GoToPrizeMachineButton"), texts.Format("Next Gift Difference", 63));
+    EXPECT_EQ(TextOf("HeaderPanel/GoToPrizeMachineButton"), "63 more for a gift");
+    CurrencyManager::Instance()->Coins = 100;
+    MainMenu::Instance()->RefreshUI();
+    EXPECT_EQ(TextOf("HeaderPanel/GoToPrizeMachineButton"), "Get a Gift!");
+}
+
+TEST_F(MenuTest, TheTimedRewardCountsUpExactlyAHundredAndFiftyCoins) {
+    Launch();
+    ToMenu();
+    CurrencyManager& wallet = *CurrencyManager::Instance();
+    wallet.Coins = 40;
+    wallet.LastRewardDate = EarliestDate;
+    ASSERT_TRUE(wallet.RewardCheck());
+    audio.ClearEffects();
+    Script("tap-name NoAdsButton\nsettle\n");
+    EXPECT_EQ(wallet.Coins, 190);
+    EXPECT_EQ(Dump()["coins"], 190);
+    EXPECT_EQ(TextOf("CoinsText"), "190");
+    EXPECT_EQ(audio.CountEffects("Money1"), 150);
+    EXPECT_FALSE(wallet.RewardCheck());
+}
+
+TEST_F(MenuTest, TheTimedRewardWaitsForTheTutorial) {
+    LogCapture log;
+    Launch();
+    ToMenu(false);
+    MainMenu::Instance()->RewardButtonHandler();
+    EXPECT_TRUE(log.Contains("Can't get reward yet because you haven't finished the tutorial"));
+    EXPECT_EQ(CurrencyManager::Instance()->Coins, 100);
+}
+
+TEST_F(MenuTest, PlayBeforeTheTutorialLeadsToTheGuardianAndBeginStartsTheTutorialGame) {
+    Launch();
+    ToMenu(false);
+    Script("tap Play\nsettle\n");
+    EXPECT_EQ(Screen(), State::PrizeMachine);
+    Script("tap Begin\nwait 1\n");
+    const json state = Dump();
+    EXPECT_EQ(state["scene"], "game");
+    EXPECT_EQ(state["mode"], "Hardcore");
+    EXPECT_TRUE(GameControl::Instance()->Tutorial);
+}
+
+TEST_F(MenuTest, EveryModeStartsItsGame) {
+    struct Case {
+        const char* button;
+        const char* mode;
+    };
+    const Case cases[] = {{"PlayButton_Hardcore", "Hardcore"},
+                          {"PlayButton_Zen", "Zen"},
+                          {"PlayButton_Dungeon", "Dungeon"},
+                          {"PlayButton_Jumbo", "JumboDeck"}};
+    for (const Case& c : cases) {
+        Launch();
+        ToMenu();
+        Script(std::string("tap Play\nsettle\ntap-name ") + c.button + "\nwait 1\n");
+        EXPECT_EQ(Dump()["scene"], "game") << c.button;
+        EXPECT_EQ(Dump()["mode"], c.mode) << c.button;
+    }
+}
+
+TEST_F(MenuTest, BoostWithoutBoostsWarnsAndThenPlaysWithoutThem) {
+    Launch();
+    ToMenu();
+    Script("tap Play\nsettle\ntap-name PlayButton_Boost\nsettle\n");
+    EXPECT_EQ(Screen(), State::BoostSelect);
+    GameControl& gc = *GameControl::Instance();
+    gc.boostOption1Active = gc.boostOption2Active = gc.boostOption3Active = false;
+    Script("tap-name PlayBoostButton\nsettle\n");
+    EXPECT_EQ(Dump()["scene"], "menu");
+    EXPECT_NE(Dump()["panels"].dump().find("BoostWarningMessagePanel"), std::string::npos);
+    Script("tap-name WarningPlayButton\nwait 1\n");
+    EXPECT_EQ(Dump()["scene"], "game");
+    EXPECT_EQ(Dump()["mode"], "Boost");
+}
+
+TEST_F(MenuTest, LeavingAGameLandsInTheMenuAndThePrizeButtonOnTheMachine) {
+    CommandLineOptions options;
+    options.Mode = GameControl::GameMode::Hardcore;
+    Launch(options);
+    ASSERT_EQ(Dump()["scene"], "game");
+    GameControl::Instance()->TutorialCompleted = true;
+    GameControl::Instance()->MenuPrize = true;
+    app->Manager().LoadScene(SceneManager::MainMenu);
+    Script("settle\n");
+    EXPECT_EQ(Dump()["scene"], "menu");
+    EXPECT_EQ(Screen(), State::PrizeMachine);
+    EXPECT_FALSE(GameControl::Instance()->MenuPrize);
+}
+
+TEST_F(MenuTest, HowToPlayAndCreditsTurnTheirPagesRound) {
+    Launch();
+    ToMenu();
+    Script("tap-name HowToPlayButton\nsettle\n");
+    EXPECT_EQ(TextOf("NavigationText"), "1 / 6");
+    Script("tap-name PreviousPageButton\n");
+    EXPECT_EQ(GameControl::Instance()->HowToPlayPageNumber, 5);
+    EXPECT_EQ(TextOf("NavigationText"), "6 / 6");
+    // The boost page names the three boosts with their descriptions.
+    Script("tap-name PreviousPageButton\n");
+    for (const char* boost : {"Bomb", "Guardian", "Phoenix"})
+        EXPECT_NE(TextOf("Body Text").find(boost), std::string::npos) << TextOf("Body Text");
+    Script("tap-name NextPageButton\ntap-name NextPageButton\n");
+    EXPECT_EQ(GameControl::Instance()->HowToPlayPageNumber, 0);
+    Script("key Escape\nsettle\n");
+    EXPECT_EQ(TextOf("Body Text"), "");
+
+    MainMenu::Instance()->SwitchToMenuState(State::Credits);
+    Script("settle\n");
+    EXPECT_EQ(TextOf("CreditsNavigationText"), "1 / 3");
+    MainMenu::Instance()->GoToPreviousPageCredits();
+    EXPECT_EQ(TextOf("CreditsNavigationText"), "3 / 3");
+    MainMenu::Instance()->GoToNextPageCredits();
+    EXPECT_EQ(GameControl::Instance()->CreditsPageNumber, 0);
+}
+
+TEST_F(MenuTest, TheStoryReaderOpensSubPagesOnlyBehindOwnedThemesAndLocksTheRest) {
+    Launch();
+    ToMenu();
+    CurrencyManager& wallet = *CurrencyManager::Instance();
+    GameControl& gc = *GameControl::Instance();
+    wallet.PatternCollection[4] = 1;  // theme 4 owned, its scroll not
+    MainMenu& menu = *MainMenu::Instance();
+    Script("tap Collection\nsettle\ntap-name ReaderButton\nsettle\n");
+    ASSERT_EQ(Screen(), State::StoryView);
+    gc.StoryViewPageNumber = 4;
+    gc.ReaderModeSubPage = 0;
+    menu.GoToNextPageStoryView();
+    EXPECT_EQ(gc.StoryViewPageNumber, 4);
+    EXPECT_EQ(gc.ReaderModeSubPage, 1);  // the guardian's end of act one
+    EXPECT_NE(TextOf("StoryText").find("Five pages found"), std::string::npos) << TextOf("StoryText");
+    menu.GoToNextPageStoryView();
+    EXPECT_EQ(gc.StoryViewPageNumber, 5);
+    EXPECT_EQ(gc.ReaderModeSubPage, 0);
+    // Theme 5 is not owned: the lock shows and the story hides.
+    EXPECT_TRUE(ui::IsVisible(app->GetWorld().FindAnywhere("PageLockedIcon")));
+    EXPECT_FALSE(ui::IsVisible(app->GetWorld().FindAnywhere("StoryViewScrollTextPanel")));
+    // Back from 5 reaches the sub-page again, from the other side.
+    menu.GoToPreviousPageStoryView();
+    EXPECT_EQ(gc.StoryViewPageNumber, 4);
+    EXPECT_EQ(gc.ReaderModeSubPage, 1);
+    // An owned theme whose scroll is not owned reads "??????".
+    menu.GoToPreviousPageStoryView();
+    EXPECT_EQ(gc.ReaderModeSubPage, 0);
+    menu.CheckForStoryViewLockedIconVisibility(true);
+    EXPECT_EQ(TextOf("StoryText"), "??????");
+    // Without theme 9, next on page 9 goes straight to 10.
+    gc.StoryViewPageNumber = 9;
+    menu.GoToNextPageStoryView();
+    EXPECT_EQ(gc.StoryViewPageNumber, 10);
+    EXPECT_EQ(gc.ReaderModeSubPage, 0);
+    // Page 15 wraps to page 0.
+    gc.StoryViewPageNumber = 15;
+    menu.GoToNextPageStoryView();
+    EXPECT_EQ(gc.StoryViewPageNumber, 0);
+}
+
+TEST_F(MenuTest, EveryStoryPageHasItsTextInEveryLanguage) {
+    Launch();
+    Localization& texts = *app->GetWorld().GetServices().localization;
+    MainMenu& menu = *MainMenu::Instance();
+    for (const std::string& code : texts.Languages()) {
+        texts.SetLanguage(code);
+        for (int id = 0; id < 16; ++id) EXPECT_TRUE(texts.HasTerm(MainMenu::StoryTextKey(id))) << code << " " << id;
+        for (const auto* lines : {&menu.IntroDialogueLines, &menu.EndOfAct1DialogueLines,
+                                  &menu.EndOfAct2DialogueLines, &menu.FinaleDialogueLines})
+            for (const std::string& line : *lines) EXPECT_TRUE(texts.HasTerm("Dialogue/" + line)) << code << " " << line;
+    }
+}
+
+TEST_F(MenuTest, SettingsStartAtTheirDefaultsAndTheSoundButtonSilencesEverything) {
+    Launch();
+    EXPECT_EQ(SettingsMenu::SfxVolume(), 1.0f);
+    EXPECT_TRUE(SettingsMenu::MessyPiles());
+    EXPECT_TRUE(SettingsMenu::BackgroundAnimation());
+    EXPECT_TRUE(SettingsMenu::NightMode());
+    EXPECT_TRUE(SettingsMenu::UseCameraEffects());  // on the desktop
+    ToMenu();
+    Script("tap Settings\nsettle\n");
+    EXPECT_EQ(TextOf("SoundButton"), "Sound On");
+    Script("tap Sound On\n");
+    const SettingsStore& store = *app->GetWorld().GetServices().settings;
+    EXPECT_EQ(store.GetFloat("Sfx Volume", -1), 0.0f);
+    EXPECT_EQ(MusicManager::Volume(), 0.0f);
+    EXPECT_EQ(TextOf("SoundButton"), "Sound Off");
+    Script("tap Sound Off\n");
+    EXPECT_EQ(store.GetFloat("Sfx Volume", -1), 1.0f);
+    EXPECT_FLOAT_EQ(MusicManager::Volume(), 0.55f);
+    Script("tap Messy Piles\n");
+    EXPECT_EQ(store.GetInt("Messy Piles", -1), 0);
+    EXPECT_EQ(TextOf("MessyPilesButton"), "Neat Piles");
+}
+
+TEST_F(MenuTest, ResettingTheTutorialSendsPlayBackToTheGuardian) {
+    Launch();
+    ToMenu();
+    Script("tap Settings\nsettle\ntap Replay Tutorial\n");
+    EXPECT_FALSE(GameControl::Instance()->TutorialCompleted);
+    EXPECT_FALSE(SaveLoadManager::LoadGameSaveInfo(0).TutorialCompleted);
+    Script("key Escape\nsettle\ntap Play\nsettle\n");
+    EXPECT_EQ(Screen(), State::PrizeMachine);
+}
+
+TEST_F(MenuTest, ALanguageSwitchRedrawsTheScreensAlreadyBuiltAndIsKeptForTheNextRun) {
+    Launch();
+    ToMenu();
+    Script("tap Settings\nsettle\ntap Language\nsettle\ntap Deutsch\n");
+    EXPECT_EQ(Dump()["language"], "de");
+    EXPECT_EQ(TextOf("LanguagesHeader"), "Sprache");
+    // Hidden screens were built in English and follow too.
+    EXPECT_EQ(TextOf("PlayButton"), "Spielen");
+    EXPECT_EQ(TextOf("SoundButton"), "Ton an");
+    Script("key Escape\nsettle\nkey Escape\nsettle\ntap Spielen\nsettle\n");
+    EXPECT_EQ(Screen(), State::GameModes);
+    Launch();
+    EXPECT_EQ(Dump()["language"], "de");
+}
+
+TEST_F(MenuTest, ADamagedSaveIsKeptAsideAndOffersAFreshStartOrQuitting) {
+    testing::WriteText(folder / "SavedGame0.obsave", "not a save at all");
+    Launch();
+    const json notice = Dump();
+    EXPECT_EQ(notice["scene"], "boot");
+    EXPECT_EQ(notice["panels"], json({"DamagedSavePanel"}));
+    EXPECT_EQ(testing::ReadText(folder / "SavedGame0.obsave"), "not a save at all");  // nothing written over it
+    Script("key Escape\n");
+    EXPECT_EQ(quits, 1);
+    Script("tap Start Fresh\nsettle\n");
+    EXPECT_EQ(Dump()["scene"], "menu");
+    EXPECT_EQ(testing::ReadText(folder / "SavedGame0.obsave.damaged"), "not a save at all");
+    EXPECT_EQ(CurrencyManager::Instance()->Coins, 100);
+    EXPECT_TRUE(SaveLoadManager::Load(0));
+}
+
+TEST_F(MenuTest, AGameStartedOnADamagedSaveNeverWritesOverIt) {
+    CommandLineOptions options;
+    options.Mode = GameControl::GameMode::Zen;
+    testing::WriteText(folder / "SavedGame0.obsave", "damaged");
+    Launch(options);
+    Script("wait 1\n");
+    // Wherever the run went, what the player had is still on disk.
+    const bool untouched = testing::ReadText(folder / "SavedGame0.obsave") == "damaged";
+    const bool keptAside = testing::ReadText(folder / "SavedGame0.obsave.damaged") == "damaged";
+    EXPECT_TRUE(untouched || keptAside);
+}
+
+}  // namespace
+}  // namespace torvane
