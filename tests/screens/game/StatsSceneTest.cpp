@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "progress/PlayRecords.h"
+#include "progress/SaveLoadManager.h"
 #include "scene/StatsPanel.h"
 #include "support/GameScreenFixture.h"
 
