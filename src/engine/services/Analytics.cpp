@@ -22,7 +22,7 @@ std::error_code AppendLine(const std::filesystem::path& file, const std::string&
     // until something reads it. Only a regular file is written.
     int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) return {errno, std::generic_category()};
-    if (struct stat st {}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (struct stat st{}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return Files::NotRegularFile();
     }
