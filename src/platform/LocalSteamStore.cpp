@@ -298,7 +298,7 @@ SteamAPICall LocalSteamStore::UploadLeaderboardScore(SteamLeaderboard board, Lea
     const bool written = Persist();
     const SteamAPICall call = NextCall();
     const int rankNew = 1, rankPrevious = previous > 0 ? 1 : 0;
-    Post([this, call, board, score, changed, written, rankNew, rankPrevious] {
+    Post([this, call, board, score, changed, written, rankPrevious] {
         auto h = uploadHandlers_.extract(call);
         if (!h.empty()) h.mapped()({written, board, score, changed, rankNew, rankPrevious}, false);
     });
