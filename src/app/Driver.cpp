@@ -451,6 +451,7 @@ nlohmann::json Driver::Dump() const {
     const GameArbiter* board = gm ? gm->GameBoard : nullptr;
     j["points"] = OrNull(board != nullptr, board ? board->Points : 0);
     j["chain"] = OrNull(board != nullptr, board ? board->Chain : 0);
+    j["deal"] = OrNull(board != nullptr, board ? board->DealNumber : 0u);
     json hand = json::array(), piles = json::array();
     if (board) {
         if (board->Hand)
@@ -460,6 +461,10 @@ nlohmann::json Driver::Dump() const {
     }
     j["hand"] = board ? hand : json(nullptr);
     j["piles"] = board ? piles : json(nullptr);
+    // With these every card can be accounted for: hand + piles + discard + deck = deckSize.
+    j["discard"] = OrNull(board != nullptr && board->Discard, board && board->Discard ? board->Discard->GetCount() : 0);
+    j["deck"] = OrNull(board != nullptr, board ? board->CardsLeftInDeck() : 0);
+    j["deckSize"] = OrNull(board != nullptr, board ? board->DeckSize() : 0);
     j["tutorialStage"] = OrNull(gm != nullptr, gm ? gm->TutorialStage : 0);
     const Localization* loc = world_.GetServices().localization;
     j["language"] = OrNull(loc != nullptr, loc ? loc->CurrentLanguage() : "");

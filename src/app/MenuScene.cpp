@@ -19,7 +19,11 @@
 #include "game/GameControl.h"
 #include "menu/BootScreen.h"
 #include "menu/Glint.h"
+#include "menu/CollectionPanel.h"
 #include "menu/MainMenu.h"
+#include "menu/PrizeMachine.h"
+#include "menu/ThemeManager.h"
+#include "menu/ThemeMenuHooks.h"
 #include "menu/MenuLinks.h"
 #include "menu/SettingsMenu.h"
 #include "menu/UiKit.h"
@@ -429,25 +433,14 @@ void BuildCollection(Node& canvas, MainMenu* menu) {
     Glinting(MakeButton(footer, "GoToPrizeMachineButton", Term("Prize Machine"), {440, 120},
                         Click(menu, [](MainMenu& m) { m.GoToPrizeMachineButtonHandler(); }),
                         Look(kGold, "icons/Guardian_Icon", 44)));
+    // The entries: three rows of six in the list's height.
+    AttachCollection(panel, {146, 169});
 }
 
-void BuildPrizeMachine(Node& canvas, MainMenu* menu) {
-    Node& panel = Panel(canvas, "PrizeMachinePanel");
-    Node& title = Box(panel, "TitlePanel", {0.1f, 0.84f}, {0.9f, 0.95f});
-    Text(title, Term("Prize Machine"), 80, kGold).SetOutline(true, kGoldDeep, 2);
-    Box(panel, "TreasureMachine", {0.3f, 0.3f}, {0.7f, 0.82f});
-    Node& prize = Box(panel, "PrizePanel", {0.25f, 0.04f}, {0.75f, 0.3f});
-    Text(Box(prize, "PrizeDescription", {0, 0.6f}, {1, 1}), std::string(), 40, kParchment, Alignment::MiddleCenter,
-         false);
-    Node& lever = Glinting(MakeButton(prize, "PrizeLeverButton", std::string("100"), {360, 120}, {},
-                                      Look(Color::White(), "icons/locked-chest", 54)));
-    lever.Rect().Place({0.5f, 0.28f}, {360, 120});
-    lever.Find("Image")->AddComponent<Scaler>();
-    // Until the guardian tells the story, the first play begins here.
-    MakeButton(panel, "BeginTutorialButton", Term("Begin"), {420, 130},
-               Click(menu, [](MainMenu& m) { m.StartGameTutorial(); }), Look(kGold, "icons/play", 60))
-        .Rect()
-        .Place({0.5f, 0.55f}, {420, 130});
+void BuildPrizeMachine(Node& canvas, MainMenu*) {
+    // The theme layer's machine: the guardian, the lever, the reveal and the
+    // story beats (the introduction ends by starting the tutorial game).
+    torvane::BuildPrizeMachine(canvas).GetNode().SetTag("Panel");
 }
 
 void BuildStoryView(Node& canvas, MainMenu* menu) {
@@ -500,13 +493,15 @@ void BuildMessages(Node& canvas, MainMenu* menu) {
 std::unique_ptr<Node> MenuTree(World& world) {
     std::unique_ptr<Node> root;
     Node& canvasNode = SceneRoot(root, "MenuScene");
+    BuildThemeManager(*root);
+    InstallThemeMenuHooks();
     // The controller is made first, so the builders can bind buttons to it; its
     // panels are found by name when the tree wakes.
     auto& menu = canvasNode.AddComponent<MainMenu>();
     MainMenu::LoadDialogueLines(menu);
 
     Node& background = Box(canvasNode, "Background", {0, 0}, {1, 1});
-    Felt(background);
+    BuildThemeBackdrop(background);
     BuildTitle(canvasNode, &menu);
     BuildMainButtons(canvasNode, &menu);
     BuildModes(canvasNode, &menu);

@@ -197,12 +197,16 @@ TEST_F(MenuTest, TheTimedRewardWaitsForTheTutorial) {
     EXPECT_EQ(CurrencyManager::Instance()->Coins, 100);
 }
 
-TEST_F(MenuTest, PlayBeforeTheTutorialLeadsToTheGuardianAndBeginStartsTheTutorialGame) {
+TEST_F(MenuTest, PlayBeforeTheTutorialLeadsToTheGuardianWhoseStoryStartsTheTutorialGame) {
     Launch();
     ToMenu(false);
     Script("tap Play\nsettle\n");
     EXPECT_EQ(Screen(), State::PrizeMachine);
-    Script("tap Begin\nwait 1\n");
+    // The guardian's introduction, line by line; its end deals the tutorial.
+    std::string taps;
+    for (std::size_t i = 0; i < MainMenu::Instance()->IntroDialogueLines.size(); ++i)
+        taps += "wait 4\ntap-name StoryTextPanel\n";
+    Script(taps + "wait 1\n");
     const json state = Dump();
     EXPECT_EQ(state["scene"], "game");
     EXPECT_EQ(state["mode"], "Hardcore");
@@ -296,7 +300,7 @@ TEST_F(MenuTest, TheStoryReaderOpensSubPagesOnlyBehindOwnedThemesAndLocksTheRest
     menu.GoToNextPageStoryView();
     EXPECT_EQ(gc.StoryViewPageNumber, 4);
     EXPECT_EQ(gc.ReaderModeSubPage, 1);  // the guardian's end of act one
-    EXPECT_NE(TextOf("StoryText").find("Five pages found"), std::string::npos) << TextOf("StoryText");
+    EXPECT_NE(TextOf("StoryViewScrollTextPanel/StoryText").find("Five pages found"), std::string::npos) << TextOf("StoryViewScrollTextPanel/StoryText");
     menu.GoToNextPageStoryView();
     EXPECT_EQ(gc.StoryViewPageNumber, 5);
     EXPECT_EQ(gc.ReaderModeSubPage, 0);
@@ -311,7 +315,7 @@ TEST_F(MenuTest, TheStoryReaderOpensSubPagesOnlyBehindOwnedThemesAndLocksTheRest
     menu.GoToPreviousPageStoryView();
     EXPECT_EQ(gc.ReaderModeSubPage, 0);
     menu.CheckForStoryViewLockedIconVisibility(true);
-    EXPECT_EQ(TextOf("StoryText"), "??????");
+    EXPECT_EQ(TextOf("StoryViewScrollTextPanel/StoryText"), "??????");
     // Without theme 9, next on page 9 goes straight to 10.
     gc.StoryViewPageNumber = 9;
     menu.GoToNextPageStoryView();
