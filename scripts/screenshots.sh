@@ -56,4 +56,6 @@ for screen in $("$game" --list-screens); do
     fi
   done
 done
+# The moments that need play to reach them, through the script driver.
+bash "$root/scripts/screenshots-game.sh" "$game" || status=1
 exit $status

@@ -43,6 +43,7 @@
 #include "scene/ScreenMaskScript.h"
 #include "scene/TooltipWindow.h"
 #include "menu/HowToPlayOverlay.h"
+#include "menu/ThemeManager.h"
 
 namespace torvane {
 
@@ -173,7 +174,12 @@ void GameManager::Start() {
     const Vec2 screen = world ? world->ScreenSize() : Vec2{1920, 1080};
     Log::Infof("GM - Screen Ratio: {}", screen.y > 0 ? screen.x / screen.y : 0.0f);
     ApplyScreenLayout();
-    if (_hudCanvas) GameHooks::Call(GameHooks::ApplyTheme, *_hudCanvas);
+    // The table wears the current theme from its first frame, its background
+    // fitted to this window.
+    if (ThemeManager* themes = ThemeManager::Instance()) {
+        themes->RefreshTheme();
+        themes->AdjustBackgroundScale();
+    }
     if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
     ui::SetVisible(HowToPlay, false);
     ui::SetVisible(TutorialFinger, false);
