@@ -297,8 +297,10 @@ SteamAPICall LocalSteamStore::UploadLeaderboardScore(SteamLeaderboard board, Lea
     if (b->Runs.size() > MaxRunsPerBoard) b->Runs.resize(MaxRunsPerBoard);
     const bool written = Persist();
     const SteamAPICall call = NextCall();
-    const int rankNew = 1, rankPrevious = previous > 0 ? 1 : 0;
-    Post([this, call, board, score, changed, written, rankNew, rankPrevious] {
+    // A constant needs no capture (clang warns of one).
+    constexpr int rankNew = 1;
+    const int rankPrevious = previous > 0 ? 1 : 0;
+    Post([this, call, board, score, changed, written, rankPrevious] {
         auto h = uploadHandlers_.extract(call);
         if (!h.empty()) h.mapped()({written, board, score, changed, rankNew, rankPrevious}, false);
     });
