@@ -168,6 +168,8 @@ void FullRedraw(benchmark::State& state) {
     GameScreen screen(Width(state), Height(state));
     screen.Settle();
     TimeFrames(state, screen, [&](int) { screen.Renderer().Invalidate(); });
+    state.counters["backdrop_items"] = static_cast<double>(screen.Renderer().BackdropItems());
+
 }
 
 // A lost comparison's shake (decay 1, intensity 10: ten frames), again and
