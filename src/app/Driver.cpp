@@ -451,6 +451,7 @@ nlohmann::json Driver::Dump() const {
     const GameArbiter* board = gm ? gm->GameBoard : nullptr;
     j["points"] = OrNull(board != nullptr, board ? board->Points : 0);
     j["chain"] = OrNull(board != nullptr, board ? board->Chain : 0);
+    j["deal"] = OrNull(board != nullptr, board ? board->DealNumber : 0u);
     json hand = json::array(), piles = json::array();
     if (board) {
         if (board->Hand)

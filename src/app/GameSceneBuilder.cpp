@@ -32,8 +32,10 @@
 #include "engine/services/Localization.h"
 #include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
+#include "progress/PlayRecords.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
+#include "scene/DealPanel.h"
 #include "scene/GameManager.h"
 #include "scene/PauseMenu.h"
 #include "scene/ScreenMaskScript.h"
@@ -553,6 +555,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Child(*root, "GameControl").AddComponent<GameControl>();
     Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
     Child(*root, "StatManager").AddComponent<StatManager>();
+    Child(*root, "PlayRecords").AddComponent<PlayRecords>();
     BuildThemeManager(*root);
 
     Node& cameraNode = Child(*root, "GUI Camera");
@@ -856,6 +859,11 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
     AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
+    Node& dealRow = part(results, "DealRow", {0.06f, 0.2f}, {0.94f, 0.26f});
+    AddLabel(part(dealRow, "DealNumberText", {0, 0}, {0.58f, 1}), "", 34, kParchment, Alignment::MiddleRight);
+    Node& replay = BuildButton(dealRow, "ReplayDealButton", TermOr(world, "Replay Deal"), Color::Hex(0x8FE3EEFF), {0, 0});
+    Anchor(replay, {0.62f, 0.02f}, {1, 0.98f});
+    replay.SetActive(false);
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
     AddImage(warning, "", kBackdrop, true);
@@ -921,6 +929,9 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& modeLabel = Child(pauseBackground, "ModeLabelText");
     modeLabel.Rect().Place({0.5f, 0.5f}, {600, 110});
     AddLabel(modeLabel, "", 64, kGold);
+    Node& dealLabel = Child(pauseBackground, "DealLabelText");
+    dealLabel.Rect().Place({0.5f, 0.5f}, {600, 44});
+    AddLabel(dealLabel, "", 34, kParchment);
     Node& pauseButtons = Child(pauseBackground, "Buttons");
     pauseButtons.Rect().Place({0.5f, 0.5f}, {600, 290});
     auto& buttonColumn = pauseButtons.AddComponent<VerticalLayoutGroup>();
@@ -961,10 +972,22 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     for (int i = 0; i < kTutorialStages; ++i) manager.TutorialStageMessages.push_back("TutorialMessage" + std::to_string(i));
     for (int i = 0; i <= 5; ++i) manager.TipMessages.push_back("TipMessage" + std::to_string(i));
     LayOut(*refs, ScreenShape::Designed);
+    auto& deals = root->AddComponent<DealPanel>();
+    deals.Board = &arbiter;
+    deals.Manager = &manager;
+    deals.ResultsRow = &dealRow;
+    deals.ResultsLabel = dealRow.Find("DealNumberText");
+    deals.ReplayButton = &replay;
+    deals.PauseLabel = &dealLabel;
 
     Connect(pushButton, [&arbiter] { arbiter.DoNextComparisonHandler(); });
     Connect(cash, [&arbiter] { arbiter.EndTurnAndCashInHandler(); });
-    Connect(play, [&manager] { manager.PlayAgainButtonHandler(); });
+    Connect(play, [&manager] {
+        // A replay the boost warning turned back is not this button's deal.
+        if (GameControl* gc = GameControl::Instance()) gc->NextDeal.reset();
+        manager.PlayAgainButtonHandler();
+    });
+    Connect(replay, [&deals] { deals.OnReplayClicked(); });
     Connect(prize, [&manager] { manager.PrizeButtonHandler(); });
     Connect(shareButton, [&manager] { manager.OnClickCapture(); });
     Connect(pause, [&manager] { manager.PauseButtonHandler(); });

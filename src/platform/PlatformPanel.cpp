@@ -352,7 +352,8 @@ void PlatformPanel::ShowUnlocked(World* world, Platform::Achievement ach) {
     }
     const kit::Texts texts{world};
     Node& root = kit::Overlay(*world, kNoticeName, false);
-    Node& box = kit::Box(root, "Box", {0.5f, 1}, {0.5f, 1}, {-420, -150}, {420, -30});
+    // The top right corner: clear of the screens' titles and banners.
+    Node& box = kit::Box(root, "Box", {1, 1}, {1, 1}, {-700, -150}, {-30, -30});
     kit::Panel(box);
     if (auto* image = box.GetComponent<Image>()) image->raycastTarget = false;
     Node& icon = kit::Box(box, "Icon", {0, 0.5f}, {0, 0.5f}, {24, -40}, {104, 40});
