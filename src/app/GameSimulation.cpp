@@ -220,6 +220,7 @@ SimSummary GameSimulation::Run() {
     w.control->boostOption1Active = w.control->boostOption2Active = w.control->boostOption3Active = true;
     w.control->boostOptionPaid = {};
     if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins = kPrizeCost;
+    if (options_.Deal) w.control->AskForDeal(options_.Mode, *options_.Deal, false);
     Bot bot(options_.Seed, StrategyNamed(options_.Strategy), options_.PushThreshold);
     const float dt = options_.FrameDelta;
     const bool boost = options_.Mode == GameControl::GameMode::Boost;
@@ -257,6 +258,14 @@ SimSummary GameSimulation::Run() {
                 line["BonusStaticPointsInHolding"] = a->BonusStaticPointsInHolding;
                 line["RunLength"] = a->RunLength;
                 line["Chain"] = a->Chain;
+                if (event == "deal") {
+                    // The number and the hand it dealt, so a deal can be checked against the window's.
+                    line["deal"] = a->DealNumber;
+                    nlohmann::ordered_json hand = nlohmann::ordered_json::array();
+                    if (a->Hand)
+                        for (const FlipCard* card : a->Hand->Cards) hand.push_back(card->Number);
+                    line["hand"] = hand;
+                }
                 *out << line.dump() << '\n';
             });
         });
@@ -290,6 +299,7 @@ SimSummary GameSimulation::Run() {
             playAgain(played.BoostlessStart);
         }
         played.Boosts = boost ? GameManager::Instance()->GameBoard->ActiveBoostCount : 0;
+        played.Deal = GameManager::Instance()->GameBoard->DealNumber;
         for (int floor = 0;; ++floor) {
             if (floor > kMaxTurnsPerGame) throw std::runtime_error("a Dungeon run went on past the floor limit");
             GameManager& gm = *GameManager::Instance();
@@ -371,6 +381,9 @@ std::string SimSummary::ToJson() const {
     nlohmann::ordered_json scores = nlohmann::ordered_json::array();
     for (const SimGame& g : Games) scores.push_back(g.Score);
     j["scores"] = scores;
+    nlohmann::ordered_json deals = nlohmann::ordered_json::array();
+    for (const SimGame& g : Games) deals.push_back(g.Deal);
+    j["deals"] = deals;
     nlohmann::ordered_json percentiles;
     for (int q : {10, 25, 50, 75, 90}) percentiles["p" + std::to_string(q)] = ScorePercentile(q / 100.0);
     j["scorePercentiles"] = percentiles;

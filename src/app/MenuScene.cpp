@@ -91,8 +91,8 @@ std::function<void()> Click(MainMenu* menu, std::function<void(MainMenu&)> actio
     };
 }
 
-Node& Title(Node& parent, TermKey term) {
-    Node& n = Box(parent, "Header", {0.1f, 0.84f}, {0.9f, 0.95f});
+Node& Title(Node& parent, TermKey term, float top = 0.95f) {
+    Node& n = Box(parent, "Header", {0.1f, top - 0.11f}, {0.9f, top});
     Text(n, term, 80, kGold).SetOutline(true, kGoldDeep, 2);
     return n;
 }
@@ -153,7 +153,7 @@ void BuildTitle(Node& canvas, MainMenu* menu) {
 }
 
 void BuildMainButtons(Node& canvas, MainMenu* menu) {
-    Node& group = Fading(Box(canvas, "MainButtonGroup", {0.2f, 0.04f}, {0.8f, 0.46f}));
+    Node& group = Fading(Box(canvas, "MainButtonGroup", {0.02f, 0.04f}, {0.98f, 0.46f}));
     Node& play = MakeButton(group, "PlayButton", Term("Play"), {520, 140},
                             Click(menu, [](MainMenu& m) { m.PlayButtonHandler(); }), Look(kGold, {}, 68));
     play.Rect().Place({0.5f, 0.72f}, {520, 140});
@@ -163,9 +163,12 @@ void BuildMainButtons(Node& canvas, MainMenu* menu) {
     pulse.BounceDelay = 0.6f;
     pulse.BounceOnStart = true;
 
-    Node& row = Box(group, "Row2Buttons", {0, 0.08f}, {1, 0.42f});
-    auto& layout = row.AddComponent<HorizontalLayoutGroup>();
-    layout.SetSpacing(24);
+    // Four in a row on a wide screen, two by two on a tall one (MainMenu::ApplyScreenShape).
+    Node& row = Box(group, "Row2Buttons", {0, 0.02f}, {1, 0.48f});
+    auto& layout = row.AddComponent<GridLayoutGroup>();
+    layout.SetCellSize({330, 120});
+    layout.SetSpacing({24, 20});
+    layout.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 4);
     layout.SetChildAlignment(Alignment::MiddleCenter);
     MakeButton(row, "Collection", Term("Collection"), {330, 120},
                Click(menu, [](MainMenu& m) { m.CollectionButtonHandler(); }), Look(kParchment, "icons/book", 44));
@@ -190,18 +193,19 @@ void BuildMainButtons(Node& canvas, MainMenu* menu) {
 void BuildHeader(Node& canvas, MainMenu* menu) {
     Node& header = Fading(Box(canvas, "HeaderPanel", {0, 1}, {1, 1}, {0, -130}, {0, 0}));
     Picture(header, "ui/header_shade");
-    Node& coins = MakeButton(header, "CoinsPanel", std::string(), {300, 100},
+    auto& bar = header.AddComponent<HorizontalLayoutGroup>();
+    bar.SetSpacing(24);
+    bar.SetChildAlignment(Alignment::MiddleCenter);
+    Node& coins = MakeButton(header, "CoinsPanel", std::string(), {280, 100},
                              Click(menu, [](MainMenu& m) { m.GoToPrizeMachineButtonHandler(); }),
                              Look(Color::White(), "icons/coin_icon_512"));
-    coins.Rect().Place({0.3f, 0.5f}, {300, 100});
     coins.Find("Image")->GetComponent<Image>()->SetColor(kGold);
     coins.Find("Text")->SetName("CoinsText");
     coins.Find("CoinsText")->AddComponent<Scaler>();
 
-    Node& reward = Glinting(MakeButton(header, "NoAdsButton", std::string(), {380, 110},
+    Node& reward = Glinting(MakeButton(header, "NoAdsButton", std::string(), {340, 110},
                                        Click(menu, [](MainMenu& m) { m.RewardButtonHandler(); }),
                                        Look(Color::White(), {}, 34)));
-    reward.Rect().Place({0.56f, 0.5f}, {380, 110});
     Picture(At(reward, "Image", {0.2f, 0.5f}, {80, 80}), "icons/gift", kInk).SetPreserveAspect(true);
     Picture(Box(reward, "CoinsReadyBackPanel", {0.38f, 0.15f}, {0.95f, 0.85f}), "Cross9SliceGold")
         .SetSliceBorder({20, 20, 20, 20});
@@ -209,10 +213,9 @@ void BuildHeader(Node& canvas, MainMenu* menu) {
     Picture(At(reward, "CoinsFreeIcon", {0.88f, 0.5f}, {60, 60}), "icons/coin_icon_512", kGoldDeep)
         .SetPreserveAspect(true);
 
-    Node& gift = MakeButton(header, "GoToPrizeMachineButton", std::string(), {420, 110},
+    Node& gift = MakeButton(header, "GoToPrizeMachineButton", std::string(), {380, 110},
                             Click(menu, [](MainMenu& m) { m.GoToPrizeMachineButtonHandler(); }),
                             Look(Color::White(), "icons/Guardian_Icon", 36));
-    gift.Rect().Place({0.86f, 0.5f}, {420, 110});
     gift.Find("Image")->AddComponent<Scaler>();
 }
 
@@ -248,8 +251,9 @@ void BuildModes(Node& canvas, MainMenu* menu) {
 
 void BuildBoostSelect(Node& canvas, MainMenu* menu) {
     Node& panel = Panel(canvas, "BoostSelectPanel");
-    Title(panel, Term("Choose Your Boosts"));
-    Node& boosts = Box(panel, "BoostsPanel", {0.12f, 0.42f}, {0.88f, 0.76f});
+    // Lower than the other titles: the header with the coins shows above it.
+    Title(panel, Term("Choose Your Boosts"), 0.85f);
+    Node& boosts = Box(panel, "BoostsPanel", {0.12f, 0.4f}, {0.88f, 0.72f});
     const std::array<const char*, 3> pictures{"boosts/bomb", "boosts/guardian", "boosts/phoenix"};
     const std::array<int, 3> prices{10, 20, 10};
     for (int i = 0; i < 3; ++i) {
@@ -333,7 +337,12 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
     }
 
     Node& list = Fading(Box(panel, "ResolutionList", {0, 0}, {1, 1}));
-    Picture(list, "ui/backdrop", Color::White(), true);
+    auto& dim = Picture(list, "ui/backdrop", Color::White(), true);
+    // A tap beside the list closes it.
+    auto& close = list.AddComponent<Button>();
+    close.SetTargetGraphic(&dim);
+    close.SetTinting(false);
+    close.Clicked.Connect([menu] { menu->ToggleResolutionList(); });
     Node& sheet = Sheet(list, "ResolutionSheet", {0.3f, 0.08f}, {0.7f, 0.92f});
     Node& choices = Box(sheet, "Choices", {0.05f, 0.05f}, {0.95f, 0.95f});
     auto& column = choices.AddComponent<VerticalLayoutGroup>();
@@ -430,7 +439,7 @@ void BuildStoryView(Node& canvas, MainMenu* menu) {
     Node& badge = At(scroll, "NewBadge", {0.95f, 0.92f}, {160, 70});
     Picture(badge, "Cross9SliceGold").SetSliceBorder({20, 20, 20, 20});
     Text(Box(badge, "Text", {0, 0}, {1, 1}), Term("New"), 36, kInk);
-    Node& lock = At(panel, "PageLockedIcon", {0.5f, 0.55f}, {220, 220});
+    Node& lock = At(panel, "PageLockedIcon", {0.5f, 0.84f}, {150, 150});
     Picture(lock, "icons/padlock", kParchment).SetPreserveAspect(true);
     lock.AddComponent<Scaler>();
     PageTurner(panel, "StoryViewNavigationPanel", "StoryViewNavigationText", {0.3f, 0.04f}, {0.7f, 0.16f},

@@ -408,7 +408,7 @@ void MainMenu::PopulateResolutionChoices() {
     const Display* display = w ? w->GetServices().display : nullptr;
     if (!list || !display) return;
     CachedResolutionChoices.clear();
-    Node* content = list->Find("Choices");
+    Node* content = list->FindDescendant("Choices");
     if (!content) return;
     for (std::size_t i = content->ChildCount(); i-- > 0;) content->Child(i)->Destroy();
     const auto modes = display->Modes();

@@ -116,7 +116,9 @@ bool LocalSteamStore::Parse(const std::string& text, std::string& why) {
                 why = "board \"" + it.key() + "\" has a run without a score";
                 return false;
             }
-            board.Runs.push_back({run["score"].get<int>(), run.value("date", std::string())});
+            const auto date = run.find("date");
+            board.Runs.push_back({run["score"].get<int>(),
+                                  date != run.end() && date->is_string() ? date->get<std::string>() : std::string()});
         }
         std::stable_sort(board.Runs.begin(), board.Runs.end(), [](const Run& a, const Run& b) { return a.Score > b.Score; });
         if (board.Runs.size() > MaxRunsPerBoard) board.Runs.resize(MaxRunsPerBoard);
@@ -297,10 +299,11 @@ SteamAPICall LocalSteamStore::UploadLeaderboardScore(SteamLeaderboard board, Lea
     if (b->Runs.size() > MaxRunsPerBoard) b->Runs.resize(MaxRunsPerBoard);
     const bool written = Persist();
     const SteamAPICall call = NextCall();
-    const int rankNew = 1, rankPrevious = previous > 0 ? 1 : 0;
+    // The only player on this machine is first on every board they played.
+    const int rankPrevious = previous > 0 ? 1 : 0;
     Post([this, call, board, score, changed, written, rankPrevious] {
         auto h = uploadHandlers_.extract(call);
-        if (!h.empty()) h.mapped()({written, board, score, changed, rankNew, rankPrevious}, false);
+        if (!h.empty()) h.mapped()({written, board, score, changed, 1, rankPrevious}, false);
     });
     return call;
 }

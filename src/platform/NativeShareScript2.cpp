@@ -10,6 +10,8 @@
 
 namespace torvane {
 
+namespace kit = panel_kit;
+
 void NativeShareScript2::ShareBtnPress() {
     if (isProcessing) return;
     if (Node* overlay = CanvasShareObj.Get()) overlay->SetActive(true);
@@ -38,7 +40,6 @@ Sequence NativeShareScript2::ShareScreenshot() {
 }
 
 NativeShareScript2& BuildShareComponent(Node& parent) {
-    namespace kit = panel_kit;
     World* world = parent.GetWorld();
     const kit::Texts texts{world};
     Node& node = parent.CreateChild("NativeShareScript2");

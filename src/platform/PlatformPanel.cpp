@@ -121,6 +121,9 @@ PlatformPanel::PlatformPanel(Source source, Tab tab, std::function<void()> close
 void PlatformPanel::Awake() {
     World* w = GetWorld();
     if (!w) return;
+    // Kept: a scene torn down whole may no longer reach its world when this
+    // panel goes, and the world's signal must not keep calling a dead panel.
+    world_ = w;
     previousBack_ = w->BackInterceptor;
     w->BackInterceptor = [this] {
         Close();
@@ -132,7 +135,7 @@ void PlatformPanel::Awake() {
 }
 
 void PlatformPanel::OnDestroy() {
-    World* w = GetWorld();
+    World* w = world_;
     if (w) w->ScreenResized.Disconnect(resized_);
     // A panel removed without Close (a test tearing down) still gives the key back.
     if (!closing_ && w) w->BackInterceptor = previousBack_;
@@ -349,7 +352,8 @@ void PlatformPanel::ShowUnlocked(World* world, Platform::Achievement ach) {
     }
     const kit::Texts texts{world};
     Node& root = kit::Overlay(*world, kNoticeName, false);
-    Node& box = kit::Box(root, "Box", {0.5f, 1}, {0.5f, 1}, {-420, -150}, {420, -30});
+    // The top right corner: clear of the screens' titles and banners.
+    Node& box = kit::Box(root, "Box", {1, 1}, {1, 1}, {-700, -150}, {-30, -30});
     kit::Panel(box);
     if (auto* image = box.GetComponent<Image>()) image->raycastTarget = false;
     Node& icon = kit::Box(box, "Icon", {0, 0.5f}, {0, 0.5f}, {24, -40}, {104, 40});

@@ -41,6 +41,7 @@ if [ -n "$sim" ]; then
   check "$sim" "--games" --games x
   check "$sim" "--bogus" --bogus
   check "$sim" "--mode" --mode easy
+  for bad in -1 4294967296 12x; do check "$sim" "--deal: '$bad'" --deal "$bad"; done
   for bad in 0x1p-1 " 0.5" "0.5 " nan inf +0.5 ""; do
     check "$sim" "'$bad' is not a number" --strategy odds --push-threshold "$bad"
   done
