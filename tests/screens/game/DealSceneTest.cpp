@@ -75,7 +75,7 @@ TEST_F(GameScreenTest, TheResultsPanelShowsTheDealAndReplaysIt) {
     ASSERT_NE(replay, nullptr);
     EXPECT_TRUE(replay->ActiveInHierarchy());
     Tap(*replay);
-    StepUntil([this] { return GameManager::Instance() && GameManager::Instance()->GameBoard &&
+    StepUntil([] { return GameManager::Instance() && GameManager::Instance()->GameBoard &&
                               GameManager::Instance()->GameBoard->SetupDone(); });
     Settle();
     EXPECT_EQ(Arbiter().DealNumber, 777u);
