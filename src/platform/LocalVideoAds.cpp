@@ -23,13 +23,9 @@ class VideoPanel : public Component {
 public:
     explicit VideoPanel(LocalVideoAds& ads, std::string placement) : ads_(&ads), placement_(std::move(placement)) {}
 
-    void Close() {
-        if (closing_) return;
-        closing_ = true;
-        if (World* w = GetWorld()) w->BackInterceptor = previousBack_;
-        GetNode().Destroy();
-        ads_->Closed.Emit();
-    }
+    // The close button or the back key: early, it pays nothing; once the
+    // video has ended, it pays at once.
+    void Close() { Finish(watched_); }
 
 protected:
     void Awake() override {
@@ -92,16 +88,32 @@ private:
         }
         if (Node* b = bar_.Get()) b->Rect().SetAnchorMax({1, 1});
         if (Node* c = count_.Get()) c->GetComponent<Label>()->SetText(texts.Term("Reward Earned"));
+        // Watched: closing now pays, so the button says so no more.
         if (Node* l = closeLabel_.Get()) l->GetComponent<Label>()->SetText(texts.Term("Video Continue"));
+        watched_ = true;
         ads_->Ended.Emit();
-        ads_->Rewarded.Emit(placement_);
+        // A moment to read it, then the panel goes and the reward is paid
+        // with the screen behind in view again.
+        co_await WaitRealtime(kRewardShownSeconds);
+        Finish(true);
     }
 
+    void Finish(bool rewarded) {
+        if (closing_) return;
+        closing_ = true;
+        if (World* w = GetWorld()) w->BackInterceptor = previousBack_;
+        GetNode().Destroy();
+        if (rewarded) ads_->Rewarded.Emit(placement_);
+        ads_->Closed.Emit();
+    }
+
+    static constexpr float kRewardShownSeconds = 0.8f;
     LocalVideoAds* ads_;
     std::string placement_;
     std::function<bool()> previousBack_;
     NodeRef count_, bar_, closeLabel_;
     bool closing_ = false;
+    bool watched_ = false;
 };
 
 }  // namespace
