@@ -8,6 +8,9 @@
 #include "app/Driver.h"
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/headless/HeadlessCapture.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
 #include "game/GameControl.h"
 #include "menu/MainMenu.h"
 #include "platform/AdManager.h"
@@ -83,6 +86,27 @@ TEST_F(PlatformMenuTest, AVideoWatchedElsewhereOnTheMenuPaysAHundredCoins) {
     AdManager::Instance()->ShowRewardedAd();
     Script("wait 7\nsettle\n");
     EXPECT_EQ(cm.Coins, before + 100);
+}
+
+TEST_F(PlatformMenuTest, TheStoryReadersShareTellsThePlayerWhereItsPictureIs) {
+    ToMenu();
+    Script("tap Collection\nsettle\ntap-name ReaderButton\nsettle\n");
+    ASSERT_EQ(MainMenu::Instance()->GetMenuState(), State::StoryView);
+    LogCapture log;
+    // The page's controls show after a tap on the page; then the camera.
+    MainMenu::Instance()->OnClickCapture();
+    Script("wait 0.1\n");
+    // The window writes the picture after drawing; the headless run does it here.
+    capture.Deliver(app->GetWorld().ScreenSize());
+    Script("wait 0.5\n");
+    const Node* notice = app->GetWorld().PersistentRoot().Find("ShareNotice");
+    ASSERT_NE(notice, nullptr);
+    const Label* path = notice->FindDescendant("Path")->GetComponent<Label>();
+    EXPECT_EQ(path->Text(), (folder.Path() / "screenshot.png").string());
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "screenshot.png"));
+    bool logged = false;
+    for (const auto& line : log.Lines()) logged |= line.find("text \"#Torvane\"") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace
