@@ -200,6 +200,8 @@ void BuildMainButtons(Node& canvas, MainMenu* menu) {
     MakeButton(row, "SettingsButton", Term("Settings"), {330, 120},
                Click(menu, [](MainMenu& m) { m.SwitchToMenuState(MainMenu::MenuState::Settings); }),
                Look(kParchment, "icons/gear", 44));
+    MakeButton(row, "Leaderboards", Term("Pause Leaderboard"), {330, 120},
+               Click(menu, [](MainMenu& m) { m.LeaderboardButtonHandler(); }), Look(kParchment, "icons/leaderboard", 44));
     MakeButton(row, "MoreButton", Term("More Games"), {330, 120},
                Click(menu, [](MainMenu& m) { m.GoToCustomAd(); }), Look(kParchment, "icons/heart-plus", 44));
     // Kept for the platforms that sell things; hidden on every screen here.
