@@ -18,6 +18,7 @@
 #include "fx/ScreenFader.h"
 #include "game/GameControl.h"
 #include "menu/BootScreen.h"
+#include "menu/DealsMenu.h"
 #include "menu/Glint.h"
 #include "menu/CollectionPanel.h"
 #include "menu/MainMenu.h"
@@ -271,6 +272,7 @@ void BuildModes(Node& canvas, MainMenu* menu) {
         Text(Box(b, "SubInfoText", {0.16f, 0.08f}, {0.96f, 0.5f}), std::string(), 34, kInk.WithAlpha(0.8f),
              Alignment::MiddleLeft, false);
     }
+    BuildDealButtons(panel, menu);
 }
 
 void BuildBoostSelect(Node& canvas, MainMenu* menu) {
@@ -359,6 +361,7 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
                                            Look(kParchment, s.Icon, 42), "Label");
         (void)b;
     }
+    BuildOddsAssistToggle(grid);
 
     Node& list = Fading(Box(panel, "ResolutionList", {0, 0}, {1, 1}));
     auto& dim = Picture(list, "ui/backdrop", Color::White(), true);
