@@ -105,7 +105,7 @@ struct Refs {
     NodeRef floorIcon, floorText, floorIconSmall, floorTextSmall;
     NodeRef boardArea, board, deck, discardArea, discardPile, handArea, hand;
     NodeRef infoPanel, infoText, pushArea, pushPanel, pushButton, cashButton, resultsArea, results, preview;
-    NodeRef tutorialBanner, pauseMenu, pauseBackground, howToPlay, howToPlayPanel, hud;
+    NodeRef tutorialBanner, pauseMenu, pauseBackground, hud;
     std::vector<NodeRef> pips;
     std::vector<NodeRef> piles;
     NodeRef arbiter;
@@ -354,11 +354,6 @@ void LayOut(const Refs& r, ScreenShape shape) {
                     FitText(b->Find(std::string(name) + "Label"), wide ? 60 : 96);
                 }
         }
-    }
-    if (Node* n = r.howToPlayPanel.Get()) {
-        Anchor(*n, {0, 0}, {1, 1}, wide ? Vec2{10, 50} : Vec2{60, 260}, wide ? Vec2{-10, -50} : Vec2{-60, -260});
-        FitText(n->Find("Body Text"), wide ? 44 : 72);
-        FitText(n->Find("TitleText"), wide ? 64 : 104);
     }
     if (Node* n = r.preview.Get()) n->Rect().SetSizeDelta(s.card);
     const Vec2 buttonSize = wide ? Vec2{300, 130} : Vec2{520, 200};
@@ -887,32 +882,6 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     slide.SlideDirection = SlideDirection::Up;
     slide.StartOpen = false;
 
-    Node& howToPlay = Child(hud, "HowToPlay");
-    refs->howToPlay = &howToPlay;
-    Anchor(howToPlay, {0, 0}, {1, 1});
-    // The landscape layout narrows the overlay to the middle: its shade still covers the screen.
-    Node& helpDim = Child(howToPlay, "Dim");
-    Anchor(helpDim, {0, 0}, {1, 1}, {-2000, -2000}, {2000, 2000});
-    AddImage(helpDim, "", kBackdrop, true);
-    Node& helpPanel = Child(howToPlay, "HowToPlayPanel");
-    refs->howToPlayPanel = &helpPanel;
-    AddImage(helpPanel, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
-    AddLabel(part(helpPanel, "TitleText", {0.05f, 0.86f}, {0.95f, 0.97f}), TermOr(world, "Game Help Title"), 64, kGold);
-    Node& helpBody = part(helpPanel, "Body Text", {0.05f, 0.2f}, {0.95f, 0.85f});
-    AddLabel(helpBody, "", 44, kParchment, Alignment::UpperLeft, false);
-    Node& helpNav = part(helpPanel, "NavigationPanel", {0.05f, 0.03f}, {0.95f, 0.18f});
-    Node& helpPrevious = BuildButton(helpNav, "PreviousButton", "", kGold, {120, 100});
-    Anchor(helpPrevious, {0, 0.1f}, {0.14f, 0.9f});
-    AddImage(Child(helpPrevious, "Icon"), "icons/arrow_left", kInk).SetPreserveAspect(true);
-    Anchor(*helpPrevious.Find("Icon"), {0.2f, 0.2f}, {0.8f, 0.8f});
-    AddLabel(part(helpNav, "NavigationText", {0.16f, 0.1f}, {0.5f, 0.9f}), "", 44, kParchment);
-    Node& helpNext = BuildButton(helpNav, "NextButton", "", kGold, {120, 100});
-    Anchor(helpNext, {0.52f, 0.1f}, {0.66f, 0.9f});
-    AddImage(Child(helpNext, "Icon"), "icons/arrow_right", kInk).SetPreserveAspect(true);
-    Anchor(*helpNext.Find("Icon"), {0.2f, 0.2f}, {0.8f, 0.8f});
-    Node& helpClose = BuildButton(helpNav, "CloseButton", TermOr(world, "Back"), Color::Hex(0x8FE3EEFF), {300, 100});
-    Anchor(helpClose, {0.7f, 0.1f}, {1, 0.9f});
-    howToPlay.SetActive(false);
 
     // --- the pause menu ---
     Node& pauseMenu = Child(hud, "PauseMenu");
@@ -1003,9 +972,6 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
         Connect(*boostButtons[i], [&manager, i] { manager.ToggleBoostOptionActiveState(static_cast<int>(i) + 1); });
     Connect(warningBack, [&manager] { manager.TurnOffBoostWarningMessageBackHandler(); });
     Connect(warningPlay, [&manager] { manager.PlayWithoutBoostsHandler(); });
-    Connect(helpPrevious, [&manager] { manager.PreviousHowToPlay(); });
-    Connect(helpNext, [&manager] { manager.NextHowToPlay(); });
-    Connect(helpClose, [&manager] { manager.HideHowToPlayScreen(); });
     return root;
 }
 
