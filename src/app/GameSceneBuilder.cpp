@@ -856,13 +856,14 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
     AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
-    Node& dealRow = part(results, "DealRow", {0.06f, 0.2f}, {0.94f, 0.26f});
-    AddLabel(part(dealRow, "DealNumberText", {0, 0}, {0.38f, 1}), "", 34, kParchment, Alignment::MiddleRight);
+    // The deal's number over its two ways on; DealPanel moves the row for a Boost panel.
+    Node& dealRow = part(results, "DealRow", {0.06f, 0.2f}, {0.94f, 0.31f});
+    AddLabel(part(dealRow, "DealNumberText", {0, 0.54f}, {1, 1}), "", 34, kParchment);
     Node& replay = BuildButton(dealRow, "ReplayDealButton", TermOr(world, "Replay Deal"), Color::Hex(0x8FE3EEFF), {0, 0});
-    Anchor(replay, {0.41f, 0.02f}, {0.7f, 0.98f});
+    Anchor(replay, {0.06f, 0}, {0.49f, 0.5f});
     replay.SetActive(false);
     Node& statsButton = BuildButton(dealRow, "StatsButton", TermOr(world, "Statistics"), Color::Hex(0x8FE3EEFF), {0, 0});
-    Anchor(statsButton, {0.72f, 0.02f}, {1, 0.98f});
+    Anchor(statsButton, {0.51f, 0}, {0.94f, 0.5f});
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
     AddImage(warning, "", kBackdrop, true);

@@ -53,7 +53,7 @@ void DealPanel::ShowEnd() {
         const bool boostRow = RulesFor(mode).BoostPanelOnResults;
         RectTransform& rt = row->Rect();
         rt.SetAnchorMin({0.06f, boostRow ? 0.37f : 0.2f});
-        rt.SetAnchorMax({0.94f, boostRow ? 0.43f : 0.26f});
+        rt.SetAnchorMax({0.94f, boostRow ? 0.48f : 0.31f});
     }
 }
 
