@@ -50,7 +50,7 @@ drive table game 1280x720 <<EOT
 settle
 tap-name TipPip0
 settle
-shot $out/tip.png
+shot $out/game-tip.png
 tap-name TutorialBanner
 settle
 tap-name TutorialBanner
@@ -58,23 +58,23 @@ settle
 tap-name TutorialBanner
 settle
 hover 100 247
-shot $out/tooltip-chain.png
+shot $out/game-tooltip-chain.png
 hover 640 330
-shot $out/tooltip-die.png
+shot $out/game-tooltip-die.png
 hover 5 5
 key Tab
 key Tab
 key Tab
 key Tab
 settle
-shot $out/focus-ring.png
+shot $out/game-focus-ring.png
 key Escape
 settle
-shot $out/pause-menu.png
+shot $out/game-pause-menu.png
 tap-name HelpButton
 settle
 wait 0.5
-shot $out/how-to-play.png
+shot $out/game-how-to-play.png
 quit
 EOT
 

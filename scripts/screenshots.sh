@@ -118,5 +118,7 @@ for shape in landscape:1280x720 portrait:720x1280; do
   printf 'not a save' >"$work/damaged/SavedGame0.obsave"
   { echo settle; shot damaged-save; echo quit; } | drive damaged-save "$size" "$work/damaged"
 done
+# The game screen's moments that need play to reach them, through the driver.
+bash "$root/scripts/screenshots-game.sh" "$game" || status=1
 ls "$out"/*.png | sed 's|^|screenshots.sh: |'
 exit $status

@@ -37,7 +37,9 @@
 #include "scene/CalloutHost.h"
 #include "scene/DealPanel.h"
 #include "scene/GameManager.h"
+#include "scene/OddsAssist.h"
 #include "scene/PauseMenu.h"
+#include "scene/StatsPanel.h"
 #include "scene/ScreenMaskScript.h"
 #include "scene/TooltipWindow.h"
 #include "scene/TutorialPointer.h"
@@ -103,7 +105,7 @@ struct Refs {
     NodeRef floorIcon, floorText, floorIconSmall, floorTextSmall;
     NodeRef boardArea, board, deck, discardArea, discardPile, handArea, hand;
     NodeRef infoPanel, infoText, pushArea, pushPanel, pushButton, cashButton, resultsArea, results, preview;
-    NodeRef tutorialBanner, pauseMenu, pauseBackground, howToPlay, howToPlayPanel, hud;
+    NodeRef tutorialBanner, pauseMenu, pauseBackground, hud;
     std::vector<NodeRef> pips;
     std::vector<NodeRef> piles;
     NodeRef arbiter;
@@ -352,11 +354,6 @@ void LayOut(const Refs& r, ScreenShape shape) {
                     FitText(b->Find(std::string(name) + "Label"), wide ? 60 : 96);
                 }
         }
-    }
-    if (Node* n = r.howToPlayPanel.Get()) {
-        Anchor(*n, {0, 0}, {1, 1}, wide ? Vec2{10, 50} : Vec2{60, 260}, wide ? Vec2{-10, -50} : Vec2{-60, -260});
-        FitText(n->Find("Body Text"), wide ? 44 : 72);
-        FitText(n->Find("TitleText"), wide ? 64 : 104);
     }
     if (Node* n = r.preview.Get()) n->Rect().SetSizeDelta(s.card);
     const Vec2 buttonSize = wide ? Vec2{300, 130} : Vec2{520, 200};
@@ -860,10 +857,12 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
     Node& dealRow = part(results, "DealRow", {0.06f, 0.2f}, {0.94f, 0.26f});
-    AddLabel(part(dealRow, "DealNumberText", {0, 0}, {0.58f, 1}), "", 34, kParchment, Alignment::MiddleRight);
+    AddLabel(part(dealRow, "DealNumberText", {0, 0}, {0.38f, 1}), "", 34, kParchment, Alignment::MiddleRight);
     Node& replay = BuildButton(dealRow, "ReplayDealButton", TermOr(world, "Replay Deal"), Color::Hex(0x8FE3EEFF), {0, 0});
-    Anchor(replay, {0.62f, 0.02f}, {1, 0.98f});
+    Anchor(replay, {0.41f, 0.02f}, {0.7f, 0.98f});
     replay.SetActive(false);
+    Node& statsButton = BuildButton(dealRow, "StatsButton", TermOr(world, "Statistics"), Color::Hex(0x8FE3EEFF), {0, 0});
+    Anchor(statsButton, {0.72f, 0.02f}, {1, 0.98f});
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
     AddImage(warning, "", kBackdrop, true);
@@ -883,32 +882,6 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     slide.SlideDirection = SlideDirection::Up;
     slide.StartOpen = false;
 
-    Node& howToPlay = Child(hud, "HowToPlay");
-    refs->howToPlay = &howToPlay;
-    Anchor(howToPlay, {0, 0}, {1, 1});
-    // The landscape layout narrows the overlay to the middle: its shade still covers the screen.
-    Node& helpDim = Child(howToPlay, "Dim");
-    Anchor(helpDim, {0, 0}, {1, 1}, {-2000, -2000}, {2000, 2000});
-    AddImage(helpDim, "", kBackdrop, true);
-    Node& helpPanel = Child(howToPlay, "HowToPlayPanel");
-    refs->howToPlayPanel = &helpPanel;
-    AddImage(helpPanel, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
-    AddLabel(part(helpPanel, "TitleText", {0.05f, 0.86f}, {0.95f, 0.97f}), TermOr(world, "Game Help Title"), 64, kGold);
-    Node& helpBody = part(helpPanel, "Body Text", {0.05f, 0.2f}, {0.95f, 0.85f});
-    AddLabel(helpBody, "", 44, kParchment, Alignment::UpperLeft, false);
-    Node& helpNav = part(helpPanel, "NavigationPanel", {0.05f, 0.03f}, {0.95f, 0.18f});
-    Node& helpPrevious = BuildButton(helpNav, "PreviousButton", "", kGold, {120, 100});
-    Anchor(helpPrevious, {0, 0.1f}, {0.14f, 0.9f});
-    AddImage(Child(helpPrevious, "Icon"), "icons/arrow_left", kInk).SetPreserveAspect(true);
-    Anchor(*helpPrevious.Find("Icon"), {0.2f, 0.2f}, {0.8f, 0.8f});
-    AddLabel(part(helpNav, "NavigationText", {0.16f, 0.1f}, {0.5f, 0.9f}), "", 44, kParchment);
-    Node& helpNext = BuildButton(helpNav, "NextButton", "", kGold, {120, 100});
-    Anchor(helpNext, {0.52f, 0.1f}, {0.66f, 0.9f});
-    AddImage(Child(helpNext, "Icon"), "icons/arrow_right", kInk).SetPreserveAspect(true);
-    Anchor(*helpNext.Find("Icon"), {0.2f, 0.2f}, {0.8f, 0.8f});
-    Node& helpClose = BuildButton(helpNav, "CloseButton", TermOr(world, "Back"), Color::Hex(0x8FE3EEFF), {300, 100});
-    Anchor(helpClose, {0.7f, 0.1f}, {1, 0.9f});
-    howToPlay.SetActive(false);
 
     // --- the pause menu ---
     Node& pauseMenu = Child(hud, "PauseMenu");
@@ -979,6 +952,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     deals.ResultsLabel = dealRow.Find("DealNumberText");
     deals.ReplayButton = &replay;
     deals.PauseLabel = &dealLabel;
+    root->AddComponent<OddsAssist>().Board = &arbiter;
 
     Connect(pushButton, [&arbiter] { arbiter.DoNextComparisonHandler(); });
     Connect(cash, [&arbiter] { arbiter.EndTurnAndCashInHandler(); });
@@ -988,6 +962,9 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
         manager.PlayAgainButtonHandler();
     });
     Connect(replay, [&deals] { deals.OnReplayClicked(); });
+    Connect(statsButton, [&world] {
+        if (const GameControl* gc = GameControl::Instance()) StatsPanel::Open(world, gc->Mode);
+    });
     Connect(prize, [&manager] { manager.PrizeButtonHandler(); });
     Connect(shareButton, [&manager] { manager.OnClickCapture(); });
     Connect(pause, [&manager] { manager.PauseButtonHandler(); });
@@ -995,9 +972,6 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
         Connect(*boostButtons[i], [&manager, i] { manager.ToggleBoostOptionActiveState(static_cast<int>(i) + 1); });
     Connect(warningBack, [&manager] { manager.TurnOffBoostWarningMessageBackHandler(); });
     Connect(warningPlay, [&manager] { manager.PlayWithoutBoostsHandler(); });
-    Connect(helpPrevious, [&manager] { manager.PreviousHowToPlay(); });
-    Connect(helpNext, [&manager] { manager.NextHowToPlay(); });
-    Connect(helpClose, [&manager] { manager.HideHowToPlayScreen(); });
     return root;
 }
 

@@ -18,6 +18,7 @@
 #include "fx/ScreenFader.h"
 #include "game/GameControl.h"
 #include "menu/BootScreen.h"
+#include "menu/DealsMenu.h"
 #include "menu/Glint.h"
 #include "menu/CollectionPanel.h"
 #include "menu/MainMenu.h"
@@ -200,6 +201,8 @@ void BuildMainButtons(Node& canvas, MainMenu* menu) {
     MakeButton(row, "SettingsButton", Term("Settings"), {330, 120},
                Click(menu, [](MainMenu& m) { m.SwitchToMenuState(MainMenu::MenuState::Settings); }),
                Look(kParchment, "icons/gear", 44));
+    MakeButton(row, "Leaderboards", Term("Pause Leaderboard"), {330, 120},
+               Click(menu, [](MainMenu& m) { m.LeaderboardButtonHandler(); }), Look(kParchment, "icons/leaderboard", 44));
     MakeButton(row, "MoreButton", Term("More Games"), {330, 120},
                Click(menu, [](MainMenu& m) { m.GoToCustomAd(); }), Look(kParchment, "icons/heart-plus", 44));
     // Kept for the platforms that sell things; hidden on every screen here.
@@ -269,6 +272,7 @@ void BuildModes(Node& canvas, MainMenu* menu) {
         Text(Box(b, "SubInfoText", {0.16f, 0.08f}, {0.96f, 0.5f}), std::string(), 34, kInk.WithAlpha(0.8f),
              Alignment::MiddleLeft, false);
     }
+    BuildDealButtons(panel, menu);
 }
 
 void BuildBoostSelect(Node& canvas, MainMenu* menu) {
@@ -357,6 +361,7 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
                                            Look(kParchment, s.Icon, 42), "Label");
         (void)b;
     }
+    BuildOddsAssistToggle(grid);
 
     Node& list = Fading(Box(panel, "ResolutionList", {0, 0}, {1, 1}));
     auto& dim = Picture(list, "ui/backdrop", Color::White(), true);
