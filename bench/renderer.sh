@@ -44,8 +44,8 @@ cc -O2 "$peer/sdl_floor.c" $(sdl2-config --cflags --libs) -o "$tmp/sdl_floor"
 
 echo "== window up and resident memory (peer_bench.sh, $runs runs each, interleaved)"
 for ((i = 1; i <= runs; i++)); do
-  bash "$peer/peer_bench.sh" -n 1 -s 3 -i 2 -B "$tmp/sdl_floor" 2>/dev/null | sed -n 's/^\(startup_ms\|rss_mb\) /bare \1 /p'
-  bash "$peer/peer_bench.sh" -n 1 -s 3 -i 2 -B "$game" --mode hardcore 2>/dev/null | sed -n 's/^\(startup_ms\|rss_mb\) /torvane \1 /p'
+  { bash "$peer/peer_bench.sh" -n 1 -s 3 -i 2 -B "$tmp/sdl_floor" 2>/dev/null || true; } | sed -n 's/^\(startup_ms\|rss_mb\|idle_cpu_ms_per_10s\) /bare \1 /p'
+  { bash "$peer/peer_bench.sh" -n 1 -s 3 -i 2 -B "$game" --mode hardcore 2>/dev/null || true; } | sed -n 's/^\(startup_ms\|rss_mb\|idle_cpu_ms_per_10s\) /torvane \1 /p'
 done
 
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &

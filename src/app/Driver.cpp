@@ -25,6 +25,7 @@
 #include "platform/Platform.h"
 #include "progress/CurrencyManager.h"
 #include "scene/GameManager.h"
+#include "scene/OddsAssist.h"
 #include "scene/TooltipWindow.h"
 
 namespace torvane {
@@ -461,6 +462,12 @@ nlohmann::json Driver::Dump() const {
     }
     j["hand"] = board ? hand : json(nullptr);
     j["piles"] = board ? piles : json(nullptr);
+    json odds(nullptr);
+    if (const OddsAssist* assist = OddsAssist::Instance(); assist && !assist->Shown().empty()) {
+        odds = json::array();
+        for (const auto& chance : assist->Shown()) odds.push_back(chance ? json(*chance) : json(nullptr));
+    }
+    j["odds"] = std::move(odds);
     // With these every card can be accounted for: hand + piles + discard + deck = deckSize.
     j["discard"] = OrNull(board != nullptr && board->Discard, board && board->Discard ? board->Discard->GetCount() : 0);
     j["deck"] = OrNull(board != nullptr, board ? board->CardsLeftInDeck() : 0);

@@ -37,7 +37,9 @@
 #include "scene/CalloutHost.h"
 #include "scene/DealPanel.h"
 #include "scene/GameManager.h"
+#include "scene/OddsAssist.h"
 #include "scene/PauseMenu.h"
+#include "scene/StatsPanel.h"
 #include "scene/ScreenMaskScript.h"
 #include "scene/TooltipWindow.h"
 #include "scene/TutorialPointer.h"
@@ -855,10 +857,12 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
     Node& dealRow = part(results, "DealRow", {0.06f, 0.2f}, {0.94f, 0.26f});
-    AddLabel(part(dealRow, "DealNumberText", {0, 0}, {0.58f, 1}), "", 34, kParchment, Alignment::MiddleRight);
+    AddLabel(part(dealRow, "DealNumberText", {0, 0}, {0.38f, 1}), "", 34, kParchment, Alignment::MiddleRight);
     Node& replay = BuildButton(dealRow, "ReplayDealButton", TermOr(world, "Replay Deal"), Color::Hex(0x8FE3EEFF), {0, 0});
-    Anchor(replay, {0.62f, 0.02f}, {1, 0.98f});
+    Anchor(replay, {0.41f, 0.02f}, {0.7f, 0.98f});
     replay.SetActive(false);
+    Node& statsButton = BuildButton(dealRow, "StatsButton", TermOr(world, "Statistics"), Color::Hex(0x8FE3EEFF), {0, 0});
+    Anchor(statsButton, {0.72f, 0.02f}, {1, 0.98f});
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
     AddImage(warning, "", kBackdrop, true);
@@ -948,6 +952,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     deals.ResultsLabel = dealRow.Find("DealNumberText");
     deals.ReplayButton = &replay;
     deals.PauseLabel = &dealLabel;
+    root->AddComponent<OddsAssist>().Board = &arbiter;
 
     Connect(pushButton, [&arbiter] { arbiter.DoNextComparisonHandler(); });
     Connect(cash, [&arbiter] { arbiter.EndTurnAndCashInHandler(); });
@@ -957,6 +962,9 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
         manager.PlayAgainButtonHandler();
     });
     Connect(replay, [&deals] { deals.OnReplayClicked(); });
+    Connect(statsButton, [&world] {
+        if (const GameControl* gc = GameControl::Instance()) StatsPanel::Open(world, gc->Mode);
+    });
     Connect(prize, [&manager] { manager.PrizeButtonHandler(); });
     Connect(shareButton, [&manager] { manager.OnClickCapture(); });
     Connect(pause, [&manager] { manager.PauseButtonHandler(); });

@@ -75,7 +75,7 @@ public:
             if (pick >= static_cast<int>(piles.size())) useDie = true;
             else target = piles[static_cast<std::size_t>(pick)];
         } else {
-            const std::vector<int> unseen = Unseen(a);
+            const std::vector<int> unseen = a.UnseenByPlayer();
             double best = -1;
             for (FlipCard* h : hand)
                 for (Pile* p : piles) {
@@ -109,7 +109,7 @@ public:
             Pile* pile = a.PileSelected->ParentPile();
             if (pile && pile->GetCount() >= 2) {
                 const FlipCard& next = *pile->Cards[pile->Cards.size() - 2];
-                const double chance = Chance(a.HandSelected->Number, next, a.Mode(), Unseen(a));
+                const double chance = Chance(a.HandSelected->Number, next, a.Mode(), a.UnseenByPlayer());
                 push = strategy_ == Strategy::Greedy ? chance >= 0.6 : chance > pushThreshold_;
             }
         }
@@ -121,26 +121,6 @@ private:
     static double Chance(int hand, const FlipCard& top, GameControl::GameMode mode, const std::vector<int>& unseen) {
         if (top.IsFlipped()) return CompareNumbers(hand, top.Number, mode) == CompareResult::Loss ? 0.0 : 1.0;
         return ChanceToBeat(hand, mode, unseen);
-    }
-
-    // The values a face-down pile card may still have: the cards the board was
-    // dealt from, less every one of them seen face up (on the board, in the
-    // hand, on the discard pile). The board is dealt first from the deck's
-    // front; on a later Dungeon floor it is the only part drawn from the
-    // shuffled floor deck, the carried cards coming after it in a known order.
-    static std::vector<int> Unseen(const GameArbiter& a) {
-        const GameControl* gc = GameControl::Instance();
-        const GameControl::GameMode mode = a.Mode();
-        const bool laterFloor = mode == GameControl::GameMode::Dungeon && gc && gc->DungeonLevel > 1;
-        const std::size_t origin =
-            laterFloor ? std::min(a.Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : a.Cards.size();
-        std::vector<int> all, seen;
-        for (std::size_t i = 0; i < origin; ++i) {
-            const FlipCard* c = a.Cards[i];
-            all.push_back(c->Number);
-            if (c->IsFlipped() && c->ParentPile()) seen.push_back(c->Number);
-        }
-        return UnseenValues(std::move(all), std::move(seen));
     }
 
     Random random_;

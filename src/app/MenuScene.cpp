@@ -18,6 +18,7 @@
 #include "fx/ScreenFader.h"
 #include "game/GameControl.h"
 #include "menu/BootScreen.h"
+#include "menu/DealsMenu.h"
 #include "menu/Glint.h"
 #include "menu/CollectionPanel.h"
 #include "menu/MainMenu.h"
@@ -120,6 +121,33 @@ void PageTurner(Node& parent, const char* panelName, const char* textName, Vec2 
         .Place({0.85f, 0.5f}, {140, 100});
 }
 
+// A scene's root with its event system, the long-lived managers (for a run
+// that starts there; a later copy removes itself) and a 1920 x 1080 canvas.
+Node& SceneRoot(std::unique_ptr<Node>& root, std::string name) {
+    root = std::make_unique<Node>(std::move(name));
+    root->Rect().Stretch();
+    root->AddComponent<EventSystem>();
+    root->CreateChild("GameControl").AddComponent<GameControl>();
+    root->CreateChild("CurrencyManager").AddComponent<CurrencyManager>();
+    root->CreateChild("StatManager").AddComponent<StatManager>();
+    Node& canvasNode = root->CreateChild("Canvas");
+    auto& canvas = canvasNode.AddComponent<Canvas>();
+    canvas.SetReferenceResolution({1920, 1080});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    return canvasNode;
+}
+
+// An invisible button over its whole parent: a tap anywhere does `action`.
+Node& TapArea(Node& parent, std::string name, std::function<void()> action) {
+    Node& tap = Box(parent, std::move(name), {0, 0}, {1, 1});
+    auto& face = Picture(tap, "ui/clear", Color::White(), true);
+    auto& button = tap.AddComponent<Button>();
+    button.SetTargetGraphic(&face);
+    button.SetTinting(false);
+    button.Clicked.Connect(std::move(action));
+    return tap;
+}
+
 void BuildTitle(Node& canvas, MainMenu* menu) {
     Node& aura = Fading(Box(canvas, "TitleContrastAura", {0.2f, 0.5f}, {0.8f, 0.98f}), false);
     // Its shade is in the picture: panels fade their pictures to full opacity.
@@ -137,12 +165,7 @@ void BuildTitle(Node& canvas, MainMenu* menu) {
     Text(sub, Term("Title Subtitle"), 40, kParchment.WithAlpha(0.9f), Alignment::MiddleCenter, false);
 
     // The whole title screen is one button: any tap begins.
-    Node& tap = Fading(Box(canvas, "TitleTapArea", {0, 0}, {1, 1}));
-    auto& face = Picture(tap, "ui/clear", Color::White(), true);
-    auto& button = tap.AddComponent<Button>();
-    button.SetTargetGraphic(&face);
-    button.SetTinting(false);
-    button.Clicked.Connect([menu] { menu->OnTitleScreenClicked(); });
+    Node& tap = Fading(TapArea(canvas, "TitleTapArea", [menu] { menu->OnTitleScreenClicked(); }));
     Node& prompt = Box(tap, "Prompt", {0.2f, 0.16f}, {0.8f, 0.26f});
     Text(prompt, Term("Tap To Begin"), 52, kParchment);
     auto& breath = prompt.AddComponent<Scaler>();
@@ -178,6 +201,8 @@ void BuildMainButtons(Node& canvas, MainMenu* menu) {
     MakeButton(row, "SettingsButton", Term("Settings"), {330, 120},
                Click(menu, [](MainMenu& m) { m.SwitchToMenuState(MainMenu::MenuState::Settings); }),
                Look(kParchment, "icons/gear", 44));
+    MakeButton(row, "Leaderboards", Term("Pause Leaderboard"), {330, 120},
+               Click(menu, [](MainMenu& m) { m.LeaderboardButtonHandler(); }), Look(kParchment, "icons/leaderboard", 44));
     MakeButton(row, "MoreButton", Term("More Games"), {330, 120},
                Click(menu, [](MainMenu& m) { m.GoToCustomAd(); }), Look(kParchment, "icons/heart-plus", 44));
     // Kept for the platforms that sell things; hidden on every screen here.
@@ -247,6 +272,7 @@ void BuildModes(Node& canvas, MainMenu* menu) {
         Text(Box(b, "SubInfoText", {0.16f, 0.08f}, {0.96f, 0.5f}), std::string(), 34, kInk.WithAlpha(0.8f),
              Alignment::MiddleLeft, false);
     }
+    BuildDealButtons(panel, menu);
 }
 
 void BuildBoostSelect(Node& canvas, MainMenu* menu) {
@@ -335,6 +361,7 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
                                            Look(kParchment, s.Icon, 42), "Label");
         (void)b;
     }
+    BuildOddsAssistToggle(grid);
 
     Node& list = Fading(Box(panel, "ResolutionList", {0, 0}, {1, 1}));
     auto& dim = Picture(list, "ui/backdrop", Color::White(), true);
@@ -425,12 +452,7 @@ void BuildStoryView(Node& canvas, MainMenu* menu) {
     Node& panel = Panel(canvas, "StoryViewPanel");
     Picture(Box(panel, "StoryPortrait", {0, 0}, {1, 1}), "Portraits/Locked_Door_BG_2").SetPreserveAspect(false);
     // A tap on the picture hides the controls and brings them back.
-    Node& tap = Box(panel, "StoryViewTapArea", {0, 0}, {1, 1});
-    auto& face = Picture(tap, "ui/clear", Color::White(), true);
-    auto& button = tap.AddComponent<Button>();
-    button.SetTargetGraphic(&face);
-    button.SetTinting(false);
-    button.Clicked.Connect([menu] { menu->ToggleStoryViewControls(); });
+    TapArea(panel, "StoryViewTapArea", [menu] { menu->ToggleStoryViewControls(); });
     Node& info = Sheet(panel, "StoryViewInfo", {0.25f, 0.82f}, {0.75f, 0.95f});
     Text(Box(info, "StoryViewInfoText", {0.05f, 0.1f}, {0.95f, 0.9f}), std::string(), 44, kParchment);
     Node& scroll = Sheet(panel, "StoryViewScrollTextPanel", {0.15f, 0.2f}, {0.85f, 0.52f});
@@ -474,20 +496,10 @@ void BuildMessages(Node& canvas, MainMenu* menu) {
 }
 
 std::unique_ptr<Node> MenuTree(World& world) {
-    auto root = std::make_unique<Node>("MenuScene");
-    root->Rect().Stretch();
-    root->AddComponent<EventSystem>();
-    // The long-lived managers, for a run that starts here (a later copy removes itself).
-    root->CreateChild("GameControl").AddComponent<GameControl>();
-    root->CreateChild("CurrencyManager").AddComponent<CurrencyManager>();
-    root->CreateChild("StatManager").AddComponent<StatManager>();
+    std::unique_ptr<Node> root;
+    Node& canvasNode = SceneRoot(root, "MenuScene");
     BuildThemeManager(*root);
     InstallThemeMenuHooks();
-
-    Node& canvasNode = root->CreateChild("Canvas");
-    auto& canvas = canvasNode.AddComponent<Canvas>();
-    canvas.SetReferenceResolution({1920, 1080});
-    canvas.SetMatchWidthOrHeight(0.5f);
     // The controller is made first, so the builders can bind buttons to it; its
     // panels are found by name when the tree wakes.
     auto& menu = canvasNode.AddComponent<MainMenu>();
@@ -523,16 +535,8 @@ std::unique_ptr<Node> MenuTree(World& world) {
 }
 
 std::unique_ptr<Node> BootTree() {
-    auto root = std::make_unique<Node>("BootScene");
-    root->Rect().Stretch();
-    root->AddComponent<EventSystem>();
-    root->CreateChild("GameControl").AddComponent<GameControl>();
-    root->CreateChild("CurrencyManager").AddComponent<CurrencyManager>();
-    root->CreateChild("StatManager").AddComponent<StatManager>();
-    Node& canvasNode = root->CreateChild("Canvas");
-    auto& canvas = canvasNode.AddComponent<Canvas>();
-    canvas.SetReferenceResolution({1920, 1080});
-    canvas.SetMatchWidthOrHeight(0.5f);
+    std::unique_ptr<Node> root;
+    Node& canvasNode = SceneRoot(root, "BootScene");
     Felt(Box(canvasNode, "Background", {0, 0}, {1, 1}));
     auto& boot = canvasNode.AddComponent<BootScreen>();
     BootScreen* screen = &boot;

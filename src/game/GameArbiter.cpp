@@ -215,6 +215,21 @@ std::vector<Pile*> GameArbiter::NonEmptyPiles() const {
     return out;
 }
 
+std::vector<int> GameArbiter::UnseenByPlayer() const {
+    const GameControl* gc = GameControl::Instance();
+    const GameControl::GameMode mode = Mode();
+    const bool laterFloor = mode == GameControl::GameMode::Dungeon && gc && gc->DungeonLevel > 1;
+    const std::size_t origin =
+        laterFloor ? std::min(Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : Cards.size();
+    std::vector<int> all, seen;
+    for (std::size_t i = 0; i < origin; ++i) {
+        const FlipCard* c = Cards[i];
+        all.push_back(c->Number);
+        if (c->IsFlipped() && c->ParentPile()) seen.push_back(c->Number);
+    }
+    return UnseenValues(std::move(all), std::move(seen));
+}
+
 int GameArbiter::TotalPilesFlippedUp() const {
     int n = 0;
     for (const Pile* p : Piles)

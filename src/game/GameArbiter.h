@@ -153,6 +153,13 @@ public:
     void DoRevealSpecificPileIndex(int index);
     Sequence DoBubbleToIndex(int index);
     void OnAutoFlipClicked();
+    // The values a face-down pile card may still have, as the player knows
+    // them: the cards the board was dealt from, less every one of them seen
+    // face up (on the board, in the hand, on the discard pile). On a later
+    // Dungeon floor only the board is drawn from the shuffled floor deck, the
+    // carried cards coming after it in a known order. Never reads a face-down
+    // card's value except to count the deal's composition.
+    std::vector<int> UnseenByPlayer() const;
     // Board piles that still hold a card, in board order.
     std::vector<Pile*> NonEmptyPiles() const;
 

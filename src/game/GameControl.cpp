@@ -172,8 +172,9 @@ void GameControl::ResetPersistentAndDungeonValues() {
 namespace torvane {
 
 std::uint32_t GameControl::TakeDealNumber(Random& random) {
-    CurrentDeal = NextDeal ? *NextDeal : random.NextU32();
-    CurrentDealIsDaily = NextDeal && NextDealIsDaily;
+    const bool asked = NextDeal && NextDealMode == Mode;
+    CurrentDeal = asked ? *NextDeal : random.NextU32();
+    CurrentDealIsDaily = asked && NextDealIsDaily;
     NextDeal.reset();
     NextDealIsDaily = false;
     return CurrentDeal;
@@ -182,6 +183,7 @@ std::uint32_t GameControl::TakeDealNumber(Random& random) {
 void GameControl::AskForDeal(GameMode mode, std::uint32_t deal, bool daily) {
     if (mode == GameMode::Dungeon) ResetPersistentAndDungeonValues();
     Mode = mode;
+    NextDealMode = mode;
     NextDeal = deal;
     NextDealIsDaily = daily;
 }

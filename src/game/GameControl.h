@@ -58,6 +58,9 @@ public:
     // deal); unset, the set-up draws a fresh number. Taken once.
     std::optional<std::uint32_t> NextDeal;
     bool NextDealIsDaily = false;
+    // The mode NextDeal was asked for: a game of another mode deals afresh
+    // (the player backed out of the boost screen and chose another mode).
+    GameMode NextDealMode = GameMode::Hardcore;
     // The deal on the table, and whether it is today's daily deal.
     std::uint32_t CurrentDeal = 0;
     bool CurrentDealIsDaily = false;

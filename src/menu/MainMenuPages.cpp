@@ -276,7 +276,7 @@ Sequence MainMenu::CaptureRoutine() {
         co_await NextFrame();
         if (!pathToImage.empty() && std::filesystem::exists(pathToImage, ec)) {
             Log::Info("Have Path to image");
-            if (GameHooks::Share) GameHooks::Share(pathToImage, "#Torvane");
+            if (GameHooks::Share) GameHooks::Share("#Torvane", pathToImage);
             co_return;
         }
         const World* now = GetWorld();

@@ -71,7 +71,11 @@ void InstallThemeMenuHooks() {
         if (machine)
             for (auto& part : machine->TreasureMachineObjects)
                 if (Node* n = part.Get()) n->SetActive(false);
-        if (ThemeManager* themes = ThemeManager::Instance()) themes->ToggleTreasurePortrait(false);
+        // With the guardian gone the next screen's refresh brings the effect back.
+        if (ThemeManager* themes = ThemeManager::Instance()) {
+            themes->ToggleTreasurePortrait(false);
+            themes->HoldSpecialEffects(false);
+        }
     };
     MainMenu::ShowCollection = [](MainMenu& menu) {
         if (CollectionPanel* collection = CollectionOf(menu)) collection->Refresh();

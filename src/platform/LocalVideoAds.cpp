@@ -23,13 +23,9 @@ class VideoPanel : public Component {
 public:
     explicit VideoPanel(LocalVideoAds& ads, std::string placement) : ads_(&ads), placement_(std::move(placement)) {}
 
-    void Close() {
-        if (closing_) return;
-        closing_ = true;
-        if (World* w = GetWorld()) w->BackInterceptor = previousBack_;
-        GetNode().Destroy();
-        ads_->Closed.Emit();
-    }
+    // The close button or the back key: early, it pays nothing; once the
+    // video has ended, it pays at once.
+    void Close() { Finish(watched_); }
 
 protected:
     void Awake() override {
@@ -40,19 +36,24 @@ protected:
             return true;
         };
         const kit::Texts texts{w};
-        Node& window = kit::Box(GetNode(), "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {-560, -340}, {560, 340});
+        // A tall screen keeps the canvas 1920 wide: the panel grows to match.
+        const Vec2 shown = w->ScreenSize();
+        const float s = shown.y > shown.x ? 1.6f : 1.0f;
+        auto px = [s](float v) { return v * s; };
+        auto type = [s](int size) { return static_cast<int>(static_cast<float>(size) * s); };
+        Node& window = kit::Box(GetNode(), "Window", {0.5f, 0.5f}, {0.5f, 0.5f}, {px(-560), px(-340)}, {px(560), px(340)});
         kit::Panel(window);
-        Node& title = kit::Box(window, "Title", {0, 1}, {1, 1}, {40, -110}, {-40, -30});
-        kit::Text(title, texts.Term("Rewarded Video Title"), 46, kit::Gold);
-        Node& screen = kit::Box(window, "Screen", {0, 0}, {1, 1}, {60, 200}, {-60, -130});
+        Node& title = kit::Box(window, "Title", {0, 1}, {1, 1}, {40, px(-110)}, {-40, px(-30)});
+        kit::Text(title, texts.Term("Rewarded Video Title"), type(46), kit::Gold);
+        Node& screen = kit::Box(window, "Screen", {0, 0}, {1, 1}, {px(60), px(200)}, {px(-60), px(-130)});
         auto& shade = screen.AddComponent<Image>();
         shade.SetColor(Color::Hex(0x0A141CFF));
         shade.raycastTarget = false;
-        Node& icon = kit::Box(screen, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {-90, -60}, {90, 120});
+        Node& icon = kit::Box(screen, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {px(-90), px(-60)}, {px(90), px(120)});
         kit::Icon(icon, "icons/video", TableTheme::Current().UIAccentColor);
         Node& count = kit::Box(screen, "Countdown", {0, 0}, {1, 0.35f}, {20, 10}, {-20, 0});
-        kit::Text(count, "", 40, kit::Parchment);
-        Node& track = kit::Box(window, "Track", {0, 0}, {1, 0}, {60, 160}, {-60, 180});
+        kit::Text(count, "", type(40), kit::Parchment);
+        Node& track = kit::Box(window, "Track", {0, 0}, {1, 0}, {px(60), px(160)}, {px(-60), px(180)});
         auto& trackImage = track.AddComponent<Image>();
         trackImage.SetColor(Color{1, 1, 1, 0.15f});
         trackImage.raycastTarget = false;
@@ -60,10 +61,10 @@ protected:
         auto& barImage = bar.AddComponent<Image>();
         barImage.SetColor(TableTheme::Current().UIHighlightColor);
         barImage.raycastTarget = false;
-        Node& close = kit::Button(window, "CloseVideoButton", texts.Term("Close Video"),
-                                        Color::Hex(0xE8D9B8FF), {420, 100}, [this] { Close(); });
+        Node& close = kit::Button(window, "CloseVideoButton", texts.Term("Close Video"), Color::Hex(0xE8D9B8FF),
+                                  {px(420), px(100)}, [this] { Close(); }, type(44));
         close.Rect().SetAnchors({0.5f, 0}, {0.5f, 0});
-        close.Rect().SetAnchoredPosition({0, 85});
+        close.Rect().SetAnchoredPosition({0, px(85)});
         count_ = &count;
         bar_ = &bar;
         closeLabel_ = close.Find("CloseVideoButtonLabel");
@@ -92,16 +93,32 @@ private:
         }
         if (Node* b = bar_.Get()) b->Rect().SetAnchorMax({1, 1});
         if (Node* c = count_.Get()) c->GetComponent<Label>()->SetText(texts.Term("Reward Earned"));
+        // Watched: closing now pays, so the button says so no more.
         if (Node* l = closeLabel_.Get()) l->GetComponent<Label>()->SetText(texts.Term("Video Continue"));
+        watched_ = true;
         ads_->Ended.Emit();
-        ads_->Rewarded.Emit(placement_);
+        // A moment to read it, then the panel goes and the reward is paid
+        // with the screen behind in view again.
+        co_await WaitRealtime(kRewardShownSeconds);
+        Finish(true);
     }
 
+    void Finish(bool rewarded) {
+        if (closing_) return;
+        closing_ = true;
+        if (World* w = GetWorld()) w->BackInterceptor = previousBack_;
+        GetNode().Destroy();
+        if (rewarded) ads_->Rewarded.Emit(placement_);
+        ads_->Closed.Emit();
+    }
+
+    static constexpr float kRewardShownSeconds = 0.8f;
     LocalVideoAds* ads_;
     std::string placement_;
     std::function<bool()> previousBack_;
     NodeRef count_, bar_, closeLabel_;
     bool closing_ = false;
+    bool watched_ = false;
 };
 
 }  // namespace

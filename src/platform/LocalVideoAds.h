@@ -1,7 +1,8 @@
 #pragma once
 // The ad network's desktop stand-in: "showing a video" opens a short panel of
-// our own with a countdown. Watching it to the end reports the reward;
-// closing it early (its button or the back key) pays nothing. What it does is
+// our own with a countdown. Watched to the end, the panel closes by itself
+// and reports the reward; closing it early (its button or the back key) pays
+// nothing. What it does is
 // a setting ("Ad Video": 1 a video is ready, the default; 0 none is ready; -1
 // showing fails), so every path can be tried on the desktop.
 #include "platform/AdNetwork.h"

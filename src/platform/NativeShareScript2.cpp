@@ -12,6 +12,15 @@ namespace torvane {
 
 namespace kit = panel_kit;
 
+void NativeShareScript2::OnEnable() {
+    if (World* w = GetWorld()) focusConnection_ = w->FocusChanged.Connect([this](bool focus) { OnApplicationFocus(focus); });
+}
+
+void NativeShareScript2::OnDisable() {
+    if (World* w = GetWorld()) w->FocusChanged.Disconnect(focusConnection_);
+    focusConnection_ = 0;
+}
+
 void NativeShareScript2::ShareBtnPress() {
     if (isProcessing) return;
     if (Node* overlay = CanvasShareObj.Get()) overlay->SetActive(true);

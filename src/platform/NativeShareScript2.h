@@ -25,12 +25,17 @@ public:
     void UseBridge(std::unique_ptr<IntentBridge> bridge) { bridge_ = std::move(bridge); }
 
     void ShareBtnPress();
-    // The framework's focus notification.
+    // The window's focus notification (World::FocusChanged).
     void OnApplicationFocus(bool focus) { isFocus = focus; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Sequence ShareScreenshot();
 
+    int focusConnection_ = 0;
     std::unique_ptr<IntentBridge> bridge_;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameHooks.h"
+#include "menu/MainMenu.h"
+#include "menu/PrizeMachine.h"
 #include "platform/AdManager.h"
 #include "platform/IntentBridge.h"
 #include "platform/NativeShareScript2.h"
@@ -12,6 +14,18 @@
 #include "platform/PlatformSelector.h"
 
 namespace torvane::platform_services {
+
+namespace {
+
+// The prize machine's answer for the video it asked for, until the video pays.
+std::function<void(bool)>& PendingFreeDraw() {
+    static std::function<void(bool)> pending;
+    return pending;
+}
+
+MainMenu* Menu() { return MainMenu::Instance(); }
+
+}  // namespace
 
 void Install() {
     GameHooks::CheckAchievementConditions = [] {
@@ -38,6 +52,37 @@ void Install() {
     };
     GameControl::CreateAdManager = [](GameControl& gc) {
         if (!AdManager::Instance()) gc.GetNode().CreateChild("AdManager").AddComponent<AdManager>();
+    };
+    // The main menu's achievements button and its signed-in check.
+    MainMenu::ShowAchievements = [] { PlatformSelector::ShowAchievementsUI(); };
+    MainMenu::PlatformSignedIn = [] {
+        const Platform* p = Platform::Instance();
+        return !p || p->IsAuthenticated();
+    };
+    // The prize machine's second try: a rewarded video, then the free draw.
+    PrizeMachine::ShowRewardedAd = [](std::function<void(bool)> paid) {
+        AdManager* ads = AdManager::Instance();
+        if (!ads) {
+            if (paid) paid(false);
+            return;
+        }
+        PendingFreeDraw() = std::move(paid);
+        ads->ShowRewardedAd();
+    };
+    // A video the prize machine asked for pays its draw; the machine checks
+    // it is still the screen up.
+    AdManager::Menu.OnPrizeMachine = [] {
+        return (Menu() && Menu()->GetMenuState() == MainMenu::MenuState::PrizeMachine) ||
+               static_cast<bool>(PendingFreeDraw());
+    };
+    AdManager::Menu.FreePrizeDraw = [] {
+        if (auto paid = std::exchange(PendingFreeDraw(), {})) paid(true);
+    };
+    AdManager::Menu.Refresh = [] {
+        if (Menu()) Menu()->RefreshUI();
+    };
+    AdManager::Menu.ShowCustomAd = [] {
+        if (Menu()) Menu()->GoToCustomAd();
     };
     GameControl::PlatformIsMobile = [] {
         const Platform* p = Platform::Instance();

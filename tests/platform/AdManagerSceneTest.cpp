@@ -137,13 +137,10 @@ TEST(LocalVideoAds, WatchingToTheEndPaysAndClosingEarlyDoesNot) {
     a.w.Frames(30, 0.1f);
     EXPECT_EQ(a.w.Currency->Coins, 40) << "three seconds in, nothing is paid yet";
     a.w.Frames(25, 0.1f);
-    EXPECT_EQ(a.w.Currency->Coins, 140);
     EXPECT_TRUE(a.log.Contains("RewardedVideoAdEndedEvent"));
-    // Collect closes it.
-    Node* close = panel->FindDescendant("CloseVideoButton");
-    ASSERT_NE(close, nullptr);
-    close->GetComponent<Button>()->Press();
-    a.w.Frames(1);
+    EXPECT_EQ(a.w.Currency->Coins, 40) << "paid as the panel goes, not under it";
+    a.w.Frames(10, 0.1f);
+    EXPECT_EQ(a.w.Currency->Coins, 140);
     EXPECT_EQ(a.w.GetWorld().PersistentRoot().Find("AdVideoPanel"), nullptr);
     EXPECT_TRUE(a.log.Contains("RewardedVideoAdClosedEvent"));
 

@@ -83,11 +83,11 @@ TEST(Share, TwoQuickPressesShareOncePictureAtTwiceTheScreenWithTheOverlayShowing
 TEST(Share, TheOverlayStaysUntilTheGameHasTheFocusBack) {
     ShareWorld s;
     s.share->ShareBtnPress();
-    s.share->OnApplicationFocus(false);
+    s.w.GetWorld().FocusChanged.Emit(false);
     s.Frames(40);
     EXPECT_TRUE(s.share->isProcessing);
     EXPECT_TRUE(s.share->CanvasShareObj->ActiveSelf());
-    s.share->OnApplicationFocus(true);
+    s.w.GetWorld().FocusChanged.Emit(true);
     s.Frames(2);
     EXPECT_FALSE(s.share->isProcessing);
     EXPECT_FALSE(s.share->CanvasShareObj->ActiveSelf());

@@ -81,6 +81,8 @@ public:
     Vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(Vec2 size);
     Signal<Vec2> ScreenResized;
+    // The window gained (true) or lost (false) the input focus.
+    Signal<bool> FocusChanged;
 
     // --- the frame ---
     void Advance(float realSeconds) { clock_.Advance(realSeconds); }
