@@ -10,11 +10,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # Line by line through a pipe: the dump must come back before "quit" is sent.
 coproc GAME { "$game" --drive - --headless --data-dir "$work/data" --seed 3 2>"$work/pipe-err.txt"; }
+# Bash forgets GAME_PID as soon as the coprocess ends: keep it now.
+game_pid=$GAME_PID
 echo "dump" >&"${GAME[1]}"
 IFS= read -r -t 20 reply <&"${GAME[0]}" || fail "no reply to dump through the pipe"
 case $reply in '{"'*'"scene":'*) ;; *) fail "dump reply is not the JSON line: $reply" ;; esac
 echo "quit" >&"${GAME[1]}"
-wait "$GAME_PID" || fail "quit did not end the drive cleanly"
+wait "$game_pid" || fail "quit did not end the drive cleanly"
 
 # A failing line: its number, its reason, a non-zero exit.
 printf 'wait 0.1\n# fine so far\nfrobnicate\ndump\n' >"$work/bad.txt"
