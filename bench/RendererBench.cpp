@@ -72,11 +72,7 @@ public:
         world.Advance(dt);
         world.Update();
         world.Draw(list_);
-        const auto t1 = Clock::now();
         benchmark::DoNotOptimize(renderer_->Render(list_).data());
-        if (std::getenv("TORVANE_BENCH_TRACE"))
-            fprintf(stderr, "frame: update+draw %.2f ms, render %.2f ms\n", std::chrono::duration<double>(t1 - t0).count() * 1e3,
-                    std::chrono::duration<double>(Clock::now() - t1).count() * 1e3);
         world.EndFrame();
         return std::chrono::duration<double>(Clock::now() - t0).count();
     }
@@ -120,6 +116,23 @@ void Report(benchmark::State& state, std::vector<double> seconds) {
     state.counters["max_ms"] = seconds.back() * 1e3;
 }
 
+// Times one frame per iteration, `before` (untimed) given the frame's number
+// first, and reports the frames' median and p99.
+template <typename Before>
+void TimeFrames(benchmark::State& state, GameScreen& screen, Before before) {
+    std::vector<double> times;
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before(frame++);
+        state.ResumeTiming();
+        const double t = screen.Frame();
+        state.SetIterationTime(t);
+        times.push_back(t);
+    }
+    Report(state, times);
+}
+
 int Width(const benchmark::State& s) { return static_cast<int>(s.range(0)); }
 int Height(const benchmark::State& s) { return static_cast<int>(s.range(1)); }
 
@@ -148,26 +161,15 @@ void Settled(benchmark::State& state) {
     screen.Shot("settled");
     state.counters["pictures_mb"] = static_cast<double>(screen.Renderer().Pictures().Bytes()) / (1 << 20);
     state.counters["texts_mb"] = static_cast<double>(screen.Renderer().Texts().Bytes()) / (1 << 20);
-    std::vector<double> times;
-    for (auto _ : state) {
-        const double t = screen.Frame();
-        state.SetIterationTime(t);
-        times.push_back(t);
-    }
-    Report(state, times);
+    TimeFrames(state, screen, [](int) {});
 }
 
 void FullRedraw(benchmark::State& state) {
     GameScreen screen(Width(state), Height(state));
     screen.Settle();
-    std::vector<double> times;
-    for (auto _ : state) {
-        screen.Renderer().Invalidate();
-        const double t = screen.Frame();
-        state.SetIterationTime(t);
-        times.push_back(t);
-    }
-    Report(state, times);
+    TimeFrames(state, screen, [&](int) { screen.Renderer().Invalidate(); });
+    state.counters["backdrop_items"] = static_cast<double>(screen.Renderer().BackdropItems());
+
 }
 
 // A lost comparison's shake (decay 1, intensity 10: ten frames), again and
@@ -181,22 +183,12 @@ void Shake(benchmark::State& state) {
         state.SkipWithError("no camera shake on the game screen");
         return;
     }
-    std::vector<double> times;
-    int frame = 0;
-    for (auto _ : state) {
-        if (frame++ == 3) screen.Shot("shake");
-        if (shake->_intensity <= 0) {
-            state.PauseTiming();
-            screen.Settle(5);
-            shake->Shake(1, 10);
-            state.ResumeTiming();
-        }
-        const double t = screen.Frame();
-        if (std::getenv("TORVANE_BENCH_TRACE")) fprintf(stderr, "shake %.1f %.2f\n", shake->_intensity, t * 1e3);
-        state.SetIterationTime(t);
-        times.push_back(t);
-    }
-    Report(state, times);
+    TimeFrames(state, screen, [&](int frame) {
+        if (frame == 3) screen.Shot("shake");
+        if (shake->_intensity > 0) return;
+        screen.Settle(5);
+        shake->Shake(1, 10);
+    });
 }
 
 // Coins flying from a pile to the counter (a pile's coin bonus), one after
@@ -211,15 +203,9 @@ void CoinsFlying(benchmark::State& state) {
         state.SkipWithError("no callout host or pile on the game screen");
         return;
     }
-    std::vector<double> times;
-    int frame = 0;
-    for (auto _ : state) {
-        if (frame++ % 30 == 0) host->GiveCoinToBank(*pile, 5);
-        const double t = screen.Frame();
-        state.SetIterationTime(t);
-        times.push_back(t);
-    }
-    Report(state, times);
+    TimeFrames(state, screen, [&](int frame) {
+        if (frame % 30 == 0) host->GiveCoinToBank(*pile, 5);
+    });
 }
 
 // The results panel sliding in over the table, then away, again and again.
@@ -231,17 +217,10 @@ void ResultsPanelOpening(benchmark::State& state) {
         state.SkipWithError("no game manager");
         return;
     }
-    std::vector<double> times;
-    int frame = 0;
-    for (auto _ : state) {
+    TimeFrames(state, screen, [&](int frame) {
         if (frame % 120 == 0) gm->ShowEndGameScreen();
         if (frame % 120 == 90) gm->HideEndGameScreen();
-        ++frame;
-        const double t = screen.Frame();
-        state.SetIterationTime(t);
-        times.push_back(t);
-    }
-    Report(state, times);
+    });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

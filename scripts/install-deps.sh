@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig librsvg2-common
   xvfb xauth xdotool imagemagick
-  dpkg-dev appstream
+  dpkg-dev appstream python3
 )
 
 missing=()

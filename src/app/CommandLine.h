@@ -67,8 +67,10 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text);
 // The mode's command-line name ("jumbo" for JumboDeck).
 std::string_view ModeArgument(GameControl::GameMode mode);
 
-inline constexpr int kMinWindowWidth = 320;
-inline constexpr int kMinWindowHeight = 240;
+// The smallest window the game screen's layouts support (the window itself
+// refuses to shrink below it too).
+inline constexpr int kMinWindowWidth = 360;
+inline constexpr int kMinWindowHeight = 360;
 inline constexpr int kMaxWindowSide = 16384;
 inline constexpr int kMaxFrames = 1000000;
 inline constexpr int kScreenshotFrames = 60;

@@ -25,6 +25,7 @@
 #include "platform/Platform.h"
 #include "progress/CurrencyManager.h"
 #include "scene/GameManager.h"
+#include "scene/OddsAssist.h"
 #include "scene/TooltipWindow.h"
 
 namespace torvane {
@@ -100,6 +101,17 @@ float DrawnAlpha(const Button& button) {
     for (const Graphic* g : button.GetNode().GetComponentsInChildren<Graphic>())
         if (g->IsActiveAndEnabled()) return g->DrawColor().a;
     return 0;
+}
+
+// The first shown label of a button, not looking into buttons inside it.
+const Label* OwnLabel(const Node& node) {
+    if (!node.ActiveSelf()) return nullptr;
+    if (const Label* l = node.GetComponent<Label>(); l && l->Enabled()) return l;
+    for (const auto& child : node.Children()) {
+        if (child->GetComponent<Button>()) continue;
+        if (const Label* l = OwnLabel(*child)) return l;
+    }
+    return nullptr;
 }
 
 void CollectButtons(const Node& node, std::vector<Button*>& out) {
@@ -406,7 +418,7 @@ std::vector<Driver::Element> Driver::Elements() const {
             continue;
         Element e;
         e.Name = b->GetNode().Name();
-        if (const Label* label = b->GetNode().GetComponentInChildren<Label>()) e.Text = label->PlainText();
+        if (const Label* label = OwnLabel(b->GetNode())) e.Text = label->PlainText();
         e.Box = {std::round(lo.x), std::round(screen.y - hi.y), std::round(hi.x - lo.x), std::round(hi.y - lo.y)};
         e.Enabled = b->Interactable();
         e.Focused = events && events->Selected() == b;
@@ -440,6 +452,7 @@ nlohmann::json Driver::Dump() const {
     const GameArbiter* board = gm ? gm->GameBoard : nullptr;
     j["points"] = OrNull(board != nullptr, board ? board->Points : 0);
     j["chain"] = OrNull(board != nullptr, board ? board->Chain : 0);
+    j["deal"] = OrNull(board != nullptr, board ? board->DealNumber : 0u);
     json hand = json::array(), piles = json::array();
     if (board) {
         if (board->Hand)
@@ -449,6 +462,16 @@ nlohmann::json Driver::Dump() const {
     }
     j["hand"] = board ? hand : json(nullptr);
     j["piles"] = board ? piles : json(nullptr);
+    json odds(nullptr);
+    if (const OddsAssist* assist = OddsAssist::Instance(); assist && !assist->Shown().empty()) {
+        odds = json::array();
+        for (const auto& chance : assist->Shown()) odds.push_back(chance ? json(*chance) : json(nullptr));
+    }
+    j["odds"] = std::move(odds);
+    // With these every card can be accounted for: hand + piles + discard + deck = deckSize.
+    j["discard"] = OrNull(board != nullptr && board->Discard, board && board->Discard ? board->Discard->GetCount() : 0);
+    j["deck"] = OrNull(board != nullptr, board ? board->CardsLeftInDeck() : 0);
+    j["deckSize"] = OrNull(board != nullptr, board ? board->DeckSize() : 0);
     j["tutorialStage"] = OrNull(gm != nullptr, gm ? gm->TutorialStage : 0);
     const Localization* loc = world_.GetServices().localization;
     j["language"] = OrNull(loc != nullptr, loc ? loc->CurrentLanguage() : "");

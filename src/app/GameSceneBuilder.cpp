@@ -1,5 +1,7 @@
 #include "app/GameSceneBuilder.h"
 
+#include "app/Driver.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -23,16 +25,21 @@
 #include "game/FlipCard.h"
 #include "game/GameArbiter.h"
 #include "game/GameControl.h"
+#include "game/GameHooks.h"
 #include "game/Pile.h"
 #include "game/ScreenShape.h"
 #include "game/UiBits.h"
 #include "engine/services/Localization.h"
 #include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
+#include "progress/PlayRecords.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
+#include "scene/DealPanel.h"
 #include "scene/GameManager.h"
+#include "scene/OddsAssist.h"
 #include "scene/PauseMenu.h"
+#include "scene/StatsPanel.h"
 #include "scene/ScreenMaskScript.h"
 #include "scene/TooltipWindow.h"
 #include "scene/TutorialPointer.h"
@@ -98,7 +105,7 @@ struct Refs {
     NodeRef floorIcon, floorText, floorIconSmall, floorTextSmall;
     NodeRef boardArea, board, deck, discardArea, discardPile, handArea, hand;
     NodeRef infoPanel, infoText, pushArea, pushPanel, pushButton, cashButton, resultsArea, results, preview;
-    NodeRef tutorialBanner, pauseMenu, pauseBackground, howToPlay, howToPlayPanel, hud;
+    NodeRef tutorialBanner, pauseMenu, pauseBackground, hud;
     std::vector<NodeRef> pips;
     std::vector<NodeRef> piles;
     NodeRef arbiter;
@@ -157,6 +164,22 @@ void Row(Node* n, float anchorMinX, float anchorMaxX, float left, float right, f
     Anchor(*n, {anchorMinX, 1}, {anchorMaxX, 1}, {left, bottomFromTop}, {right, topFromTop});
 }
 
+// A new pivot for an element that keeps its rectangle where it is.
+void PivotKeepingRect(Node* n, Vec2 pivot) {
+    if (!n) return;
+    RectTransform& rt = n->Rect();
+    const Vec2 lo = rt.OffsetMin(), hi = rt.OffsetMax();
+    rt.SetPivot(pivot);
+    rt.SetOffsetMin(lo);
+    rt.SetOffsetMax(hi);
+}
+
+// One line that shrinks to fit rather than wrapping: a number never drops to
+// a line of its own, nor a last word.
+void OneLine(Node* n) {
+    if (auto* label = n ? n->GetComponent<Label>() : nullptr) label->SetWrap(false);
+}
+
 // Best fit up to `maxSize`, down to a quarter of it (as AddLabel sets it).
 void FitText(Node* n, int maxSize) {
     auto* label = n ? n->GetComponent<Label>() : nullptr;
@@ -193,6 +216,8 @@ void LayOutResults(Node& panel, ScreenShape shape) {
 
     FitText(panel.Find("TitleBanner/TitleText"), wide ? 72 : tablet ? 90 : 120);
     FitText(panel.Find("ScorePanel/Score/ScoreText"), wide ? 72 : 140);
+    OneLine(panel.Find("ScorePanel/Score/ScoreText"));
+    OneLine(panel.Find("BoostDescriptionText"));
     FitText(panel.Find("BestBadge/Text"), wide ? 40 : tablet ? 44 : 64);
     FitText(panel.Find("Coins Total Description"), wide ? 48 : 96);
     FitText(panel.Find("Coins Total Text"), wide ? 56 : 110);
@@ -242,6 +267,11 @@ void LayOut(const Refs& r, ScreenShape shape) {
         Row(r.floorIconSmall.Get(), 0, 0.0521f, 1150, 1110, -330, -250);
         Row(r.floorTextSmall.Get(), 0.0625f, 0.2f, 1100, 1496, -330, -250);
     }
+
+    // The score pulses as it changes: from its left edge, so it grows into the
+    // screen rather than out of it.
+    PivotKeepingRect(r.score.Get(), {0, 0.5f});
+    PivotKeepingRect(r.best.Get(), {0, 0.5f});
 
     // Bands from the bottom: the hand; on a phone a row with the deck and the
     // discard pile above it (on a tablet they flank the hand); then the board.
@@ -303,7 +333,10 @@ void LayOut(const Refs& r, ScreenShape shape) {
     }
     if (Node* n = r.pauseMenu.Get()) Anchor(*n, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
     if (Node* n = r.pauseBackground.Get()) {
-        const Vec2 half = wide ? Vec2{350, 390} : Vec2{560, 620};
+        // The leaderboards button is there only where a platform keeps them.
+        const int count = GameHooks::HasLeaderboards && GameHooks::HasLeaderboards() ? 4 : 3;
+        const float rows = static_cast<float>(count - 3);
+        const Vec2 half = wide ? Vec2{350, 330 + 71 * rows} : Vec2{560, 520 + 112 * rows};
         Anchor(*n, {0.5f, 0.5f}, {0.5f, 0.5f}, half * -1.0f, half);
         const float button = wide ? 120.0f : 190.0f;
         const float width = wide ? 520.0f : 860.0f;
@@ -312,7 +345,8 @@ void LayOut(const Refs& r, ScreenShape shape) {
             FitText(mode, wide ? 64 : 104);
         }
         if (Node* buttons = n->Find("Buttons")) {
-            buttons->Rect().SetSizeDelta({width + 80, 4 * button + 3 * (wide ? 22.0f : 34.0f)});
+            buttons->Rect().SetSizeDelta(
+                {width + 80, static_cast<float>(count) * button + static_cast<float>(count - 1) * (wide ? 22.0f : 34.0f)});
             if (auto* column = buttons->GetComponent<VerticalLayoutGroup>()) column->SetSpacing(wide ? 22.0f : 34.0f);
             for (const char* name : {"Resume", "HelpButton", "Exit", "LeaderboardButton"})
                 if (Node* b = buttons->Find(name)) {
@@ -320,11 +354,6 @@ void LayOut(const Refs& r, ScreenShape shape) {
                     FitText(b->Find(std::string(name) + "Label"), wide ? 60 : 96);
                 }
         }
-    }
-    if (Node* n = r.howToPlayPanel.Get()) {
-        Anchor(*n, {0, 0}, {1, 1}, wide ? Vec2{120, 70} : Vec2{60, 260}, wide ? Vec2{-120, -70} : Vec2{-60, -260});
-        FitText(n->Find("Body Text"), wide ? 44 : 72);
-        FitText(n->Find("TitleText"), wide ? 64 : 104);
     }
     if (Node* n = r.preview.Get()) n->Rect().SetSizeDelta(s.card);
     const Vec2 buttonSize = wide ? Vec2{300, 130} : Vec2{520, 200};
@@ -372,7 +401,10 @@ Node& BuildTipPip(Node& parent, const std::string& name, Vec2 anchor, Vec2 size,
     AddImage(outline, "hud/tip_pip", kParchment).SetPreserveAspect(true);
     Node& face = Child(pip, "Face");
     Anchor(face, {0, 0}, {1, 1});
-    AddImage(face, "hud/tip_pip").SetPreserveAspect(true);
+    Image& faceImage = AddImage(face, "hud/tip_pip");
+    faceImage.SetPreserveAspect(true);
+    // What the marker shows is its face, not the clear hit area.
+    pip.GetComponent<Button>()->SetTargetGraphic(&faceImage);
     pip.SetActive(false);
     return pip;
 }
@@ -485,11 +517,29 @@ std::unique_ptr<Node> BuildCard(const char* name) {
     return card;
 }
 
+namespace {
+
+// A driver's `settle` waits for the table: the deal, a compare, a cash-in and
+// every card in flight.
+bool GameScreenBusy(World&) {
+    const GameManager* gm = GameManager::Instance();
+    const GameArbiter* board = gm ? gm->GameBoard : nullptr;
+    if (!board) return false;
+    return !board->SetupDone() || gm->State() == GameState::Comparing || board->TurnResolving() ||
+           !board->CardsDoneMoving();
+}
+
+}  // namespace
+
 std::unique_ptr<Node> BuildGameScene(World& world) {
+    static const bool busyCheck = (Driver::BusyChecks.push_back(GameScreenBusy), true);
+    (void)busyCheck;
     auto root = std::make_unique<Node>("GameScene");
     // The keyboard reaches the cards a player can choose: the hand's and the
     // top card of each board pile, never the deck's or the discards.
     root->AddComponent<EventSystem>().NavigationFilter = [](const Button& b) {
+        // The die's slot only widens the die's target: the die takes the focus.
+        if (b.GetNode().Name() == "DiceSlot") return false;
         const FlipCard* card = b.GetNode().GetComponent<FlipCard>();
         if (!card) return true;
         const Pile* pile = card->ParentPile();
@@ -502,6 +552,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Child(*root, "GameControl").AddComponent<GameControl>();
     Child(*root, "CurrencyManager").AddComponent<CurrencyManager>();
     Child(*root, "StatManager").AddComponent<StatManager>();
+    Child(*root, "PlayRecords").AddComponent<PlayRecords>();
     BuildThemeManager(*root);
 
     Node& cameraNode = Child(*root, "GUI Camera");
@@ -660,7 +711,7 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     for (const char* name : {"FloorIcon", "FloorText", "FloorIconSmall", "FloorTextSmall"})
         AddTooltip(*hud.Find(name), "Tooltip/Floor");
     AddTooltip(*hud.Find("ScoreText"), "Tooltip/Holding");
-    BuildTipPip(*hud.Find("ScoreText"), "TipPip0", {0, 0.5f}, {70, 70}, {-48, 0});
+    BuildTipPip(*hud.Find("ScoreText"), "TipPip0", {0, 1}, {64, 64}, {28, 8});
     BuildTipPip(*hud.Find("ChainIcon"), "TipPip3", {1, 1}, {56, 56}, {0, 0});
 
     // --- the event layer: banner and the push / cash-in panel ---
@@ -805,6 +856,13 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& glint = part(prize, "Glint", {0, 0}, {0.2f, 1});
     AddImage(glint, "ui/glint", Color{1, 1, 1, 0.5f}).SetClipToParent(true);
     glint.SetActive(false);
+    Node& dealRow = part(results, "DealRow", {0.06f, 0.2f}, {0.94f, 0.26f});
+    AddLabel(part(dealRow, "DealNumberText", {0, 0}, {0.38f, 1}), "", 34, kParchment, Alignment::MiddleRight);
+    Node& replay = BuildButton(dealRow, "ReplayDealButton", TermOr(world, "Replay Deal"), Color::Hex(0x8FE3EEFF), {0, 0});
+    Anchor(replay, {0.41f, 0.02f}, {0.7f, 0.98f});
+    replay.SetActive(false);
+    Node& statsButton = BuildButton(dealRow, "StatsButton", TermOr(world, "Statistics"), Color::Hex(0x8FE3EEFF), {0, 0});
+    Anchor(statsButton, {0.72f, 0.02f}, {1, 0.98f});
     // Over the whole panel, so nothing under it takes a tap while it shows.
     Node& warning = part(results, "BoostWarningMessagePanelEndGameVersion", {0, 0}, {1, 1});
     AddImage(warning, "", kBackdrop, true);
@@ -824,29 +882,6 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     slide.SlideDirection = SlideDirection::Up;
     slide.StartOpen = false;
 
-    Node& howToPlay = Child(hud, "HowToPlay");
-    refs->howToPlay = &howToPlay;
-    Anchor(howToPlay, {0, 0}, {1, 1});
-    AddImage(howToPlay, "", kBackdrop, true);
-    Node& helpPanel = Child(howToPlay, "HowToPlayPanel");
-    refs->howToPlayPanel = &helpPanel;
-    AddImage(helpPanel, "ui/panel", Color::White(), true).SetSliceBorder(kSlice);
-    AddLabel(part(helpPanel, "TitleText", {0.05f, 0.86f}, {0.95f, 0.97f}), TermOr(world, "Game Help Title"), 64, kGold);
-    Node& helpBody = part(helpPanel, "Body Text", {0.05f, 0.2f}, {0.95f, 0.85f});
-    AddLabel(helpBody, "", 44, kParchment, Alignment::UpperLeft, false);
-    Node& helpNav = part(helpPanel, "NavigationPanel", {0.05f, 0.03f}, {0.95f, 0.18f});
-    Node& helpPrevious = BuildButton(helpNav, "PreviousButton", "", kGold, {120, 100});
-    Anchor(helpPrevious, {0, 0.1f}, {0.14f, 0.9f});
-    AddImage(Child(helpPrevious, "Icon"), "icons/arrow_left", kInk).SetPreserveAspect(true);
-    Anchor(*helpPrevious.Find("Icon"), {0.2f, 0.2f}, {0.8f, 0.8f});
-    AddLabel(part(helpNav, "NavigationText", {0.16f, 0.1f}, {0.5f, 0.9f}), "", 44, kParchment);
-    Node& helpNext = BuildButton(helpNav, "NextButton", "", kGold, {120, 100});
-    Anchor(helpNext, {0.52f, 0.1f}, {0.66f, 0.9f});
-    AddImage(Child(helpNext, "Icon"), "icons/arrow_right", kInk).SetPreserveAspect(true);
-    Anchor(*helpNext.Find("Icon"), {0.2f, 0.2f}, {0.8f, 0.8f});
-    Node& helpClose = BuildButton(helpNav, "CloseButton", TermOr(world, "Back"), Color::Hex(0x8FE3EEFF), {300, 100});
-    Anchor(helpClose, {0.7f, 0.1f}, {1, 0.9f});
-    howToPlay.SetActive(false);
 
     // --- the pause menu ---
     Node& pauseMenu = Child(hud, "PauseMenu");
@@ -867,6 +902,9 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     Node& modeLabel = Child(pauseBackground, "ModeLabelText");
     modeLabel.Rect().Place({0.5f, 0.5f}, {600, 110});
     AddLabel(modeLabel, "", 64, kGold);
+    Node& dealLabel = Child(pauseBackground, "DealLabelText");
+    dealLabel.Rect().Place({0.5f, 0.5f}, {600, 44});
+    AddLabel(dealLabel, "", 34, kParchment);
     Node& pauseButtons = Child(pauseBackground, "Buttons");
     pauseButtons.Rect().Place({0.5f, 0.5f}, {600, 290});
     auto& buttonColumn = pauseButtons.AddComponent<VerticalLayoutGroup>();
@@ -907,10 +945,26 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     for (int i = 0; i < kTutorialStages; ++i) manager.TutorialStageMessages.push_back("TutorialMessage" + std::to_string(i));
     for (int i = 0; i <= 5; ++i) manager.TipMessages.push_back("TipMessage" + std::to_string(i));
     LayOut(*refs, ScreenShape::Designed);
+    auto& deals = root->AddComponent<DealPanel>();
+    deals.Board = &arbiter;
+    deals.Manager = &manager;
+    deals.ResultsRow = &dealRow;
+    deals.ResultsLabel = dealRow.Find("DealNumberText");
+    deals.ReplayButton = &replay;
+    deals.PauseLabel = &dealLabel;
+    root->AddComponent<OddsAssist>().Board = &arbiter;
 
     Connect(pushButton, [&arbiter] { arbiter.DoNextComparisonHandler(); });
     Connect(cash, [&arbiter] { arbiter.EndTurnAndCashInHandler(); });
-    Connect(play, [&manager] { manager.PlayAgainButtonHandler(); });
+    Connect(play, [&manager] {
+        // A replay the boost warning turned back is not this button's deal.
+        if (GameControl* gc = GameControl::Instance()) gc->NextDeal.reset();
+        manager.PlayAgainButtonHandler();
+    });
+    Connect(replay, [&deals] { deals.OnReplayClicked(); });
+    Connect(statsButton, [&world] {
+        if (const GameControl* gc = GameControl::Instance()) StatsPanel::Open(world, gc->Mode);
+    });
     Connect(prize, [&manager] { manager.PrizeButtonHandler(); });
     Connect(shareButton, [&manager] { manager.OnClickCapture(); });
     Connect(pause, [&manager] { manager.PauseButtonHandler(); });
@@ -918,9 +972,6 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
         Connect(*boostButtons[i], [&manager, i] { manager.ToggleBoostOptionActiveState(static_cast<int>(i) + 1); });
     Connect(warningBack, [&manager] { manager.TurnOffBoostWarningMessageBackHandler(); });
     Connect(warningPlay, [&manager] { manager.PlayWithoutBoostsHandler(); });
-    Connect(helpPrevious, [&manager] { manager.PreviousHowToPlay(); });
-    Connect(helpNext, [&manager] { manager.NextHowToPlay(); });
-    Connect(helpClose, [&manager] { manager.HideHowToPlayScreen(); });
     return root;
 }
 

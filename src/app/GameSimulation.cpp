@@ -75,7 +75,7 @@ public:
             if (pick >= static_cast<int>(piles.size())) useDie = true;
             else target = piles[static_cast<std::size_t>(pick)];
         } else {
-            const std::vector<int> unseen = Unseen(a);
+            const std::vector<int> unseen = a.UnseenByPlayer();
             double best = -1;
             for (FlipCard* h : hand)
                 for (Pile* p : piles) {
@@ -109,7 +109,7 @@ public:
             Pile* pile = a.PileSelected->ParentPile();
             if (pile && pile->GetCount() >= 2) {
                 const FlipCard& next = *pile->Cards[pile->Cards.size() - 2];
-                const double chance = Chance(a.HandSelected->Number, next, a.Mode(), Unseen(a));
+                const double chance = Chance(a.HandSelected->Number, next, a.Mode(), a.UnseenByPlayer());
                 push = strategy_ == Strategy::Greedy ? chance >= 0.6 : chance > pushThreshold_;
             }
         }
@@ -121,26 +121,6 @@ private:
     static double Chance(int hand, const FlipCard& top, GameControl::GameMode mode, const std::vector<int>& unseen) {
         if (top.IsFlipped()) return CompareNumbers(hand, top.Number, mode) == CompareResult::Loss ? 0.0 : 1.0;
         return ChanceToBeat(hand, mode, unseen);
-    }
-
-    // The values a face-down pile card may still have: the cards the board was
-    // dealt from, less every one of them seen face up (on the board, in the
-    // hand, on the discard pile). The board is dealt first from the deck's
-    // front; on a later Dungeon floor it is the only part drawn from the
-    // shuffled floor deck, the carried cards coming after it in a known order.
-    static std::vector<int> Unseen(const GameArbiter& a) {
-        const GameControl* gc = GameControl::Instance();
-        const GameControl::GameMode mode = a.Mode();
-        const bool laterFloor = mode == GameControl::GameMode::Dungeon && gc && gc->DungeonLevel > 1;
-        const std::size_t origin =
-            laterFloor ? std::min(a.Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : a.Cards.size();
-        std::vector<int> all, seen;
-        for (std::size_t i = 0; i < origin; ++i) {
-            const FlipCard* c = a.Cards[i];
-            all.push_back(c->Number);
-            if (c->IsFlipped() && c->ParentPile()) seen.push_back(c->Number);
-        }
-        return UnseenValues(std::move(all), std::move(seen));
     }
 
     Random random_;
@@ -220,6 +200,7 @@ SimSummary GameSimulation::Run() {
     w.control->boostOption1Active = w.control->boostOption2Active = w.control->boostOption3Active = true;
     w.control->boostOptionPaid = {};
     if (CurrencyManager* cm = CurrencyManager::Instance()) cm->Coins = kPrizeCost;
+    if (options_.Deal) w.control->AskForDeal(options_.Mode, *options_.Deal, false);
     Bot bot(options_.Seed, StrategyNamed(options_.Strategy), options_.PushThreshold);
     const float dt = options_.FrameDelta;
     const bool boost = options_.Mode == GameControl::GameMode::Boost;
@@ -257,6 +238,14 @@ SimSummary GameSimulation::Run() {
                 line["BonusStaticPointsInHolding"] = a->BonusStaticPointsInHolding;
                 line["RunLength"] = a->RunLength;
                 line["Chain"] = a->Chain;
+                if (event == "deal") {
+                    // The number and the hand it dealt, so a deal can be checked against the window's.
+                    line["deal"] = a->DealNumber;
+                    nlohmann::ordered_json hand = nlohmann::ordered_json::array();
+                    if (a->Hand)
+                        for (const FlipCard* card : a->Hand->Cards) hand.push_back(card->Number);
+                    line["hand"] = hand;
+                }
                 *out << line.dump() << '\n';
             });
         });
@@ -290,6 +279,7 @@ SimSummary GameSimulation::Run() {
             playAgain(played.BoostlessStart);
         }
         played.Boosts = boost ? GameManager::Instance()->GameBoard->ActiveBoostCount : 0;
+        played.Deal = GameManager::Instance()->GameBoard->DealNumber;
         for (int floor = 0;; ++floor) {
             if (floor > kMaxTurnsPerGame) throw std::runtime_error("a Dungeon run went on past the floor limit");
             GameManager& gm = *GameManager::Instance();
@@ -371,6 +361,9 @@ std::string SimSummary::ToJson() const {
     nlohmann::ordered_json scores = nlohmann::ordered_json::array();
     for (const SimGame& g : Games) scores.push_back(g.Score);
     j["scores"] = scores;
+    nlohmann::ordered_json deals = nlohmann::ordered_json::array();
+    for (const SimGame& g : Games) deals.push_back(g.Deal);
+    j["deals"] = deals;
     nlohmann::ordered_json percentiles;
     for (int q : {10, 25, 50, 75, 90}) percentiles["p" + std::to_string(q)] = ScorePercentile(q / 100.0);
     j["scorePercentiles"] = percentiles;

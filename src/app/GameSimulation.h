@@ -6,6 +6,7 @@
 // torvane-sim prints what it returns; the benchmark times it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct SimOptions {
     GameControl::GameMode Mode = GameControl::GameMode::Hardcore;
     int Games = 1;
     std::uint64_t Seed = 1;
+    // The first game's deal number; the later games' follow from the seed.
+    std::optional<std::uint32_t> Deal;
     // "random", "greedy" or "odds".
     std::string Strategy = "greedy";
     // The odds player pushes on only while the chance that its hand card beats
@@ -41,6 +44,8 @@ struct SimGame {
     int CardsCaptured = 0;
     int Coins = 0;
     int Turns = 0;
+    // The deal number of the game (of a Dungeon run, its first floor's).
+    std::uint32_t Deal = 0;
     int DiceUsed = 0;
     // The floor the run ended on (1 outside the Dungeon).
     int Floor = 1;

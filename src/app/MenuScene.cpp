@@ -18,8 +18,13 @@
 #include "fx/ScreenFader.h"
 #include "game/GameControl.h"
 #include "menu/BootScreen.h"
+#include "menu/DealsMenu.h"
 #include "menu/Glint.h"
+#include "menu/CollectionPanel.h"
 #include "menu/MainMenu.h"
+#include "menu/PrizeMachine.h"
+#include "menu/ThemeManager.h"
+#include "menu/ThemeMenuHooks.h"
 #include "menu/MenuLinks.h"
 #include "menu/SettingsMenu.h"
 #include "menu/UiKit.h"
@@ -87,8 +92,8 @@ std::function<void()> Click(MainMenu* menu, std::function<void(MainMenu&)> actio
     };
 }
 
-Node& Title(Node& parent, TermKey term) {
-    Node& n = Box(parent, "Header", {0.1f, 0.84f}, {0.9f, 0.95f});
+Node& Title(Node& parent, TermKey term, float top = 0.95f) {
+    Node& n = Box(parent, "Header", {0.1f, top - 0.11f}, {0.9f, top});
     Text(n, term, 80, kGold).SetOutline(true, kGoldDeep, 2);
     return n;
 }
@@ -116,6 +121,33 @@ void PageTurner(Node& parent, const char* panelName, const char* textName, Vec2 
         .Place({0.85f, 0.5f}, {140, 100});
 }
 
+// A scene's root with its event system, the long-lived managers (for a run
+// that starts there; a later copy removes itself) and a 1920 x 1080 canvas.
+Node& SceneRoot(std::unique_ptr<Node>& root, std::string name) {
+    root = std::make_unique<Node>(std::move(name));
+    root->Rect().Stretch();
+    root->AddComponent<EventSystem>();
+    root->CreateChild("GameControl").AddComponent<GameControl>();
+    root->CreateChild("CurrencyManager").AddComponent<CurrencyManager>();
+    root->CreateChild("StatManager").AddComponent<StatManager>();
+    Node& canvasNode = root->CreateChild("Canvas");
+    auto& canvas = canvasNode.AddComponent<Canvas>();
+    canvas.SetReferenceResolution({1920, 1080});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    return canvasNode;
+}
+
+// An invisible button over its whole parent: a tap anywhere does `action`.
+Node& TapArea(Node& parent, std::string name, std::function<void()> action) {
+    Node& tap = Box(parent, std::move(name), {0, 0}, {1, 1});
+    auto& face = Picture(tap, "ui/clear", Color::White(), true);
+    auto& button = tap.AddComponent<Button>();
+    button.SetTargetGraphic(&face);
+    button.SetTinting(false);
+    button.Clicked.Connect(std::move(action));
+    return tap;
+}
+
 void BuildTitle(Node& canvas, MainMenu* menu) {
     Node& aura = Fading(Box(canvas, "TitleContrastAura", {0.2f, 0.5f}, {0.8f, 0.98f}), false);
     // Its shade is in the picture: panels fade their pictures to full opacity.
@@ -133,12 +165,7 @@ void BuildTitle(Node& canvas, MainMenu* menu) {
     Text(sub, Term("Title Subtitle"), 40, kParchment.WithAlpha(0.9f), Alignment::MiddleCenter, false);
 
     // The whole title screen is one button: any tap begins.
-    Node& tap = Fading(Box(canvas, "TitleTapArea", {0, 0}, {1, 1}));
-    auto& face = Picture(tap, "ui/clear", Color::White(), true);
-    auto& button = tap.AddComponent<Button>();
-    button.SetTargetGraphic(&face);
-    button.SetTinting(false);
-    button.Clicked.Connect([menu] { menu->OnTitleScreenClicked(); });
+    Node& tap = Fading(TapArea(canvas, "TitleTapArea", [menu] { menu->OnTitleScreenClicked(); }));
     Node& prompt = Box(tap, "Prompt", {0.2f, 0.16f}, {0.8f, 0.26f});
     Text(prompt, Term("Tap To Begin"), 52, kParchment);
     auto& breath = prompt.AddComponent<Scaler>();
@@ -149,7 +176,7 @@ void BuildTitle(Node& canvas, MainMenu* menu) {
 }
 
 void BuildMainButtons(Node& canvas, MainMenu* menu) {
-    Node& group = Fading(Box(canvas, "MainButtonGroup", {0.2f, 0.04f}, {0.8f, 0.46f}));
+    Node& group = Fading(Box(canvas, "MainButtonGroup", {0.02f, 0.04f}, {0.98f, 0.46f}));
     Node& play = MakeButton(group, "PlayButton", Term("Play"), {520, 140},
                             Click(menu, [](MainMenu& m) { m.PlayButtonHandler(); }), Look(kGold, {}, 68));
     play.Rect().Place({0.5f, 0.72f}, {520, 140});
@@ -159,9 +186,12 @@ void BuildMainButtons(Node& canvas, MainMenu* menu) {
     pulse.BounceDelay = 0.6f;
     pulse.BounceOnStart = true;
 
-    Node& row = Box(group, "Row2Buttons", {0, 0.08f}, {1, 0.42f});
-    auto& layout = row.AddComponent<HorizontalLayoutGroup>();
-    layout.SetSpacing(24);
+    // Four in a row on a wide screen, two by two on a tall one (MainMenu::ApplyScreenShape).
+    Node& row = Box(group, "Row2Buttons", {0, 0.02f}, {1, 0.48f});
+    auto& layout = row.AddComponent<GridLayoutGroup>();
+    layout.SetCellSize({330, 120});
+    layout.SetSpacing({24, 20});
+    layout.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 4);
     layout.SetChildAlignment(Alignment::MiddleCenter);
     MakeButton(row, "Collection", Term("Collection"), {330, 120},
                Click(menu, [](MainMenu& m) { m.CollectionButtonHandler(); }), Look(kParchment, "icons/book", 44));
@@ -188,18 +218,19 @@ void BuildMainButtons(Node& canvas, MainMenu* menu) {
 void BuildHeader(Node& canvas, MainMenu* menu) {
     Node& header = Fading(Box(canvas, "HeaderPanel", {0, 1}, {1, 1}, {0, -130}, {0, 0}));
     Picture(header, "ui/header_shade");
-    Node& coins = MakeButton(header, "CoinsPanel", std::string(), {300, 100},
+    auto& bar = header.AddComponent<HorizontalLayoutGroup>();
+    bar.SetSpacing(24);
+    bar.SetChildAlignment(Alignment::MiddleCenter);
+    Node& coins = MakeButton(header, "CoinsPanel", std::string(), {280, 100},
                              Click(menu, [](MainMenu& m) { m.GoToPrizeMachineButtonHandler(); }),
                              Look(Color::White(), "icons/coin_icon_512"));
-    coins.Rect().Place({0.3f, 0.5f}, {300, 100});
     coins.Find("Image")->GetComponent<Image>()->SetColor(kGold);
     coins.Find("Text")->SetName("CoinsText");
     coins.Find("CoinsText")->AddComponent<Scaler>();
 
-    Node& reward = Glinting(MakeButton(header, "NoAdsButton", std::string(), {380, 110},
+    Node& reward = Glinting(MakeButton(header, "NoAdsButton", std::string(), {340, 110},
                                        Click(menu, [](MainMenu& m) { m.RewardButtonHandler(); }),
                                        Look(Color::White(), {}, 34)));
-    reward.Rect().Place({0.56f, 0.5f}, {380, 110});
     Picture(At(reward, "Image", {0.2f, 0.5f}, {80, 80}), "icons/gift", kInk).SetPreserveAspect(true);
     Picture(Box(reward, "CoinsReadyBackPanel", {0.38f, 0.15f}, {0.95f, 0.85f}), "Cross9SliceGold")
         .SetSliceBorder({20, 20, 20, 20});
@@ -207,10 +238,9 @@ void BuildHeader(Node& canvas, MainMenu* menu) {
     Picture(At(reward, "CoinsFreeIcon", {0.88f, 0.5f}, {60, 60}), "icons/coin_icon_512", kGoldDeep)
         .SetPreserveAspect(true);
 
-    Node& gift = MakeButton(header, "GoToPrizeMachineButton", std::string(), {420, 110},
+    Node& gift = MakeButton(header, "GoToPrizeMachineButton", std::string(), {380, 110},
                             Click(menu, [](MainMenu& m) { m.GoToPrizeMachineButtonHandler(); }),
                             Look(Color::White(), "icons/Guardian_Icon", 36));
-    gift.Rect().Place({0.86f, 0.5f}, {420, 110});
     gift.Find("Image")->AddComponent<Scaler>();
 }
 
@@ -242,12 +272,14 @@ void BuildModes(Node& canvas, MainMenu* menu) {
         Text(Box(b, "SubInfoText", {0.16f, 0.08f}, {0.96f, 0.5f}), std::string(), 34, kInk.WithAlpha(0.8f),
              Alignment::MiddleLeft, false);
     }
+    BuildDealButtons(panel, menu);
 }
 
 void BuildBoostSelect(Node& canvas, MainMenu* menu) {
     Node& panel = Panel(canvas, "BoostSelectPanel");
-    Title(panel, Term("Choose Your Boosts"));
-    Node& boosts = Box(panel, "BoostsPanel", {0.12f, 0.42f}, {0.88f, 0.76f});
+    // Lower than the other titles: the header with the coins shows above it.
+    Title(panel, Term("Choose Your Boosts"), 0.85f);
+    Node& boosts = Box(panel, "BoostsPanel", {0.12f, 0.4f}, {0.88f, 0.72f});
     const std::array<const char*, 3> pictures{"boosts/bomb", "boosts/guardian", "boosts/phoenix"};
     const std::array<int, 3> prices{10, 20, 10};
     for (int i = 0; i < 3; ++i) {
@@ -329,9 +361,15 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
                                            Look(kParchment, s.Icon, 42), "Label");
         (void)b;
     }
+    BuildOddsAssistToggle(grid);
 
     Node& list = Fading(Box(panel, "ResolutionList", {0, 0}, {1, 1}));
-    Picture(list, "ui/backdrop", Color::White(), true);
+    auto& dim = Picture(list, "ui/backdrop", Color::White(), true);
+    // A tap beside the list closes it.
+    auto& close = list.AddComponent<Button>();
+    close.SetTargetGraphic(&dim);
+    close.SetTinting(false);
+    close.Clicked.Connect([menu] { menu->ToggleResolutionList(); });
     Node& sheet = Sheet(list, "ResolutionSheet", {0.3f, 0.08f}, {0.7f, 0.92f});
     Node& choices = Box(sheet, "Choices", {0.05f, 0.05f}, {0.95f, 0.95f});
     auto& column = choices.AddComponent<VerticalLayoutGroup>();
@@ -400,37 +438,21 @@ void BuildCollection(Node& canvas, MainMenu* menu) {
     Glinting(MakeButton(footer, "GoToPrizeMachineButton", Term("Prize Machine"), {440, 120},
                         Click(menu, [](MainMenu& m) { m.GoToPrizeMachineButtonHandler(); }),
                         Look(kGold, "icons/Guardian_Icon", 44)));
+    // The entries: three rows of six in the list's height.
+    AttachCollection(panel, {146, 169});
 }
 
-void BuildPrizeMachine(Node& canvas, MainMenu* menu) {
-    Node& panel = Panel(canvas, "PrizeMachinePanel");
-    Node& title = Box(panel, "TitlePanel", {0.1f, 0.84f}, {0.9f, 0.95f});
-    Text(title, Term("Prize Machine"), 80, kGold).SetOutline(true, kGoldDeep, 2);
-    Box(panel, "TreasureMachine", {0.3f, 0.3f}, {0.7f, 0.82f});
-    Node& prize = Box(panel, "PrizePanel", {0.25f, 0.04f}, {0.75f, 0.3f});
-    Text(Box(prize, "PrizeDescription", {0, 0.6f}, {1, 1}), std::string(), 40, kParchment, Alignment::MiddleCenter,
-         false);
-    Node& lever = Glinting(MakeButton(prize, "PrizeLeverButton", std::string("100"), {360, 120}, {},
-                                      Look(Color::White(), "icons/locked-chest", 54)));
-    lever.Rect().Place({0.5f, 0.28f}, {360, 120});
-    lever.Find("Image")->AddComponent<Scaler>();
-    // Until the guardian tells the story, the first play begins here.
-    MakeButton(panel, "BeginTutorialButton", Term("Begin"), {420, 130},
-               Click(menu, [](MainMenu& m) { m.StartGameTutorial(); }), Look(kGold, "icons/play", 60))
-        .Rect()
-        .Place({0.5f, 0.55f}, {420, 130});
+void BuildPrizeMachine(Node& canvas, MainMenu*) {
+    // The theme layer's machine: the guardian, the lever, the reveal and the
+    // story beats (the introduction ends by starting the tutorial game).
+    torvane::BuildPrizeMachine(canvas).GetNode().SetTag("Panel");
 }
 
 void BuildStoryView(Node& canvas, MainMenu* menu) {
     Node& panel = Panel(canvas, "StoryViewPanel");
     Picture(Box(panel, "StoryPortrait", {0, 0}, {1, 1}), "Portraits/Locked_Door_BG_2").SetPreserveAspect(false);
     // A tap on the picture hides the controls and brings them back.
-    Node& tap = Box(panel, "StoryViewTapArea", {0, 0}, {1, 1});
-    auto& face = Picture(tap, "ui/clear", Color::White(), true);
-    auto& button = tap.AddComponent<Button>();
-    button.SetTargetGraphic(&face);
-    button.SetTinting(false);
-    button.Clicked.Connect([menu] { menu->ToggleStoryViewControls(); });
+    TapArea(panel, "StoryViewTapArea", [menu] { menu->ToggleStoryViewControls(); });
     Node& info = Sheet(panel, "StoryViewInfo", {0.25f, 0.82f}, {0.75f, 0.95f});
     Text(Box(info, "StoryViewInfoText", {0.05f, 0.1f}, {0.95f, 0.9f}), std::string(), 44, kParchment);
     Node& scroll = Sheet(panel, "StoryViewScrollTextPanel", {0.15f, 0.2f}, {0.85f, 0.52f});
@@ -439,7 +461,7 @@ void BuildStoryView(Node& canvas, MainMenu* menu) {
     Node& badge = At(scroll, "NewBadge", {0.95f, 0.92f}, {160, 70});
     Picture(badge, "Cross9SliceGold").SetSliceBorder({20, 20, 20, 20});
     Text(Box(badge, "Text", {0, 0}, {1, 1}), Term("New"), 36, kInk);
-    Node& lock = At(panel, "PageLockedIcon", {0.5f, 0.55f}, {220, 220});
+    Node& lock = At(panel, "PageLockedIcon", {0.5f, 0.84f}, {150, 150});
     Picture(lock, "icons/padlock", kParchment).SetPreserveAspect(true);
     lock.AddComponent<Scaler>();
     PageTurner(panel, "StoryViewNavigationPanel", "StoryViewNavigationText", {0.3f, 0.04f}, {0.7f, 0.16f},
@@ -474,25 +496,17 @@ void BuildMessages(Node& canvas, MainMenu* menu) {
 }
 
 std::unique_ptr<Node> MenuTree(World& world) {
-    auto root = std::make_unique<Node>("MenuScene");
-    root->Rect().Stretch();
-    root->AddComponent<EventSystem>();
-    // The long-lived managers, for a run that starts here (a later copy removes itself).
-    root->CreateChild("GameControl").AddComponent<GameControl>();
-    root->CreateChild("CurrencyManager").AddComponent<CurrencyManager>();
-    root->CreateChild("StatManager").AddComponent<StatManager>();
-
-    Node& canvasNode = root->CreateChild("Canvas");
-    auto& canvas = canvasNode.AddComponent<Canvas>();
-    canvas.SetReferenceResolution({1920, 1080});
-    canvas.SetMatchWidthOrHeight(0.5f);
+    std::unique_ptr<Node> root;
+    Node& canvasNode = SceneRoot(root, "MenuScene");
+    BuildThemeManager(*root);
+    InstallThemeMenuHooks();
     // The controller is made first, so the builders can bind buttons to it; its
     // panels are found by name when the tree wakes.
     auto& menu = canvasNode.AddComponent<MainMenu>();
     MainMenu::LoadDialogueLines(menu);
 
     Node& background = Box(canvasNode, "Background", {0, 0}, {1, 1});
-    Felt(background);
+    BuildThemeBackdrop(background);
     BuildTitle(canvasNode, &menu);
     BuildMainButtons(canvasNode, &menu);
     BuildModes(canvasNode, &menu);
@@ -521,16 +535,8 @@ std::unique_ptr<Node> MenuTree(World& world) {
 }
 
 std::unique_ptr<Node> BootTree() {
-    auto root = std::make_unique<Node>("BootScene");
-    root->Rect().Stretch();
-    root->AddComponent<EventSystem>();
-    root->CreateChild("GameControl").AddComponent<GameControl>();
-    root->CreateChild("CurrencyManager").AddComponent<CurrencyManager>();
-    root->CreateChild("StatManager").AddComponent<StatManager>();
-    Node& canvasNode = root->CreateChild("Canvas");
-    auto& canvas = canvasNode.AddComponent<Canvas>();
-    canvas.SetReferenceResolution({1920, 1080});
-    canvas.SetMatchWidthOrHeight(0.5f);
+    std::unique_ptr<Node> root;
+    Node& canvasNode = SceneRoot(root, "BootScene");
     Felt(Box(canvasNode, "Background", {0, 0}, {1, 1}));
     auto& boot = canvasNode.AddComponent<BootScreen>();
     BootScreen* screen = &boot;

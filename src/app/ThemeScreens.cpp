@@ -71,30 +71,7 @@ std::unique_ptr<Node> BuildShowcase(World& world, const std::function<void(Node&
 
     Node& background = canvasNode.CreateChild("Background");
     Fill(background);
-    BuildThemeBackground(background);
-    // The filler's hills run along the bottom on either side of the portrait.
-    Node& filler = background.CreateChild("LandscapeFiller");
-    filler.Rect().SetAnchors({0, 0}, {1, 0.42f});
-    filler.Rect().SetSizeDelta({0, 0});
-    auto& hills = filler.CreateChild("Surface").AddComponent<Image>();
-    Fill(hills.GetNode());
-    hills.SetTiling({900, 454});
-    hills.raycastTarget = false;
-    Node& portrait = background.CreateChild("Portrait");
-    Fill(portrait);
-    Node& surface = portrait.CreateChild("Surface");
-    Fill(surface);
-    auto& picture = surface.AddComponent<Image>();
-    picture.SetPreserveAspect(true);
-    picture.SetColor(Color::White());
-    picture.raycastTarget = false;
-    Node& prizePortrait = background.CreateChild("PrizePortrait");
-    Fill(prizePortrait);
-    auto& shade = prizePortrait.AddComponent<Image>();
-    shade.SetColor(Color{0.02f, 0.05f, 0.08f, 0.45f});
-    shade.raycastTarget = false;
-    prizePortrait.SetActive(false);
-    AddThemeEffectsSlot(background);
+    BuildThemeBackdrop(background);
     (void)world;
 
     auto& start = root->AddComponent<Showcase>();

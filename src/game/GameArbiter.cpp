@@ -26,6 +26,7 @@
 #include "game/UiBits.h"
 #include "progress/CurrencyManager.h"
 #include "progress/SaveLoadManager.h"
+#include "progress/PlayRecords.h"
 #include "progress/StatManager.h"
 #include "scene/CalloutHost.h"
 #include "scene/GameManager.h"
@@ -214,6 +215,21 @@ std::vector<Pile*> GameArbiter::NonEmptyPiles() const {
     return out;
 }
 
+std::vector<int> GameArbiter::UnseenByPlayer() const {
+    const GameControl* gc = GameControl::Instance();
+    const GameControl::GameMode mode = Mode();
+    const bool laterFloor = mode == GameControl::GameMode::Dungeon && gc && gc->DungeonLevel > 1;
+    const std::size_t origin =
+        laterFloor ? std::min(Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : Cards.size();
+    std::vector<int> all, seen;
+    for (std::size_t i = 0; i < origin; ++i) {
+        const FlipCard* c = Cards[i];
+        all.push_back(c->Number);
+        if (c->IsFlipped() && c->ParentPile()) seen.push_back(c->Number);
+    }
+    return UnseenValues(std::move(all), std::move(seen));
+}
+
 int GameArbiter::TotalPilesFlippedUp() const {
     int n = 0;
     for (const Pile* p : Piles)
@@ -224,9 +240,7 @@ int GameArbiter::TotalPilesFlippedUp() const {
 // --- the deck ----------------------------------------------------------------
 
 std::array<PileBonusType, 8> GameArbiter::CreateRandomPileBonuseArray() {
-    Random fallback;
-    Random& random = GetWorld() ? GetWorld()->GetRandom() : fallback;
-    return ShuffledPileBonuses(Mode(), random);
+    return ShuffledPileBonuses(Mode(), _dealRandom);
 }
 
 void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
@@ -302,7 +316,7 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
 }
 
 void GameArbiter::ShuffleCards() {
-    if (World* w = GetWorld()) w->GetRandom().Shuffle(Cards);
+    _dealRandom.Shuffle(Cards);
     for (std::size_t i = 0; i < Cards.size(); ++i)
         if (Cards[i]->GetNode().Parent() == _cardDeckParent) Cards[i]->GetNode().SetSiblingIndex(static_cast<int>(i));
 }
@@ -417,6 +431,11 @@ Sequence GameArbiter::SetupRoutine() {
         gm->VictoryBonus = 0;
         gm->CoinsEarnedThisGame = 0;
     }
+    Random fresh;
+    Random& worldRandom = GetWorld() ? GetWorld()->GetRandom() : fresh;
+    DealNumber = gc ? gc->TakeDealNumber(worldRandom) : worldRandom.NextU32();
+    _dealRandom.Seed(DealNumber);
+    Log::Infof("Deal {}", DealNumber);
     PopulateDeck(false);
     LockCardInput(true);
     DealIndex = CreatePiles(kBoardPiles);
@@ -451,7 +470,7 @@ Sequence GameArbiter::SetupRoutine() {
                 if (card->Number == 2) retarget(*card, 3);
     }
 
-    const bool demonScouted = DoAllRevealType(4);
+    const bool demonScouted = DoAllRevealType(4, &_dealRandom);
 
     RefreshDeckCountGUI();
     RefreshGUI();
@@ -750,6 +769,7 @@ void GameArbiter::DoNextComparisonHandler() {
     if (State() != GameState::PushOrStop || _turnResolving) return;
     Pile* pile = PileOf(PileSelected);
     if (!pile || !PileSelected) return;
+    ++PushOnChoices;
     DiscardCard(*PileSelected);
     ClearAllBoardPilesSelected();
     if (FlipCard* next = pile->GetTopCard()) {
@@ -764,6 +784,7 @@ void GameArbiter::DoNextComparisonHandler() {
 void GameArbiter::EndTurnAndCashInHandler() {
     if (State() != GameState::PushOrStop || _turnResolving) return;
     _turnResolving = true;
+    ++CashInChoices;
     StartSequence(CashInRoutine());
 }
 
@@ -946,13 +967,13 @@ void GameArbiter::ClearScoutedDemon(Pile& pile, FlipCard& demon) {
     Raise("demon");
 }
 
-bool GameArbiter::DoAllRevealType(int revealCount) {
+bool GameArbiter::DoAllRevealType(int revealCount, Random* chooser) {
     if (revealCount <= 0) return false;
     std::vector<Pile*> candidates;
     for (Pile* p : Piles)
         if (FlipCard* top = p->GetTopCard(); top && !top->IsFlipped()) candidates.push_back(p);
     Random fallback;
-    Random& random = GetWorld() ? GetWorld()->GetRandom() : fallback;
+    Random& random = chooser ? *chooser : GetWorld() ? GetWorld()->GetRandom() : fallback;
     bool demonFound = false;
     while (revealCount > 0 && !candidates.empty()) {
         const int i = random.Range(0, static_cast<int>(candidates.size()));
@@ -1141,6 +1162,9 @@ Sequence GameArbiter::EndGameRoutine(bool victory) {
     }
     TrackAnalyticsGameEnd(Points, Chain, TotalCardsCaptured, gm ? gm->CoinsEarnedThisGame : TotalCardsCaptured);
     SaveResults();
+    if (PlayRecords* records = PlayRecords::Instance(); records && !(gc && gc->Tutorial))
+        records->CountGame({Mode(), victory, Points, Chain, TotalCardsCaptured, PushOnChoices, CashInChoices, DealNumber,
+                            gc && gc->CurrentDealIsDaily});
     RefreshGUI();
     if (gm && !victory) gm->VictoryBonus = 0;
     Raise("gameEnd");

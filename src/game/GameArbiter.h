@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
 #include "engine/services/Localization.h"
@@ -63,6 +64,11 @@ public:
     std::array<BoostType, 6> ActiveBoosts{};
     int ActiveBoostCount = 0;
     int FlipsRemaining = 0;
+    // The number this game was dealt from (see Deals.h).
+    std::uint32_t DealNumber = 0;
+    // The player's choices this game, for the statistics.
+    int PushOnChoices = 0;
+    int CashInChoices = 0;
 
     // --- best score per mode (numbered in the order the modes were added) ---
     int BestPoints = 0;       // Hardcore
@@ -141,10 +147,19 @@ public:
     void RefreshGUI();
 
     // --- scouting ---
-    bool DoAllRevealType(int revealCount);
+    // Scouts `revealCount` random face-down tops; `random` picks them (the
+    // world's source unless given: the set-up passes the deal's).
+    bool DoAllRevealType(int revealCount, Random* random = nullptr);
     void DoRevealSpecificPileIndex(int index);
     Sequence DoBubbleToIndex(int index);
     void OnAutoFlipClicked();
+    // The values a face-down pile card may still have, as the player knows
+    // them: the cards the board was dealt from, less every one of them seen
+    // face up (on the board, in the hand, on the discard pile). On a later
+    // Dungeon floor only the board is drawn from the shuffled floor deck, the
+    // carried cards coming after it in a known order. Never reads a face-down
+    // card's value except to count the deal's composition.
+    std::vector<int> UnseenByPlayer() const;
     // Board piles that still hold a card, in board order.
     std::vector<Pile*> NonEmptyPiles() const;
 
@@ -223,6 +238,9 @@ private:
     void CarryDungeonRun();
     Pile* PileOf(const FlipCard* card) const;
 
+    // Seeded by the deal number at set-up: the shuffle, the pile bonuses and
+    // the opening scouting draw from it, nothing else.
+    Random _dealRandom;
     int _cardsMoving = 0;
     int _cardsFlipping = 0;
     int _cardsRevealing = 0;

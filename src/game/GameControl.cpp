@@ -1,6 +1,7 @@
 #include "game/GameControl.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/services/Localization.h"
@@ -164,6 +165,27 @@ void GameControl::ResetPersistentAndDungeonValues() {
     DungeonLevel = 1;
     DungeonDeckAndHandRemaining.clear();
     DungeonDeckRemainingHandSize = 0;
+}
+
+}  // namespace torvane
+
+namespace torvane {
+
+std::uint32_t GameControl::TakeDealNumber(Random& random) {
+    const bool asked = NextDeal && NextDealMode == Mode;
+    CurrentDeal = asked ? *NextDeal : random.NextU32();
+    CurrentDealIsDaily = asked && NextDealIsDaily;
+    NextDeal.reset();
+    NextDealIsDaily = false;
+    return CurrentDeal;
+}
+
+void GameControl::AskForDeal(GameMode mode, std::uint32_t deal, bool daily) {
+    if (mode == GameMode::Dungeon) ResetPersistentAndDungeonValues();
+    Mode = mode;
+    NextDealMode = mode;
+    NextDeal = deal;
+    NextDealIsDaily = daily;
 }
 
 }  // namespace torvane

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace torvane {
 
 class Node;
+class Random;
 enum class BoostType : std::uint8_t;
 
 class GameControl : public Singleton<GameControl> {
@@ -51,6 +53,23 @@ public:
     int DungeonDeckRemainingHandSize = 0;
     bool DungeonRunIntroTipCompleted = false;
     bool ZenModeIntroTipCompleted = false;
+
+    // The deal the next set-up deals (a replay, a typed number, the daily
+    // deal); unset, the set-up draws a fresh number. Taken once.
+    std::optional<std::uint32_t> NextDeal;
+    bool NextDealIsDaily = false;
+    // The mode NextDeal was asked for: a game of another mode deals afresh
+    // (the player backed out of the boost screen and chose another mode).
+    GameMode NextDealMode = GameMode::Hardcore;
+    // The deal on the table, and whether it is today's daily deal.
+    std::uint32_t CurrentDeal = 0;
+    bool CurrentDealIsDaily = false;
+    // The set-up's number: NextDeal when one was asked for, else one drawn
+    // from `random` (the world's source). Becomes CurrentDeal.
+    std::uint32_t TakeDealNumber(Random& random);
+    // Asks for `deal` in `mode` at the next set-up. A Dungeon deal starts a
+    // new run, as only its first floor is dealt from the number alone.
+    void AskForDeal(GameMode mode, std::uint32_t deal, bool daily);
 
     // Makes the ad manager when the first GameControl wakes; set by the app
     // (the platform layer provides it). Unset: no ad manager.

@@ -10,8 +10,6 @@
 
 namespace torvane {
 
-class Node;
-
 struct GameHooks {
     // After every turn start and game end.
     static inline std::function<void()> CheckAchievementConditions;
@@ -26,18 +24,12 @@ struct GameHooks {
     // Whether there is a platform whose leaderboards can be shown; unset: none,
     // and the pause menu hides its leaderboards button.
     static inline std::function<bool()> HasLeaderboards;
-    // Re-skins a screen's interface with the current theme and fits its
-    // background to the window (the theme manager installs it).
-    static inline std::function<void(Node&)> ApplyTheme;
 
     // The system share sheet: a message and a picture file.
     static inline std::function<void(const std::string&, const std::string&)> Share;
 
     static void Call(const std::function<void()>& f) {
         if (f) f();
-    }
-    static void Call(const std::function<void(Node&)>& f, Node& node) {
-        if (f) f(node);
     }
 };
 

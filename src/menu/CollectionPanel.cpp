@@ -151,6 +151,20 @@ void CollectionPanel::UpdateGiftGlint() {
     if (!shine->IsLooping()) shine->LoopGlint(-w / 3, 1.5f * w, 2.5f);
 }
 
+CollectionPanel& AttachCollection(Node& panel, Vec2 cell) {
+    Node* grid = panel.Find("ScrollList_Pattern/ElementGrid");
+    if (!grid) grid = &Area(Area(panel, "ScrollList_Pattern", {0.02f, 0.14f}, {0.98f, 0.855f}), "ElementGrid", {0, 0}, {1, 1});
+    auto* layout = grid->GetComponent<GridLayoutGroup>();
+    if (!layout) layout = &grid->AddComponent<GridLayoutGroup>();
+    layout->SetCellSize(cell);
+    layout->SetSpacing({cell.x * 0.09f, cell.y * 0.06f});
+    layout->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 6);
+    layout->SetChildAlignment(Alignment::MiddleCenter);
+    for (int id = 0; id < ThemeManager::ThemeCount; ++id)
+        if (auto c = Customizer::Load(Customizer::AssetName(id))) BuildEntry(*grid, *c);
+    return panel.AddComponent<CollectionPanel>();
+}
+
 CollectionPanel& BuildCollectionPanel(Node& parent) {
     Node& panel = Area(parent, "CollectionPanel", {0, 0}, {1, 1});
     panel.AddComponent<Fader>();
@@ -162,15 +176,7 @@ CollectionPanel& BuildCollectionPanel(Node& parent) {
     Words(Area(title, "CollectionInfoText", {0.05f, 0.1f}, {0.95f, 0.9f}), 52, Color::White());
 
     Node& list = Area(panel, "ScrollList_Pattern", {0.02f, 0.14f}, {0.98f, 0.855f});
-    Node& grid = Area(list, "ElementGrid", {0, 0}, {1, 1});
-    auto& layout = grid.AddComponent<GridLayoutGroup>();
-    layout.SetCellSize({200, 232});
-    layout.SetSpacing({18, 14});
-    layout.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 6);
-    layout.SetChildAlignment(Alignment::MiddleCenter);
-    for (int id = 0; id < ThemeManager::ThemeCount; ++id)
-        if (auto c = Customizer::Load(Customizer::AssetName(id))) BuildEntry(grid, *c);
-
+    Area(list, "ElementGrid", {0, 0}, {1, 1});
     Node& footer = Area(panel, "Footer", {0.2f, 0.01f}, {0.8f, 0.13f});
     FooterButton(footer, "ReaderButton", {0.02f, 0.05f}, {0.48f, 0.95f}, "icons/book");
     Node& gift = FooterButton(footer, "GoToPrizeMachineButton", {0.52f, 0.05f}, {0.98f, 0.95f}, "icons/Guardian_Icon");
@@ -181,7 +187,7 @@ CollectionPanel& BuildCollectionPanel(Node& parent) {
     glint.AddComponent<Lerper>().lerpTime = 1.2f;
     glint.AddComponent<GlintScript>();
 
-    auto& controller = panel.AddComponent<CollectionPanel>();
+    CollectionPanel& controller = AttachCollection(panel);
     ComponentRef<CollectionPanel> ref(&controller);
     footer.Find("ReaderButton")->GetComponent<Button>()->Clicked.Connect([ref] {
         if (CollectionPanel* p = ref.Get(); p && p->GoToReader) p->GoToReader();

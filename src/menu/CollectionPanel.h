@@ -7,6 +7,7 @@
 // opens). BuildCollectionPanel makes it under the menu's canvas.
 #include <functional>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace torvane {
@@ -29,6 +30,11 @@ protected:
     void Start() override;
 };
 
+// Fills an existing collection panel (its "ScrollList_Pattern" /
+// "ElementGrid") with the entries and puts the controller on it.
+// `cell` is an entry's size in reference pixels (the entries keep their
+// proportions inside it); six a row.
+CollectionPanel& AttachCollection(Node& panel, Vec2 cell = {200, 232});
 // Builds "CollectionPanel" under `parent` with one entry per theme definition
 // that loads (ids 0 .. 16) and returns its controller.
 CollectionPanel& BuildCollectionPanel(Node& parent);

@@ -7,6 +7,7 @@
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayoutGroup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/services/Analytics.h"
@@ -137,6 +138,7 @@ void MainMenu::AwakeSingleton() {
 void MainMenu::OnEnable() {
     if (World* w = GetWorld()) {
         _backConnection = w->BackPressed.Connect([this] { HandleBackKey(); });
+        _resizeConnection = w->ScreenResized.Connect([this](Vec2) { ApplyScreenShape(); });
         if (Localization* loc = w->GetServices().localization) {
             _language = loc;
             _languageConnection = loc->LanguageChanged.Connect([this](const std::string&) { RefreshTexts(); });
@@ -146,6 +148,8 @@ void MainMenu::OnEnable() {
 
 void MainMenu::OnDisable() {
     if (World* w = GetWorld(); w && _backConnection) w->BackPressed.Disconnect(_backConnection);
+    if (World* w = GetWorld(); w && _resizeConnection) w->ScreenResized.Disconnect(_resizeConnection);
+    _resizeConnection = 0;
     if (_language) _language->LanguageChanged.Disconnect(_languageConnection);
     _language = nullptr;
     _backConnection = _languageConnection = 0;
@@ -153,6 +157,7 @@ void MainMenu::OnDisable() {
 
 void MainMenu::Start() {
     // At creation.
+    ApplyScreenShape();
     Show(ExitButton.Get(), false);
     ui::SetText(loadingText.Get(), "");
     if (auto* fader = _screenFader ? _screenFader->GetComponent<ScreenFader>() : nullptr)
@@ -253,7 +258,9 @@ Sequence MainMenu::RefreshRoutine() {
 
 void MainMenu::HandleBackKey() {
     if (HowToPlayOverlay::CloseIfOpen(GetWorld())) return;
-    if (ui::IsVisible(menuErrorMessagePanel.Get())) {
+    if (Node* list = Find("ResolutionList"); ui::IsVisible(list)) {
+        Show(list, false);
+    } else if (ui::IsVisible(menuErrorMessagePanel.Get())) {
         HideErrorMessage();
     } else if (ui::IsVisible(menuBackButton.Get())) {
         GoBack();
@@ -375,6 +382,7 @@ void MainMenu::ShowState(MenuState state) {
             CurrencyManager* cm = CurrencyManager::Instance();
             Node* footerGift = Find("Footer/GoToPrizeMachineButton");
             if (cm && coins > 99 && !cm->AllPrizesEarned() && ui::IsVisible(footerGift)) LoopGlint(footerGift, 1.5f);
+            if (cm) ui::SetText(Find("CollectionPanel/CollectionInfoText"), cm->GetCollectionProgressString());
             Analytics("collectionButton", {{"coins", coins}});
             if (ShowCollection) ShowCollection(*this);
             RefreshUI();
@@ -436,6 +444,7 @@ void MainMenu::ShowState(MenuState state) {
         case MenuState::Transitioning:
         case MenuState::MessagePanel: break;
     }
+    ApplyScreenShape();
     // Keyboard players land on the screen's first button.
     FocusFirstButton();
 }
@@ -786,6 +795,24 @@ void MainMenu::DrawModeButtons() {
     }
     ui::SetText(panel->FindDescendant("PlayButton_Hardcore") ? panel->FindDescendant("PlayButton_Hardcore")->Find("SubInfoText") : nullptr,
                 Term("Vardel Mode Description"));
+}
+
+void MainMenu::ApplyScreenShape() {
+    const World* w = GetWorld();
+    if (!w) return;
+    const Vec2 screen = w->ScreenSize();
+    const bool tall = screen.y > screen.x;
+    // The grids keep their cells and wrap to fewer columns on a tall screen.
+    auto columns = [](Node* n, int count) {
+        if (auto* grid = n ? n->GetComponent<GridLayoutGroup>() : nullptr)
+            grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, count);
+    };
+    columns(Find("Row2Buttons"), tall ? 2 : 4);
+    columns(Find("SettingsButtonPanel"), tall ? 2 : 4);
+    columns(Find("LanguageGrid"), tall ? 2 : 3);
+    // On a tall screen the header takes the whole top: the back button goes under it.
+    const bool underHeader = tall && ui::IsVisible(menuHeaderPanel.Get());
+    if (Node* back = menuBackButton.Get()) back->Rect().SetAnchoredPosition(underHeader ? Vec2{170, -200} : Vec2{170, -80});
 }
 
 void MainMenu::RefreshTexts() {

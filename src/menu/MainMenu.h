@@ -176,6 +176,8 @@ public:
     // ones follow by themselves).
     void RefreshTexts();
     void RefreshSettingsButtons();
+    // Lays the grids and the back button out for a wide or a tall window.
+    void ApplyScreenShape();
     void SetSoundToggleButtonAppearance();
     void SetMessyPilesButtonAppearance();
     void SetBackgroundAnimationButtonAppearance();
@@ -250,6 +252,7 @@ private:
     SequenceHandle _play;
     int _backConnection = 0;
     int _languageConnection = 0;
+    int _resizeConnection = 0;
     Localization* _language = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "game/GameHooks.h"
 #include "game/UiBits.h"
 #include "menu/MainMenu.h"
+#include "menu/StoryBeats.h"
 #include "menu/MusicManager.h"
 #include "menu/SettingsMenu.h"
 #include "menu/SoundEffectsController.h"
@@ -55,15 +56,11 @@ const std::string kDialogue = "Dialogue/";
 std::string MainMenu::StoryTextKey(int themeId) { return kDialogue + "StoryText" + std::to_string(themeId + 1); }
 
 void MainMenu::LoadDialogueLines(MainMenu& menu) {
-    auto lines = [](const char* stem, int count) {
-        std::vector<std::string> out;
-        for (int i = 1; i <= count; ++i) out.push_back(std::string(stem) + " " + std::to_string(i));
-        return out;
-    };
-    menu.IntroDialogueLines = lines("Intro", 8);
-    menu.EndOfAct1DialogueLines = lines("Act One End", 6);
-    menu.EndOfAct2DialogueLines = lines("Act Two End", 12);
-    menu.FinaleDialogueLines = lines("Finale", 7);
+    const StoryBeats beats = StoryBeats::Shipped();
+    menu.IntroDialogueLines = beats.IntroDialogueLines;
+    menu.EndOfAct1DialogueLines = beats.EndOfAct1DialogueLines;
+    menu.EndOfAct2DialogueLines = beats.EndOfAct2DialogueLines;
+    menu.FinaleDialogueLines = beats.FinaleDialogueLines;
 }
 
 // --- how-to-play and credits ---
@@ -411,7 +408,7 @@ void MainMenu::PopulateResolutionChoices() {
     const Display* display = w ? w->GetServices().display : nullptr;
     if (!list || !display) return;
     CachedResolutionChoices.clear();
-    Node* content = list->Find("Choices");
+    Node* content = list->FindDescendant("Choices");
     if (!content) return;
     for (std::size_t i = content->ChildCount(); i-- > 0;) content->Child(i)->Destroy();
     const auto modes = display->Modes();

@@ -60,7 +60,11 @@ std::string GameControl::GetHowToPlayString() {
                 "+" + GetBoostCardDescription(BoostType::Guardian), accent,
                 GetBoostCardName(BoostType::BirdOfParadise), GetBoostCardDescription(BoostType::BirdOfParadise));
             break;
-        case 5: HowToPlayTextString = loc->Format("HowToPlay/How To Play Page 5", accent, accent, accent, accent); break;
+        case 5:
+            // The last page also lists the keys, so the keyboard can be learnt from the game itself.
+            HowToPlayTextString = loc->Format("HowToPlay/How To Play Page 5", accent, accent, accent, accent) + "\n\n" +
+                                  loc->Format("Game Help Keys", accent);
+            break;
         default: break;
     }
     return HowToPlayTextString;

@@ -56,8 +56,8 @@ void PrizeMachine::Awake() {
     if (TreasureMachineObjects.empty())
         if (Node* guardian = Find("Guardian"))
             for (const auto& child : guardian->Children()) TreasureMachineObjects.emplace_back(child.get());
-    ui::SetText(Find("RewardDetailsPanel/PrizeFooter/ContinueButton/Label"), Term("Continue Story"));
-    ui::SetText(Find("RewardDetailsPanel/PrizeFooter/RetryPrizeButton/Label"), Term("Watch For A Free Try"));
+    ui::SetText(Find("RewardDetailsPanel/PrizeFooter/ContinueButton/Text"), Term("Continue Story"));
+    ui::SetText(Find("RewardDetailsPanel/PrizeFooter/RetryPrizeButton/Text"), Term("Watch For A Free Try"));
 }
 
 std::string PrizeMachine::Term(std::string_view key) const {
@@ -79,24 +79,36 @@ void PrizeMachine::RefreshUI() {
     SetLeverAppearance();
 }
 
+void PrizeMachine::SetRevealing(bool value) {
+    isRevealing = value;
+    if (Menu.RevealingChanged) Menu.RevealingChanged(value);
+}
+
 void PrizeMachine::SetLeverAppearance() {
     CurrencyManager* cm = CurrencyManager::Instance();
     if (!cm) return;
-    if (Menu.SetPrizeButtonAppearance) Menu.SetPrizeButtonAppearance();
+    // The menu draws the lever with its own gift buttons; the glint is ours.
+    const bool drawnByMenu = static_cast<bool>(Menu.SetPrizeButtonAppearance);
+    if (drawnByMenu) Menu.SetPrizeButtonAppearance();
     const bool allEarned = cm->AllPrizesEarned();
     const bool affordable = cm->Coins >= Price && !allEarned;
     Node* lever = Find("PrizePanel/PrizeLeverButton");
     Node* icon = lever ? lever->Find("Image") : nullptr;
     auto* glint = lever ? lever->Find("Glint") : nullptr;
     GlintScript* shine = glint ? glint->GetComponent<GlintScript>() : nullptr;
-    ui::SetSprite(lever, affordable ? "Cross9SliceGold" : "Cross9SliceGray2");
-    ui::SetText(lever ? lever->Find("Label") : nullptr, std::to_string(Price));
-    ui::SetSprite(icon, affordable ? "icons/open-treasure-chest" : "icons/locked-chest");
-    if (Scaler* s = ScalerOf(icon)) {
-        if (affordable)
-            s->Bounce();
-        else
-            s->Stop();
+    if (!drawnByMenu) {
+        ui::SetSprite(lever, affordable ? "Cross9SliceGold" : "Cross9SliceGray2");
+        ui::SetText(lever ? lever->Find("Text") : nullptr, std::to_string(Price));
+        ui::SetSprite(icon, affordable ? "icons/open-treasure-chest" : "icons/locked-chest");
+        if (Scaler* s = ScalerOf(icon)) {
+            if (affordable)
+                s->Bounce();
+            else
+                s->Stop();
+        }
+        ui::SetText(Find("PrizePanel/PrizeDescription"),
+                    allEarned ? Term("All Gifts Found") + "\n" + Term("Use Your Coins in Boost Mode")
+                              : Term("Pay Coins For A Guardian Gift"));
     }
     if (shine) {
         if (affordable && lever->ActiveInHierarchy()) {
@@ -106,9 +118,6 @@ void PrizeMachine::SetLeverAppearance() {
             shine->Stop();
         }
     }
-    ui::SetText(Find("PrizePanel/PrizeDescription"),
-                allEarned ? Term("All Gifts Found") + "\n" + Term("Use Your Coins in Boost Mode")
-                          : Term("Pay Coins For A Guardian Gift"));
 }
 
 void PrizeMachine::FadePanel(Node* n, bool in, float seconds) {
@@ -125,6 +134,7 @@ void PrizeMachine::ShowScreen() {
         for (auto& n : TreasureMachineObjects) ui::SetVisible(n.Get(), false);
         if (themes) {
             themes->ToggleTreasurePortrait(false);
+            themes->HoldSpecialEffects(false);
             themes->StopAllSpecialEffects();
             themes->SetSpecialEffects();
         }
@@ -159,7 +169,8 @@ void PrizeMachine::ShowScreen() {
     }
     ui::SetVisible(Find("RewardDetailsPanel"), false);
     FadePanel(&GetNode(), true, 0.15f);
-    if (World* w = GetWorld(); w && w->GetServices().analytics)
+    // Inside the menu, its change of screen sends the event.
+    if (World* w = GetWorld(); w && w->GetServices().analytics && !Menu.SwitchToMenuState)
         if (const CurrencyManager* cm = CurrencyManager::Instance())
             w->GetServices().analytics->Send("prizeMachine", {{"coins", cm->Coins}});
 }
@@ -174,6 +185,8 @@ void PrizeMachine::ShowAndAnimateGuardian(bool togglePortrait) {
     ThemeManager* themes = ThemeManager::Instance();
     if (themes) {
         if (togglePortrait) themes->ToggleTreasurePortrait(true);
+        // Kept off while the guardian is up, even when the menu refreshes the look.
+        themes->HoldSpecialEffects(true);
         themes->StopAllSpecialEffects();
     }
     if (Node* p = Find("CardRewardParticles"))
@@ -196,13 +209,13 @@ void PrizeMachine::PrizeButtonHandler(bool overridePrice) {
         RefuseDraw();
         return;
     }
-    isRevealing = true;
+    SetRevealing(true);
     PrizeType type = PrizeType::Theme;
     const bool isNew = cm->GiveRandomPrize(overridePrice ? 0 : Price, type);
     Log::Infof("prize type: {}", CurrencyManager::PrizeTypeName(type));
     GameHooks::Call(GameHooks::CheckAchievementConditions);
     reveal_ = StartSequence(DoPrizeReveal(isNew, overridePrice, type));
-    if (!reveal_.Running()) isRevealing = false;
+    if (!reveal_.Running()) SetRevealing(false);
 }
 
 Sequence PrizeMachine::DoPrizeReveal(bool isNew, bool isFreeChance, PrizeType pType) {
@@ -233,7 +246,7 @@ Sequence PrizeMachine::DoPrizeReveal(bool isNew, bool isFreeChance, PrizeType pT
         ui::SetVisible(retry, false);
         text = Term(pType == PrizeType::StoryScroll ? "New Story Dialogue Unlocked!" : "New Story Page Unlocked!");
         sound = SoundType::PileBonus;
-    } else if (!isFreeChance && ShowRewardedAd) {
+    } else if (!isFreeChance && VideoOffered()) {
         ui::SetVisible(retry, true);
         text = Term("Second Try Video");
     } else {
@@ -297,14 +310,13 @@ Sequence PrizeMachine::DoPrizeReveal(bool isNew, bool isFreeChance, PrizeType pT
         ui::SetVisible(prizePanel, true);
         FadePanel(prizePanel, true, 0.15f);
     }
-    isRevealing = false;
+    SetRevealing(false);
 }
 
 void PrizeMachine::VideoAdSecondChanceHandler() {
     if (isRevealing) return;
     ui::SetVisible(Find("RewardDetailsPanel/PrizeFooter/RetryPrizeButton"), false);
-    if (!ShowRewardedAd) return;
-    NodeRef self(&GetNode());
+    if (!VideoOffered()) return;
     ComponentRef<PrizeMachine> me(this);
     ShowRewardedAd([me](bool paid) {
         // Only while the machine is still the screen up.
@@ -462,7 +474,7 @@ Node& TextButton(Node& parent, const char* name, Vec2 min, Vec2 max, const char*
         Picture(i, icon).SetPreserveAspect(true);
         i.AddComponent<Scaler>().MaxScale = 1.12f;
     }
-    Text(Part(b, "Label", {icon ? 0.32f : 0.06f, 0.1f}, {0.94f, 0.9f}), 52, kInkText);
+    Text(Part(b, "Text", {icon ? 0.32f : 0.06f, 0.1f}, {0.94f, 0.9f}), 52, kInkText);
     return b;
 }
 
@@ -516,7 +528,7 @@ PrizeMachine& BuildPrizeMachine(Node& parent) {
     Node& rewardParticles = Part(panel, "CardRewardParticles", {0.5f, 0.6f}, {0.5f, 0.6f});
     {
         EmitterSettings burst;
-        if (auto e = EmitterSettings::Load(Customizer::Folder() / "effects" / "CardRewardParticles.json")) burst = *e;
+        if (auto e = LoadThemeEffect("CardRewardParticles")) burst = *e;
         burst.playOnEnable = false;
         rewardParticles.AddComponent<ParticleSystem>(burst);
     }

@@ -33,6 +33,8 @@ public:
         // The header's gift button and the collection's; the lever is drawn here.
         std::function<void()> SetPrizeButtonAppearance;
         std::function<void()> StartGameTutorial;
+        // Told each time a reveal starts and ends (the menu blocks back and exit meanwhile).
+        std::function<void(bool)> RevealingChanged;
         NodeRef BackButton;
         NodeRef Header;
         NodeRef CoinsText;
@@ -42,6 +44,8 @@ public:
     // Shows a rewarded video and calls back with whether it paid out. Set by
     // the ad layer when one exists; unset, the second-try button stays hidden.
     static inline std::function<void(std::function<void(bool)>)> ShowRewardedAd;
+    // Whether a video can be shown now (an ad manager exists); unset: yes.
+    static inline std::function<bool()> RewardedAdAvailable;
 
     bool isRevealing = false;
     std::vector<NodeRef> TreasureMachineObjects;
@@ -78,6 +82,8 @@ private:
     void WriteCoins();
     void RefuseDraw();
     void FadePanel(Node* n, bool in, float seconds);
+    void SetRevealing(bool value);
+    static bool VideoOffered() { return ShowRewardedAd && (!RewardedAdAvailable || RewardedAdAvailable()); }
     SequenceHandle reveal_;
     SequenceHandle typing_;
 };

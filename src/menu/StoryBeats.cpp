@@ -3,12 +3,16 @@
 namespace torvane {
 
 StoryBeats StoryBeats::Shipped() {
+    auto lines = [](const char* stem, int count) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= count; ++i) out.push_back(std::string(stem) + " " + std::to_string(i));
+        return out;
+    };
     StoryBeats b;
-    b.IntroDialogueLines = {"Intro 1", "Intro 2", "Intro 3", "Intro 4"};
-    b.EndOfAct1DialogueLines = {"Act 1 End 1", "Act 1 End 2", "Act 1 End 3", "Act 1 End 4", "Act 1 End 5"};
-    b.EndOfAct2DialogueLines = {"Act 2 End 1", "Act 2 End 2", "Act 2 End 3", "Act 2 End 4", "Act 2 End 5",
-                                "Act 2 End 6", "Act 2 End 7", "Act 2 End 8", "Act 2 End 9"};
-    b.FinaleDialogueLines = {"Finale 1", "Finale 2", "Finale 3", "Finale 4", "Finale 5", "Finale 6"};
+    b.IntroDialogueLines = lines("Intro", 8);
+    b.EndOfAct1DialogueLines = lines("Act One End", 6);
+    b.EndOfAct2DialogueLines = lines("Act Two End", 12);
+    b.FinaleDialogueLines = lines("Finale", 7);
     return b;
 }
 

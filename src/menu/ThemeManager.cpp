@@ -10,9 +10,11 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/DrawSlot.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/Localization.h"
 #include "engine/services/SettingsStore.h"
 #include "fx/AmbientClock.h"
 #include "fx/AnimatedTexture.h"
@@ -123,6 +125,12 @@ void Tint(const ComponentRef<Button>& button, Color c) {
 
 }  // namespace
 
+std::optional<EmitterSettings> LoadThemeEffect(std::string_view name) {
+    auto effect = LoadEffect(name);
+    if (!effect) return std::nullopt;
+    return effect->Emitter;
+}
+
 Node& BuildThemeManager(Node& parent) {
     Node& root = parent.CreateChild("ThemeManager");
     Node& layer = root.CreateChild(kEffectsLayer);
@@ -170,6 +178,32 @@ Node& BuildThemeBackground(Node& background) {
     tiles.raycastTarget = false;
     pattern.AddComponent<AnimatedTexture>();
     return pattern;
+}
+
+void BuildThemeBackdrop(Node& background) {
+    BuildThemeBackground(background);
+    Node& filler = background.CreateChild("LandscapeFiller");
+    filler.Rect().SetAnchors({0, 0}, {1, 0.42f});
+    filler.Rect().SetSizeDelta({0, 0});
+    Node& hills = filler.CreateChild("Surface");
+    Stretch(hills);
+    auto& hillsImage = hills.AddComponent<Image>();
+    hillsImage.SetTiling({900, 454});
+    hillsImage.raycastTarget = false;
+    Node& portrait = background.CreateChild("Portrait");
+    Stretch(portrait);
+    Node& surface = portrait.CreateChild("Surface");
+    Stretch(surface);
+    auto& picture = surface.AddComponent<Image>();
+    picture.SetPreserveAspect(true);
+    picture.raycastTarget = false;
+    Node& prizePortrait = background.CreateChild("PrizePortrait");
+    Stretch(prizePortrait);
+    auto& shade = prizePortrait.AddComponent<Image>();
+    shade.SetColor(Color{0.02f, 0.05f, 0.08f, 0.45f});
+    shade.raycastTarget = false;
+    prizePortrait.SetActive(false);
+    AddThemeEffectsSlot(background);
 }
 
 void AddThemeEffectsSlot(Node& background) {
@@ -306,7 +340,7 @@ void ThemeManager::RefreshTheme() {
                 if (auto* img = outline->GetComponent<Image>()) img->SetColor(UIAccentColor);
         ToggleTreasurePortrait(false);
     }
-    if (BackgroundAnimationOn())
+    if (BackgroundAnimationOn() && !effectsHeld_)
         SetSpecialEffects();
     else
         StopAllSpecialEffects();
@@ -550,7 +584,38 @@ int ThemeManager::ApplyTheme(int id) {
     return id;
 }
 
+bool ThemeManager::ShowStoryPage(int page, bool subPage) {
+    const auto c = Customizer::Load(Customizer::AssetName(subPage ? BonusThemeId : page));
+    if (!c) return false;
+    const int id = subPage ? page + 1 : c->ItemID;
+    const CurrencyManager* cm = CurrencyManager::Instance();
+    const bool owned = cm && !cm->CheckIfThemeIsLocked(page);
+    if (owned || subPage) {
+        WriteDefinition(*c, id);
+        RefreshTheme();
+        const World* w = GetWorld();
+        if (Node* info = w ? w->SceneRoot().FindDescendant("CollectionInfoText") : nullptr)
+            if (auto* label = info->GetComponent<Label>()) {
+                const Localization* loc = w->GetServices().localization;
+                label->SetText((loc ? loc->Get(c->NameKey) : c->NameKey) + " - " +
+                               (cm ? cm->GetCollectionProgressString() : std::string()));
+            }
+        return true;
+    }
+    ThemeSurface = c->BackgroundTexture;
+    CardBack = c->CardBack;
+    ColorList = {Color::White(), Color::White()};
+    UIAccentColor = OutlineColor = DisabledColor = UIHighlightColor = Color::White();
+    Portrait = "Portraits/Locked_Door_BG_2";
+    SpecialEffect = EffectType::None;
+    ThemeID = id;
+    RefreshTheme();
+    return true;
+}
+
 int ThemeManager::ApplySavedTheme() {
+    // A new screen (the table after the guardian's introduction) shows its effect.
+    effectsHeld_ = false;
     const CurrencyManager* cm = CurrencyManager::Instance();
     const int id = ApplyTheme(cm ? cm->ActivePattern : 0);
     AdjustBackgroundScale();

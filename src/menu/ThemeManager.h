@@ -12,10 +12,12 @@
 // that screen's background; a screen without one shows none.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Singleton.h"
 #include "game/TableTheme.h"
 #include "menu/Customizer.h"
@@ -82,6 +84,10 @@ public:
     // Stops every effect, then plays the current theme's.
     void SetSpecialEffects();
     void StopAllSpecialEffects();
+    // While held (the guardian's screen), refreshing the look starts no
+    // effect; SetSpecialEffects still plays one when asked directly.
+    void HoldSpecialEffects(bool hold) { effectsHeld_ = hold; }
+    bool SpecialEffectsHeld() const { return effectsHeld_; }
     void ToggleBackgroundAnimation();
     void ToggleTreasurePortrait(bool value);
     // Widens the portrait 1.45 times on wide screens (and a few tablet shapes).
@@ -100,6 +106,14 @@ public:
     // The saved choice (CurrencyManager.ActivePattern, or 0 without one),
     // applied as ApplyTheme does; then the portrait's scale for the screen.
     int ApplySavedTheme();
+
+    // The story reader's page: story page `page` (0 .. 15) is theme `page`;
+    // a sub-page (the guardian between pages 4 and 5, 9 and 10) takes the
+    // bonus theme's asset with theme id page + 1. An owned page (or a
+    // sub-page) shows its theme as selecting it does; a page not yet owned
+    // shows the locked door in white, without an effect. False, with the look
+    // unchanged, when the definition does not load.
+    bool ShowStoryPage(int page, bool subPage);
 
     // What the table reads.
     TableTheme ToTableTheme() const;
@@ -122,7 +136,12 @@ private:
     void PlayEffect(ParticleSystem* p);
     bool InGameScene() const;
     std::vector<ParticleSystem*> AllEffects() const;
+    bool effectsHeld_ = false;
 };
+
+// The emitter of one effect file (assets/themes/effects/<name>.json), read
+// once; nothing (and an error line naming file and line) when it does not load.
+std::optional<EmitterSettings> LoadThemeEffect(std::string_view name);
 
 // Builds the manager's node: the effects layer (a canvas drawn through the
 // screens' DrawSlots) with the nine particle systems and the lantern read from
@@ -132,6 +151,10 @@ Node& BuildThemeManager(Node& parent);
 // (an AnimatedTexture), stretched over `background`. Build it first, under
 // the portrait.
 Node& BuildThemeBackground(Node& background);
+// The whole themed background under `background`, in draw order: the
+// pattern, the landscape filler's hills along the bottom, the portrait, the
+// treasure portrait (a shade the prize machine shows) and the effects' slot.
+void BuildThemeBackdrop(Node& background);
 // Adds a DrawSlot for the theme effects under `background` (after its
 // pictures), so they draw behind the screen's panels.
 void AddThemeEffectsSlot(Node& background);

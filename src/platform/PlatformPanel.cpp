@@ -121,6 +121,9 @@ PlatformPanel::PlatformPanel(Source source, Tab tab, std::function<void()> close
 void PlatformPanel::Awake() {
     World* w = GetWorld();
     if (!w) return;
+    // Kept: a scene torn down whole may no longer reach its world when this
+    // panel goes, and the world's signal must not keep calling a dead panel.
+    world_ = w;
     previousBack_ = w->BackInterceptor;
     w->BackInterceptor = [this] {
         Close();
@@ -132,7 +135,7 @@ void PlatformPanel::Awake() {
 }
 
 void PlatformPanel::OnDestroy() {
-    World* w = GetWorld();
+    World* w = world_;
     if (w) w->ScreenResized.Disconnect(resized_);
     // A panel removed without Close (a test tearing down) still gives the key back.
     if (!closing_ && w) w->BackInterceptor = previousBack_;

@@ -98,6 +98,7 @@ private:
     bool closing_ = false;
     bool tall_ = false;
     int resized_ = 0;
+    World* world_ = nullptr;
 };
 
 }  // namespace torvane

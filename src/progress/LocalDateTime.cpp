@@ -40,6 +40,16 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
     return true;
 }
 
+// The local wall-clock time of a UTC moment, with the offset from UTC at that
+// moment as the C library knows it (TZ).
+LocalDateTime LocalFromUtc(chr::sys_time<chr::microseconds> when) {
+    const std::time_t t = static_cast<std::time_t>(chr::floor<chr::seconds>(when).time_since_epoch().count());
+    std::tm tm{};
+    chr::seconds offset{0};
+    if (::localtime_r(&t, &tm)) offset = chr::seconds{tm.tm_gmtoff};
+    return LocalDateTime{when.time_since_epoch() + offset};
+}
+
 }  // namespace
 
 std::optional<LocalDateTime> ParseDate(std::string_view text) {
@@ -112,9 +122,9 @@ std::optional<LocalDateTime> ParseDate(std::string_view text) {
         LocalDateTime{chr::local_days{ymd}} + chr::hours{hour} + chr::minutes{minute} + chr::seconds{second_};
     if (!offset) return wall;
     // A moment with its own offset is shown in this machine's local time.
-    const chr::sys_time<chr::microseconds> utc{wall.time_since_epoch() - *offset};
+    // In microseconds throughout: the clock's nanoseconds end in 2262.
     const LocalDateTime local =
-        ProgressClock::ToLocal(chr::time_point_cast<chr::system_clock::duration>(utc));
+        LocalFromUtc(chr::sys_time<chr::microseconds>{wall.time_since_epoch() - *offset});
     const auto year_ = chr::year_month_day{chr::floor<chr::days>(local)}.year();
     if (year_ < chr::year{1} || year_ > chr::year{9999}) return std::nullopt;
     return local;
@@ -129,14 +139,7 @@ LocalDateTime ProgressClock::Now() {
 }
 
 LocalDateTime ProgressClock::ToLocal(chr::system_clock::time_point when) {
-    const auto micros = chr::floor<chr::microseconds>(when.time_since_epoch());
-    const auto secs = chr::floor<chr::seconds>(micros);
-    const std::time_t t = static_cast<std::time_t>(secs.count());
-    std::tm tm{};
-    // The offset from UTC at that moment, as the C library knows it (TZ).
-    chr::seconds offset{0};
-    if (::localtime_r(&t, &tm)) offset = chr::seconds{tm.tm_gmtoff};
-    return LocalDateTime{micros + offset};
+    return LocalFromUtc(chr::floor<chr::microseconds>(when));
 }
 
 }  // namespace torvane

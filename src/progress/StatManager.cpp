@@ -1,7 +1,5 @@
 #include "progress/StatManager.h"
 
-#include "engine/core/Saturating.h"
-
 namespace torvane {
 
 void StatManager::AwakeSingleton() {
@@ -10,15 +8,6 @@ void StatManager::AwakeSingleton() {
     DiceRolled = 0;
     ScoutedAce = ScoutedDemon = false;
     GamesWithoutAdsCount = 0;
-}
-
-void StatManager::CountGameEnd(bool cleared) {
-    TotalGamesCompleted = SaturatingAdd(TotalGamesCompleted, 1);
-    if (cleared) TotalClears = SaturatingAdd(TotalClears, 1);
-}
-
-void StatManager::CountGameWithoutAd() {
-    GamesWithoutAdsCount = SaturatingAdd(GamesWithoutAdsCount, 1);
 }
 
 }  // namespace torvane

@@ -28,12 +28,6 @@ public:
     std::int32_t BestScoreMode4 = 0;
     std::int32_t BestScoreMode5 = 0;
 
-    // A game played to its end: games, and clears when every pile was
-    // cleared, each counted without wrapping past the 32-bit limit.
-    void CountGameEnd(bool cleared);
-    // A game ended or left since the last rewarded video, counted the same way.
-    void CountGameWithoutAd();
-
 protected:
     std::string_view RedundantName() const override { return "StatManager"; }
     void AwakeSingleton() override;

@@ -42,6 +42,8 @@
 #include "scene/PauseMenu.h"
 #include "scene/ScreenMaskScript.h"
 #include "scene/TooltipWindow.h"
+#include "menu/HowToPlayOverlay.h"
+#include "menu/ThemeManager.h"
 
 namespace torvane {
 
@@ -172,7 +174,12 @@ void GameManager::Start() {
     const Vec2 screen = world ? world->ScreenSize() : Vec2{1920, 1080};
     Log::Infof("GM - Screen Ratio: {}", screen.y > 0 ? screen.x / screen.y : 0.0f);
     ApplyScreenLayout();
-    if (_hudCanvas) GameHooks::Call(GameHooks::ApplyTheme, *_hudCanvas);
+    // The table wears the current theme from its first frame, its background
+    // fitted to this window.
+    if (ThemeManager* themes = ThemeManager::Instance()) {
+        themes->RefreshTheme();
+        themes->AdjustBackgroundScale();
+    }
     if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
     ui::SetVisible(HowToPlay, false);
     ui::SetVisible(TutorialFinger, false);
@@ -220,74 +227,28 @@ void GameManager::HandleBackKey() {
     else _pause->Show();
 }
 
-namespace {
-// The how-to-play pages the menu ships, numbered from 0.
-constexpr const char* kHowToPlayPage = "HowToPlay/How To Play Page ";
-}  // namespace
-
-bool GameManager::HowToPlayShowing() const { return HowToPlay && HowToPlay->ActiveSelf(); }
-
-// The pages the game ships; the last one lists the keys, so the keyboard can
-// be learnt from the table itself.
-std::string GameManager::HowToPlayPage(int page) const {
+bool GameManager::HowToPlayShowing() const {
     const World* w = GetWorld();
-    const Localization* loc = w ? w->GetServices().localization : nullptr;
-    if (!loc) return {};
-    const std::string key = std::string(kHowToPlayPage) + std::to_string(page);
-    if (page < HowToPlayPageCount() - 1 && loc->HasTerm(key)) {
-        const std::string accent = HexRGBA(TableTheme::Current().UIAccentColor);
-        return loc->Format(key, accent, accent, accent, accent);
-    }
-    return loc->Format("Game Help Keys", HexRGBA(TableTheme::Current().UIAccentColor));
+    return w && HowToPlayOverlay::IsOpen(*w);
 }
 
-int GameManager::HowToPlayPageCount() const {
-    const World* w = GetWorld();
-    const Localization* loc = w ? w->GetServices().localization : nullptr;
-    int pages = 0;
-    while (loc && pages < 6 && loc->HasTerm(std::string(kHowToPlayPage) + std::to_string(pages))) ++pages;
-    return pages + 1;
-}
-
+// The pages are the shared overlay's, over the whole screen; the pause menu
+// closes first.
 void GameManager::ShowHowToPlayScreen() {
-    if (!HowToPlay) return;
-    GameControl* gc = GameControl::Instance();
-    const int count = HowToPlayPageCount();
-    int page = gc ? gc->HowToPlayPageNumber : 0;
-    if (page < 0 || page >= count) page = 0;
-    if (gc) gc->HowToPlayPageNumber = page;
-    ui::SetText(HowToPlay->FindDescendant("Body Text"), HowToPlayPage(page));
-    if (const Localization* loc = GetWorld() ? GetWorld()->GetServices().localization : nullptr)
-        ui::SetText(HowToPlay->FindDescendant("NavigationText"), loc->Format("Game Help Navigation", page + 1, count));
+    World* w = GetWorld();
+    if (!w) return;
     if (_pause) _pause->OnResumeClicked();
-    const bool was = HowToPlay->ActiveSelf();
-    HowToPlay->SetActive(true);
-    if (!was)
-        if (World* w = GetWorld())
-            if (EventSystem* events = EventSystem::Of(*w))
-                if (Node* next = HowToPlay->FindDescendant("NextButton")) events->SetSelected(next->GetComponent<Button>());
+    HowToPlayOverlay::Open(*w);
 }
 
-void GameManager::HideHowToPlayScreen() {
-    if (GameControl* gc = GameControl::Instance()) gc->HowToPlayPageNumber = 0;
-    ui::SetVisible(HowToPlay, false);
-}
+void GameManager::HideHowToPlayScreen() { HowToPlayOverlay::CloseIfOpen(GetWorld()); }
 
 void GameManager::NextHowToPlay() {
-    GameControl* gc = GameControl::Instance();
-    if (!gc) return;
-    gc->HowToPlayPageNumber = (gc->HowToPlayPageNumber + 1) % HowToPlayPageCount();
-    UIButtonClickedSFX();
-    ShowHowToPlayScreen();
+    if (World* w = GetWorld(); w && HowToPlayOverlay::IsOpen(*w)) HowToPlayOverlay::Open(*w)->NextPage();
 }
 
 void GameManager::PreviousHowToPlay() {
-    GameControl* gc = GameControl::Instance();
-    if (!gc) return;
-    const int count = HowToPlayPageCount();
-    gc->HowToPlayPageNumber = (gc->HowToPlayPageNumber + count - 1) % count;
-    UIButtonClickedSFX();
-    ShowHowToPlayScreen();
+    if (World* w = GetWorld(); w && HowToPlayOverlay::IsOpen(*w)) HowToPlayOverlay::Open(*w)->PreviousPage();
 }
 
 void GameManager::PauseButtonHandler() {

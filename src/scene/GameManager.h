@@ -117,8 +117,8 @@ public:
     // The pause button: opens the pause menu.
     void PauseButtonHandler();
 
-    // --- the in-game how-to-play overlay ---
-    // Draws the current page into the overlay, closes the pause menu and shows it.
+    // --- the how-to-play overlay over the game ---
+    // Closes the pause menu and shows the pages on the current page.
     void ShowHowToPlayScreen();
     // Back to the first page, hidden.
     void HideHowToPlayScreen();
@@ -203,8 +203,6 @@ private:
     void SendAnalytics(std::string_view event, std::string_view key, int value);
     std::string Term(const std::string& key) const;
     std::string DialogueTerm(const std::string& name) const;
-    std::string HowToPlayPage(int page) const;
-    int HowToPlayPageCount() const;
     GridLayoutGroup* BoardGrid() const;
     void OnScreenResized();
     Sequence ResettleRoutine();

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--window", "x720"}, "--window: 'x720'"},
                       BadCase{{"--window", "1280x720x3"}, "--window"},
                       BadCase{{"--window", "-1280x720"}, "--window"},
-                      BadCase{{"--window", "100x100"}, "from 320x240"},
+                      BadCase{{"--window", "100x100"}, "from 360x360"},
                       BadCase{{"--window", "99999x720"}, "--window"},
                       BadCase{{"--window", "12abx720"}, "--window"},
                       BadCase{{"--seed", "-1"}, "--seed: '-1'"},

@@ -10,6 +10,7 @@
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/headless/HeadlessCapture.h"
 #include "engine/scene/Label.h"
+#include "engine/services/Display.h"
 #include "engine/services/Localization.h"
 #include "engine/services/SettingsStore.h"
 #include "game/GameControl.h"
@@ -44,6 +45,7 @@ protected:
         std::string error;
         ASSERT_EQ(app->Init(error), 0) << error;
         app->AttachBackend({&audio, &capture, nullptr});
+        app->GetWorld().GetServices().display = display;
         app->Quit = [this] { ++quits; };
         ASSERT_EQ(app->Start(error), 0) << error;
         driver = std::make_unique<Driver>(app->GetWorld(), surface, out, err);
@@ -80,6 +82,25 @@ protected:
     std::ostringstream out, err;
     std::unique_ptr<Driver> driver;
     int quits = 0;
+    Display* display = nullptr;
+};
+
+// A desktop display that records what it was asked.
+struct FakeDisplay : Display {
+    bool fullscreen = false;
+    std::vector<Mode> sizes{{1920, 1080}, {1280, 720}, {800, 600}};
+    std::vector<Mode> asked;
+    bool IsFullscreen() const override { return fullscreen; }
+    bool SetFullscreen(bool on) override {
+        fullscreen = on;
+        return true;
+    }
+    std::vector<Mode> Modes() const override { return sizes; }
+    bool SetWindowSize(int width, int height) override {
+        asked.push_back({width, height});
+        fullscreen = false;
+        return true;
+    }
 };
 
 TEST_F(MenuTest, AFirstStartOpensOnTheTitleAndWritesASaveWithAHundredCoinsAndFiveClearTips) {
@@ -176,12 +197,16 @@ TEST_F(MenuTest, TheTimedRewardWaitsForTheTutorial) {
     EXPECT_EQ(CurrencyManager::Instance()->Coins, 100);
 }
 
-TEST_F(MenuTest, PlayBeforeTheTutorialLeadsToTheGuardianAndBeginStartsTheTutorialGame) {
+TEST_F(MenuTest, PlayBeforeTheTutorialLeadsToTheGuardianWhoseStoryStartsTheTutorialGame) {
     Launch();
     ToMenu(false);
     Script("tap Play\nsettle\n");
     EXPECT_EQ(Screen(), State::PrizeMachine);
-    Script("tap Begin\nwait 1\n");
+    // The guardian's introduction, line by line; its end deals the tutorial.
+    std::string taps;
+    for (std::size_t i = 0; i < MainMenu::Instance()->IntroDialogueLines.size(); ++i)
+        taps += "wait 4\ntap-name StoryTextPanel\n";
+    Script(taps + "wait 1\n");
     const json state = Dump();
     EXPECT_EQ(state["scene"], "game");
     EXPECT_EQ(state["mode"], "Hardcore");
@@ -275,7 +300,7 @@ TEST_F(MenuTest, TheStoryReaderOpensSubPagesOnlyBehindOwnedThemesAndLocksTheRest
     menu.GoToNextPageStoryView();
     EXPECT_EQ(gc.StoryViewPageNumber, 4);
     EXPECT_EQ(gc.ReaderModeSubPage, 1);  // the guardian's end of act one
-    EXPECT_NE(TextOf("StoryText").find("Five pages found"), std::string::npos) << TextOf("StoryText");
+    EXPECT_NE(TextOf("StoryViewScrollTextPanel/StoryText").find("Five pages found"), std::string::npos) << TextOf("StoryViewScrollTextPanel/StoryText");
     menu.GoToNextPageStoryView();
     EXPECT_EQ(gc.StoryViewPageNumber, 5);
     EXPECT_EQ(gc.ReaderModeSubPage, 0);
@@ -290,7 +315,7 @@ TEST_F(MenuTest, TheStoryReaderOpensSubPagesOnlyBehindOwnedThemesAndLocksTheRest
     menu.GoToPreviousPageStoryView();
     EXPECT_EQ(gc.ReaderModeSubPage, 0);
     menu.CheckForStoryViewLockedIconVisibility(true);
-    EXPECT_EQ(TextOf("StoryText"), "??????");
+    EXPECT_EQ(TextOf("StoryViewScrollTextPanel/StoryText"), "??????");
     // Without theme 9, next on page 9 goes straight to 10.
     gc.StoryViewPageNumber = 9;
     menu.GoToNextPageStoryView();
@@ -336,6 +361,51 @@ TEST_F(MenuTest, SettingsStartAtTheirDefaultsAndTheSoundButtonSilencesEverything
     Script("tap Messy Piles\n");
     EXPECT_EQ(store.GetInt("Messy Piles", -1), 0);
     EXPECT_EQ(TextOf("MessyPilesButton"), "Neat Piles");
+}
+
+TEST_F(MenuTest, TheDesktopSwitchesFullScreenAndWindowSizeWhileRunning) {
+    FakeDisplay screen;
+    display = &screen;
+    Launch();
+    ToMenu();
+    Script("tap Settings\nsettle\n");
+    EXPECT_EQ(TextOf("WindowedButton"), "Full Screen");
+    Script("tap-name WindowedButton\n");
+    EXPECT_TRUE(screen.fullscreen);
+    EXPECT_EQ(TextOf("WindowedButton"), "Windowed");
+    Script("tap-name ResolutionDropDown\nsettle\ntap 1280 x 720\n");
+    ASSERT_EQ(screen.asked.size(), 1u);
+    EXPECT_EQ(screen.asked[0], (Display::Mode{1280, 720}));
+    EXPECT_EQ(TextOf("WindowedButton"), "Full Screen");
+    EXPECT_EQ(Dump()["panels"], json({"SettingsGroup"}));  // the list closed
+}
+
+TEST_F(MenuTest, TheMenuFadesItsMusicInAndAGamePlaysItsOwnTrack) {
+    Launch();
+    Script("wait 6\n");
+    const HeadlessAudio::MusicVoice* menu = audio.CurrentMusic();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Clip, "MenuMusic");
+    EXPECT_FLOAT_EQ(menu->Volume, 0.55f);
+    ToMenu();
+    Script("tap Play\nsettle\ntap-name PlayButton_Zen\nwait 4\n");
+    ASSERT_EQ(Dump()["scene"], "game");
+    int playing = 0;
+    for (const auto& voice : audio.Voices())
+        if (voice.Playing && voice.Clip == "GameMusic") ++playing;
+    EXPECT_EQ(playing, 1);
+    for (const auto& voice : audio.Voices()) {
+        if (voice.Clip == "MenuMusic" && voice.Playing) {
+            EXPECT_EQ(voice.Volume, 0.0f);
+        }
+    }
+    app->Manager().LoadScene(SceneManager::MainMenu);
+    Script("settle\n");
+    for (const auto& voice : audio.Voices()) {
+        if (voice.Clip == "GameMusic") {
+            EXPECT_FALSE(voice.Playing);
+        }
+    }
 }
 
 TEST_F(MenuTest, ResettingTheTutorialSendsPlayBackToTheGuardian) {

@@ -41,6 +41,7 @@ if [ -n "$sim" ]; then
   check "$sim" "--games" --games x
   check "$sim" "--bogus" --bogus
   check "$sim" "--mode" --mode easy
+  for bad in -1 4294967296 12x; do check "$sim" "--deal: '$bad'" --deal "$bad"; done
   for bad in 0x1p-1 " 0.5" "0.5 " nan inf +0.5 ""; do
     check "$sim" "'$bad' is not a number" --strategy odds --push-threshold "$bad"
   done
@@ -59,12 +60,12 @@ fi
 # A FIFO in place of the save and of settings.json: the game starts, says why
 # it cannot read them, and quits after its frames instead of waiting for ever.
 if [ -n "${DISPLAY:-}" ] && mkfifo "$tmp/SavedGame0.obsave" "$tmp/settings.json" 2>/dev/null; then
-  start=$(date +%s)
-  out=$(timeout 20 "$game" --data-dir "$tmp" --mode hardcore --frames 3 2>&1)
+  # A hang is what this catches: the bound is generous for a sanitizer build
+  # on a busy machine, where the start alone takes seconds.
+  out=$(timeout 90 "$game" --data-dir "$tmp" --mode hardcore --frames 3 2>&1)
   code=$?
-  took=$(($(date +%s) - start))
-  if [ $code -ne 0 ] || [ $took -gt 10 ] || [ "$(grep -c 'not a regular file' <<<"$out")" -lt 2 ]; then
-    echo "FAIL: FIFO save and settings -> exit $code after ${took}s: $out"
+  if [ $code -ne 0 ] || [ "$(grep -c 'not a regular file' <<<"$out")" -lt 2 ]; then
+    echo "FAIL: FIFO save and settings -> exit $code (124: it hung): $out"
     status=1
   fi
   [ -p "$tmp/SavedGame0.obsave.damaged" ] || { echo "FAIL: the FIFO save was not kept aside"; status=1; }

@@ -26,7 +26,7 @@ grep -q "drive: line 3: unknown command 'frobnicate'" "$work/bad-err.txt" || { c
 if [ -n "${DISPLAY:-}" ]; then
   printf 'settle\nresize 900x600\ndump\nshot %s\nquit\n' "$work/shot.png" |
     "$game" --drive - --data-dir "$work/data" >"$work/win-out.txt" 2>"$work/win-err.txt" ||
-    { cat "$work/win-err.txt"; fail "the window drive failed"; }
+    { grep -v "^\[" "$work/win-err.txt"; fail "the window drive failed"; }
   grep -q '"window":\[900,600\]' "$work/win-out.txt" || fail "resize did not reach the dump"
   [ "$(od -An -tx1 -j16 -N8 "$work/shot.png" | tr -d ' \n')" = "0000038400000258" ] || fail "shot is not 900x600"
 fi

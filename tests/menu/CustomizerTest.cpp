@@ -93,6 +93,7 @@ TEST(StoryBeats, ANewGiftLeadsToEachBeatAtItsCountOnce) {
 TEST(StoryBeats, EveryLineIsATermAndTheActEndsCloseOnAMessage) {
     const StoryBeats b = StoryBeats::Shipped();
     EXPECT_EQ(StoryBeats::TermOf(b.IntroDialogueLines[0]), "Dialogue/Intro 1");
+    EXPECT_EQ(b.EndOfAct1DialogueLines.back(), "Act One End 6");
     // The story reader quotes act 2 from line 6 and leaves out four at the end.
     EXPECT_GE(b.EndOfAct2DialogueLines.size(), 8u);
     EXPECT_EQ(&b.Lines(7), &b.IntroDialogueLines);

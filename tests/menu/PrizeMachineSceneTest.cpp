@@ -4,6 +4,7 @@
 #include "engine/scene/Label.h"
 #include "fx/Fader.h"
 #include "game/UiBits.h"
+#include "engine/scene/ParticleSystem.h"
 #include "menu/PrizeMachine.h"
 #include "menu/support/MenuWorld.h"
 
@@ -67,6 +68,20 @@ struct Machine {
     }
 };
 
+TEST(PrizeMachine, TheGuardiansScreenKeepsTheThemesEffectOffUntilItIsLeft) {
+    Machine s;
+    s.w.Themes->ApplyTheme(4);
+    ASSERT_TRUE(s.w.Themes->FireEmbersEffect->IsPlaying());
+    s.m->ShowScreen();
+    EXPECT_FALSE(s.w.Themes->FireEmbersEffect->IsPlaying());
+    // The menu's refresh re-applies the chosen theme; the embers stay out.
+    s.w.Themes->RefreshTheme();
+    EXPECT_FALSE(s.w.Themes->FireEmbersEffect->IsPlaying());
+    EXPECT_EQ(s.w.Themes->CardBack, "CardBacks/CardBack_5");
+    s.w.Themes->ApplySavedTheme();
+    EXPECT_TRUE(s.w.Themes->SpecialEffectsHeld() == false);
+}
+
 TEST(PrizeMachine, ALeverPullNeedsAHundredCoins) {
     Machine s;
     s.m->ShowScreen();
@@ -87,6 +102,10 @@ TEST(PrizeMachine, ALeverPullNeedsAHundredCoins) {
     // The won theme is on: its card back is the prize picture.
     EXPECT_EQ(s.w.Themes->ThemeID, 1);
     EXPECT_EQ(ui::GetSprite(s.m->GetNode().Find("RewardDetailsPanel/PrizeImage")), "CardBacks/CardBack_2");
+    // The reward's sparkles are the shipped burst, not a stand-in emitter.
+    auto* sparkles = s.m->GetNode().Find("CardRewardParticles")->GetComponent<ParticleSystem>();
+    EXPECT_EQ(sparkles->Settings().sprite, "fx/sparkle");
+    EXPECT_FALSE(sparkles->Settings().looping);
 }
 
 // A known gift: the draw rules hand out ids in order, so the reveal is
@@ -207,7 +226,8 @@ TEST(PrizeMachine, BeforeTheTutorialTheMachineTellsTheIntroductionLetterByLetter
     EXPECT_TRUE(s.Shown("StoryTextPanel/NextPip"));
     s.m->StorySequence();
     EXPECT_EQ(s.m->_storyStageIndex, 2);
-    for (int i = 0; i < 3; ++i) {
+    // The rest of the lines, then the tap that ends the beat.
+    for (std::size_t i = 2; i <= s.m->Beats.IntroDialogueLines.size(); ++i) {
         s.w.Run(8.0f);
         s.m->StorySequence();
     }

@@ -207,6 +207,32 @@ TEST(ThemeManager, TheEffectsDrawOnlyThroughTheScreensSlot) {
     for (const auto& item : list.Items()) EXPECT_EQ(dynamic_cast<const ParticleSystem*>(item.source), nullptr);
 }
 
+TEST(ThemeManager, TheStoryReaderShowsOwnedPagesInTheirThemeAndOthersBehindTheLockedDoor) {
+    MenuWorld w;
+    w.Currency->PatternCollection[4] = 1;
+    ASSERT_TRUE(w.Themes->ShowStoryPage(4, false));
+    EXPECT_EQ(w.Themes->ThemeID, 4);
+    EXPECT_EQ(w.Themes->Portrait, "Portraits/Portrait_5");
+    EXPECT_EQ(Playing(*w.Themes), std::vector<std::string>{"FireEmbersParticles"});
+    // The act-1 sub-page after it: the guardian's theme under page 4's number.
+    ASSERT_TRUE(w.Themes->ShowStoryPage(4, true));
+    EXPECT_EQ(w.Themes->ThemeID, 5);
+    EXPECT_EQ(w.Themes->CardBack, "CardBacks/CardBack_17");
+    // A page not owned: its pattern and card back, the locked door, white, still.
+    ASSERT_TRUE(w.Themes->ShowStoryPage(8, false));
+    EXPECT_EQ(w.Themes->ThemeID, 8);
+    EXPECT_EQ(w.Themes->CardBack, "CardBacks/CardBack_9");
+    EXPECT_EQ(w.Themes->Portrait, "Portraits/Locked_Door_BG_2");
+    EXPECT_EQ(Sprite(w.Background(), "Portrait/Surface"), "Portraits/Locked_Door_BG_2");
+    EXPECT_EQ(w.Themes->UIAccentColor, Color::White());
+    EXPECT_EQ(w.Themes->UIHighlightColor, Color::White());
+    EXPECT_TRUE(Playing(*w.Themes).empty());
+    // A page whose definition does not load leaves the look as it was.
+    LogCapture log;
+    EXPECT_FALSE(w.Themes->ShowStoryPage(40, false));
+    EXPECT_EQ(w.Themes->ThemeID, 8);
+}
+
 TEST(ThemeManager, WideScreensWidenThePortrait) {
     const std::vector<std::pair<Vec2, float>> cases{
         {{1080, 1920}, 1.0f}, {{1536, 2048}, 1.45f}, {{1280, 720}, 1.45f}, {{720, 1280}, 1.0f}, {{1200, 1920}, 1.45f}};

@@ -63,6 +63,23 @@ TEST(PlatformPanel, LockedAchievementsAreGreyedWithTheirDescriptionsAndUnlockedO
     EXPECT_EQ(dice->Find("Icon")->GetComponent<Image>()->Sprite(), "icons/trophy");
 }
 
+// Found by the monkey: a closed panel must stop listening for resizes.
+TEST(PlatformPanel, AClosedPanelIsNotRebuiltWhenTheWindowResizes) {
+    PanelWorld p;
+    const std::size_t listeners = p.w.GetWorld().ScreenResized.Count();
+    PlatformPanel* panel = p.Open(PlatformPanel::Tab::Statistics);
+    ASSERT_NE(panel, nullptr);
+    p.w.Frames(1);
+    EXPECT_GT(p.w.GetWorld().ScreenResized.Count(), listeners);
+    panel->Close();
+    p.w.Frames(2);
+    EXPECT_EQ(PlatformPanel::Current(p.w.GetWorld()), nullptr);
+    EXPECT_EQ(p.w.GetWorld().ScreenResized.Count(), listeners);
+    p.w.GetWorld().SetScreenSize({1024, 768});
+    p.w.Frames(1);
+    EXPECT_EQ(p.Body(), nullptr);
+}
+
 TEST(PlatformPanel, TheKeyboardMovesBetweenPagesAndTheBackKeyCloses) {
     PanelWorld p;
     p.platform->GamesPlayed = 12;

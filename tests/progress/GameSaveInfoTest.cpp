@@ -268,6 +268,10 @@ TEST(DateText, ParsesLooserUsAndOtherCulturesFormsAndRefusesTheRest) {
     for (const char* text : {"2026-12-24T08:54:26Z", "2026-12-24T09:54:26+01:00", "2026-12-24T03:24:26-0530",
                              "2026-12-24T10:54:26.5+02"})
         EXPECT_EQ(ParseDate(text), local) << text;
+    // Far beyond the years a nanosecond clock can hold; the fuzzer found it overflowing.
+    const auto far = ParseDate("7268-12-28T08:54:26Z");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(FormatDate(*far).substr(6, 4), "7268");
 }
 
 }  // namespace

@@ -137,21 +137,17 @@ TEST(CrashReports, OnlyTheNewestFewAreKept) {
             << kept;
 }
 
-TEST(LoadedCounts, TheLimitHoldsThroughPlayAndNegativeCountsReadAsZero) {
+TEST(LoadedCounts, CoinsAndTheRewardCountStopAtTheLimitAndNegativeCountsReadAsZero) {
     ProgressWorld w;
     const std::string slot = SaveLoadManager::SaveSlotPath(0);
-    WriteText(slot, CurrentFile(FileValues{
-                        .Coins = kMaxInt, .TotalGamesCompleted = kMaxInt, .TotalClears = kMaxInt}));
+    WriteText(slot, CurrentFile(FileValues{.Coins = kMaxInt}));
     ASSERT_TRUE(SaveLoadManager::Load(0));
     w.Currency->AddCoins(11);
     w.Currency->GiveGift(25);
-    w.Stats->CountGameEnd(true);
-    w.Stats->GamesWithoutAdsCount = kMaxInt;
-    w.Stats->CountGameWithoutAd();
     EXPECT_EQ(w.Currency->Coins, kMaxInt);
-    EXPECT_EQ(w.Stats->TotalGamesCompleted, kMaxInt);
-    EXPECT_EQ(w.Stats->TotalClears, kMaxInt);
-    EXPECT_EQ(w.Stats->GamesWithoutAdsCount, kMaxInt);
+    w.Currency->RewardScheduleIndex = kMaxInt;
+    w.Currency->GiveGift(25);
+    EXPECT_EQ(w.Currency->RewardScheduleIndex, kMaxInt);
     ASSERT_TRUE(SaveLoadManager::Save(0));
     EXPECT_EQ(SaveLoadManager::LoadGameSaveInfo(0).Coins, kMaxInt);
 

@@ -53,15 +53,6 @@ protected:
         world.Draw(list);
         return renderer->Render(list);
     }
-    std::vector<Uint32> Screen() const {
-        SDL_Surface* s = video->Surface();
-        std::vector<Uint32> px;
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < s->w; ++x) px.push_back(row[x] & 0xFFFFFFu);
-        }
-        return px;
-    }
 
     World world;
     DrawList list;
@@ -147,6 +138,34 @@ TEST_F(SdlRendererTest, OnlyWhatChangedIsRedrawnAndTheResultMatchesAFullDraw) {
     for (std::size_t i = 0; i < whole.size(); ++i)
         if (whole[i] != partial[i] && differ++ < 3) ADD_FAILURE() << "pixel " << i % 320 << "," << i / 320 << ": " << std::hex << partial[i] << " vs " << whole[i];
     EXPECT_EQ(differ, 0) << "a partial redraw must leave the same pixels as a full one";
+}
+
+TEST_F(SdlRendererTest, AnItemThatComesGoesOrChangesPlaceRedrawsOnlyItsOwnRectangle) {
+    for (int i = 0; i < 8; ++i) Fill(world, "Tile" + std::to_string(i), {i * 40.0f, 0, 38, 240}, Color{0.1f * i, 0.3f, 0.5f, 1});
+    Image& low = Fill(world, "Low", {100, 100, 40, 40}, Color{1, 0, 0, 1});
+    Fill(world, "High", {120, 120, 40, 40}, Color{0, 1, 0, 1});
+    for (int i = 0; i < 4; ++i) Frame();
+    auto expectSmallAndTrue = [&](const char* what) {
+        const auto damage = Frame();
+        long area = 0;
+        for (const SDL_Rect& d : damage) area += static_cast<long>(d.w) * d.h;
+        EXPECT_LT(area, 320 * 240 / 4) << what;
+        const auto partial = Screen();
+        renderer->Invalidate();
+        Frame();
+        EXPECT_EQ(Screen(), partial) << what << ": the same pixels as a full redraw";
+    };
+    // A new item between the others: the list is longer, the rest is as it was.
+    Node& arrival = Box(world, "Arrival", {20, 20, 30, 30});
+    arrival.SetSiblingIndex(3);
+    arrival.AddComponent<Image>().SetColor(Color{1, 1, 0, 1});
+    expectSmallAndTrue("an item came");
+    // The red square goes above the green one: nothing changed but the order.
+    low.GetNode().SetSiblingIndex(static_cast<int>(world.SceneRoot().ChildCount()) - 1);
+    expectSmallAndTrue("two items swapped places");
+    EXPECT_TRUE(Near(Pixel(125, 125), 255, 0, 0)) << "red on top where they overlap";
+    arrival.SetActive(false);
+    expectSmallAndTrue("an item went");
 }
 
 TEST_F(SdlRendererTest, WhatStaysStillIsDrawnOnceIntoABackdropWithTheSameResult) {

@@ -59,15 +59,6 @@ protected:
         world.Draw(list);
         renderer->Render(list);
     }
-    std::vector<Uint32> Screen() const {
-        SDL_Surface* s = video->Surface();
-        std::vector<Uint32> px;
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < s->w; ++x) px.push_back(row[x] & 0xFFFFFFu);
-        }
-        return px;
-    }
 
     World world;
     DrawList list;

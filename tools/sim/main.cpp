@@ -18,6 +18,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSimulation.h"
+#include "game/Deals.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     std::string strategy = "greedy";
     std::string trace;
     std::string threshold = "0.5";
+    std::string deal;
     bool json = false;
     cli.add_option("--mode", mode, "boost, hardcore, jumbo, zen, dungeon, or all of them")->capture_default_str();
     cli.add_option("--games", games, "how many games to play (1 to 1000000)")->capture_default_str();
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     cli.add_option("--push-threshold", threshold,
                    "odds: push on while the chance to beat the next pile card is above this (0 to 1)")
         ->capture_default_str();
+    cli.add_option("--deal", deal, "deal the first game from this deal number (0 to 4294967295)");
     cli.add_option("--trace", trace, "write one JSON line per game event to FILE");
     cli.add_flag("--json", json, "print the summary as one JSON object");
     cli.footer(kUsageErrorFooter);
@@ -94,6 +97,12 @@ int main(int argc, char** argv) {
     const std::optional<double> pushThreshold = ParseChance(threshold, thresholdError);
     if (!pushThreshold) return fail("--push-threshold: '" + threshold + "' " + thresholdError);
 
+    std::optional<DealNumber> firstDeal;
+    if (!deal.empty()) {
+        firstDeal = ParseDealNumber(deal);
+        if (!firstDeal) return fail("--deal: '" + deal + "' is not a deal number from 0 to 4294967295");
+    }
+
     std::ofstream traceFile;
     if (!trace.empty()) {
         traceFile.open(trace, std::ios::binary | std::ios::trunc);
@@ -107,6 +116,7 @@ int main(int argc, char** argv) {
             options.Mode = modes[i];
             options.Games = games;
             options.Seed = *parsedSeed;
+            options.Deal = firstDeal;
             options.Strategy = strategy;
             options.PushThreshold = *pushThreshold;
             options.Trace = traceFile.is_open() ? &traceFile : nullptr;

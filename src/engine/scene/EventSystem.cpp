@@ -241,11 +241,11 @@ bool EventSystem::Reachable(const Button& b) const {
 float EventSystem::FocusRingWidth() const {
     const World* w = GetWorld();
     const Vec2 screen = w ? w->ScreenSize() : Vec2{1280, 720};
-    return std::clamp(std::min(screen.x, screen.y) * 0.004f, 2.0f, 8.0f);
+    return std::clamp(std::min(screen.x, screen.y) * 0.006f, 3.0f, 10.0f);
 }
 
-// Two bands along each edge of the focused button's quadrilateral (it may be
-// turned, as cards are): the dark one outside, the light one inside it.
+// Bands along each edge of the focused button's quadrilateral (it may be
+// turned, as cards are), outside it.
 void EventSystem::DrawAfterChildren(DrawList& out) const {
     const Button* b = selected_.Get();
     if (!focusVisible_ || !b || !b->IsActiveAndEnabled()) return;
@@ -276,8 +276,11 @@ void EventSystem::DrawAfterChildren(DrawList& out) const {
             out.Add(item);
         }
     };
-    band(t, 2 * t, Color{0.03f, 0.03f, 0.06f, 0.92f});
-    band(0, t, Color{1.0f, 0.98f, 0.9f, 1.0f});
+    // Light between two dark edges: it stands out on light cards and dark felt alike.
+    const Color dark{0.03f, 0.03f, 0.06f, 0.92f};
+    band(0, 0.6f * t, dark);
+    band(0.6f * t, 1.8f * t, Color{1.0f, 0.98f, 0.9f, 1.0f});
+    band(1.8f * t, 2.4f * t, dark);
 }
 
 void EventSystem::Step(int delta) {

@@ -10,8 +10,8 @@
 // press it. Only what a tap could reach takes the focus: a button covered by
 // something else at its centre (a dim behind a menu, a blocker) is skipped, as
 // is one the screen's NavigationFilter turns down. While the focus was last
-// moved by a key, a two-tone ring (dark outside, light inside, so it shows on
-// any colour) is drawn round the focused button over everything in the scene;
+// moved by a key, a ring (light between two dark edges, so it shows on any
+// colour) is drawn round the focused button over everything in the scene;
 // a pointer press hides it again. The back key is left to World::BackPressed.
 // Put one in each scene (or on the persistent root).
 #include <functional>
@@ -42,7 +42,7 @@ public:
     bool Reachable(const Button& b) const;
     // Set by a screen: which of its buttons the keyboard may reach at all.
     std::function<bool(const Button&)> NavigationFilter;
-    // The ring's thickness in screen pixels for each of its two tones.
+    // The ring's unit of thickness in screen pixels (the whole ring is 2.4 of them).
     float FocusRingWidth() const;
 
     // The topmost raycast-target graphic at a world point, or null.

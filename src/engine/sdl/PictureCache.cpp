@@ -270,6 +270,7 @@ void PictureCache::Collect() {
             continue;
         }
         const std::size_t bytes = done.Raster->Bytes();
+        latest_[done.Path] = done.Key;
         rasters_.Keep(std::move(done.Key), std::move(*done.Raster), bytes);
     }
 }
@@ -290,6 +291,19 @@ bool PictureCache::Ready(const std::string& path, int width, int height) {
     Sized(*src, width, height);
     const std::string key = KeyOf(path, width, height);
     return rasters_.Find(key) || !(workers_ && workers_->Pending(key));
+}
+
+bool PictureCache::Has(const std::string& path, int width, int height) {
+    Collect();
+    Source* src = FindSource(path);
+    if (!src) return false;
+    Sized(*src, width, height);
+    return rasters_.Find(KeyOf(path, width, height)) != nullptr;
+}
+
+const Bitmap* PictureCache::StandIn(const std::string& path) {
+    auto it = latest_.find(path);
+    return it == latest_.end() ? nullptr : rasters_.Find(it->second);
 }
 
 const Bitmap* PictureCache::Get(const std::string& path, int width, int height) {
@@ -329,6 +343,7 @@ const Bitmap* PictureCache::Get(const std::string& path, int width, int height) 
         return nullptr;
     }
     const std::size_t bytes = raster->Bytes();
+    latest_[path] = key;
     return &rasters_.Keep(std::move(key), std::move(*raster), bytes);
 }
 

@@ -43,6 +43,11 @@ public:
     void Prefetch(const std::string& path, int width, int height);
     // Whether Get would answer without waiting for a worker.
     bool Ready(const std::string& path, int width, int height);
+    // Whether the picture is kept at that size now.
+    bool Has(const std::string& path, int width, int height);
+    // The picture at the size it was last kept at, to stand in for a size on
+    // its way; null when none is kept.
+    const Bitmap* StandIn(const std::string& path);
 
     std::size_t Bytes() const { return rasters_.Bytes(); }
     std::size_t Count() const { return rasters_.Count(); }
@@ -72,6 +77,7 @@ private:
     std::unordered_map<std::string, Source> sources_;
     LruPool<Bitmap> rasters_;
     std::unique_ptr<Workers> workers_;  // started by the first Prefetch
+    std::unordered_map<std::string, std::string> latest_;  // path -> key of its latest raster
     std::uint64_t loads_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,11 @@ bool SdlLoop::HandleWindowEvent(const SDL_Event& e, World& world) {
     return true;
 }
 
+bool SdlLoop::NeedsDraw(const World& world) const {
+    // Pictures still on their way are drawn as soon as they arrive.
+    return forceDraw_ || presentAll_ || world.Revision() != drawnRevision_ || renderer_.GetStats().Pending > 0;
+}
+
 bool SdlLoop::Draw(World& world) {
     if (!video_.Ok()) return false;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -104,7 +110,7 @@ int SdlLoop::Run(World& world, const Options& options) {
         double planned = 0;
         if (!scripted) {
             const auto wake = world.SecondsUntilWake();
-            const bool dirty = forceDraw_ || presentAll_ || world.Revision() != drawnRevision_;
+            const bool dirty = NeedsDraw(world);
             if (!wake && !dirty) {
                 indefinite = true;
             } else {
@@ -152,12 +158,17 @@ int SdlLoop::Run(World& world, const Options& options) {
             }
         }
         world.Update();
-        const bool drawn = (forceDraw_ || presentAll_ || world.Revision() != drawnRevision_) && Draw(world);
+        const bool drawn = NeedsDraw(world) && Draw(world);
         if (capture_.Pending()) capture_.Deliver(video_, renderer_, list_);
         world.EndFrame();
         ++stats_.Frames;
-        if (frameLog_ && drawn)
-            std::fprintf(frameLog_, "%.3f %.3f %.3f %.3f\n", (now() - t) * 1e3, lastRenderMs_, lastPresentMs_, lastDamageShare_);
+        if (frameLog_ && drawn) {
+            const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            std::fprintf(frameLog_, "%.3f %.3f %.3f %.3f %.6f %llu %llu %llu\n", (now() - t) * 1e3, lastRenderMs_,
+                         lastPresentMs_, lastDamageShare_, wall, static_cast<unsigned long long>(renderer_.GetStats().Pending),
+                         static_cast<unsigned long long>(renderer_.Pictures().Loads()),
+                         static_cast<unsigned long long>(renderer_.Texts().Composed()));
+        }
         // A new scene: what the old one freed goes back to the system.
         if (world.SceneCount() != scene_) {
             if (scene_) GiveBackMemory();

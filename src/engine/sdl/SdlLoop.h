@@ -49,7 +49,10 @@ public:
 
     // With TORVANE_FRAME_LOG=FILE set, writes the cost of every drawn frame
     // to FILE for the benchmarks, one line each: the whole frame, its drawing
-    // and its present in ms, and the share of the window it changed.
+    // and its present in ms, the share of the window it changed, the wall
+    // clock when it was done (seconds since 1970), the pictures it left out
+    // because they were still being rasterised, and how many pictures were
+    // rasterised and text blocks composed so far.
     SdlLoop(SdlVideo& video, FontLibrary& fonts, std::filesystem::path pictureDir);
     ~SdlLoop();
     SdlLoop(const SdlLoop&) = delete;
@@ -71,6 +74,7 @@ public:
 
 private:
     void Resized(World& world);
+    bool NeedsDraw(const World& world) const;
     bool Draw(World& world);
     bool HandleWindowEvent(const union SDL_Event& e, World& world);
     void GiveBackMemory();

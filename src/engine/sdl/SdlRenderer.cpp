@@ -242,19 +242,54 @@ void SdlRenderer::Prepare(const DrawList& list, std::size_t passEnd) {
     seenTint_.clear();
 }
 
+bool SdlRenderer::Same(const Prepared& a, const Prepared& b) {
+    return a.Hash == b.Hash && SDL_RectEquals(&a.Bounds, &b.Bounds);
+}
+
 void SdlRenderer::ComputeDamage() {
     damage_.clear();
     const SDL_Rect whole{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)};
-    if (full_ || previous_.size() != current_.size()) {
+    if (full_) {
         damage_.push_back(whole);
         return;
     }
     std::vector<SDL_Rect> rects;
-    for (std::size_t i = 0; i < current_.size(); ++i) {
-        const Prepared &a = previous_[i], &b = current_[i];
-        if (a.Hash == b.Hash && SDL_RectEquals(&a.Bounds, &b.Bounds)) continue;
-        if (!Empty(a.Bounds)) rects.push_back(a.Bounds);
-        if (!Empty(b.Bounds)) rects.push_back(b.Bounds);
+    auto add = [&rects](const Prepared& p) {
+        if (!Empty(p.Bounds)) rects.push_back(p.Bounds);
+    };
+    // Items that kept their place at either end are unchanged. In between
+    // (where items came, went or changed), an item is unchanged when the last
+    // frame drew it too, in the same order relative to the others kept: a
+    // card that arrives or leaves damages its own rectangle, not the window.
+    const std::size_t n = current_.size(), m = previous_.size();
+    std::size_t front = 0, back = 0;
+    while (front < n && front < m && Same(current_[front], previous_[front])) ++front;
+    while (back < n - front && back < m - front && Same(current_[n - 1 - back], previous_[m - 1 - back])) ++back;
+    if (front + back < n || front + back < m) {
+        auto keyOf = [](const Prepared& p) {
+            return Mix(Mix(Mix(Mix(p.Hash, static_cast<std::uint64_t>(p.Bounds.x)), static_cast<std::uint64_t>(p.Bounds.y)),
+                           static_cast<std::uint64_t>(p.Bounds.w)),
+                       static_cast<std::uint64_t>(p.Bounds.h));
+        };
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> kept;  // earliest last
+        for (std::size_t j = m - back; j-- > front;) kept[keyOf(previous_[j])].push_back(j);
+        std::vector<bool> matched(m, false);
+        std::size_t latest = front;
+        for (std::size_t i = front; i < n - back; ++i) {
+            auto it = kept.find(keyOf(current_[i]));
+            if (it == kept.end() || it->second.empty() || !Same(previous_[it->second.back()], current_[i])) {
+                add(current_[i]);
+                continue;
+            }
+            const std::size_t j = it->second.back();
+            it->second.pop_back();
+            matched[j] = true;
+            // Drawn before something it was drawn after: its place in the order changed.
+            if (j < latest) add(current_[i]);
+            else latest = j;
+        }
+        for (std::size_t j = front; j < m - back; ++j)
+            if (!matched[j]) add(previous_[j]);
     }
     // Overlapping rectangles become one; then the pairs whose union wastes
     // least, until few remain.
@@ -294,12 +329,10 @@ void SdlRenderer::ComputeDamage() {
 
 void SdlRenderer::UpdateBackdrop() {
     // How long each item has looked the same, position by position.
-    if (previous_.size() != current_.size()) stable_.assign(current_.size(), 0);
+    // An item that came or went later in the list leaves those before it settled.
+    stable_.resize(current_.size(), 0);
     for (std::size_t i = 0; i < current_.size(); ++i)
-        stable_[i] = previous_.size() == current_.size() && previous_[i].Hash == current_[i].Hash &&
-                             SDL_RectEquals(&previous_[i].Bounds, &current_[i].Bounds)
-                         ? stable_[i] + 1
-                         : 0;
+        stable_[i] = i < previous_.size() && Same(previous_[i], current_[i]) ? stable_[i] + 1 : 0;
     std::size_t settled = 0;
     while (settled < current_.size() && stable_[settled] >= kStableRenders) ++settled;
 
@@ -341,7 +374,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
     }
     const DrawView* view = list->Views().empty() ? nullptr : &list->Views().front();
     Prepare(*list, view ? view->End : list->Size());
-    WaitBehindVeil();
+    PlanRasters();
     if (view)
         RenderMovedView(*view);
     else
@@ -526,12 +559,12 @@ void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const 
     const Vec2 ux = f.X / f.W, uy = f.Y / f.H;
     if (moving) {
         // Its angle will have changed by the next frame: drawn turned
-        // straight onto the target, no bitmap kept for one frame.
+        // straight onto the target, no bitmap kept for one frame, and from
+        // the nearest texels (its edges stay smooth) while it is in motion.
         const Vec2 xAxis = ux * (w / static_cast<float>(base.Width)), yAxis = uy * (h / static_cast<float>(base.Height));
         const Vec2 at = f.TopLeft + ux * x + uy * y;
         TransformedBlit how;
         how.Alpha = alpha;
-        how.Smooth = true;
         BlitTransformed(target_, base, Affine{xAxis.x, xAxis.y, yAxis.x, yAxis.y, at.x, at.y}, how);
         return;
     }
@@ -604,11 +637,12 @@ std::optional<SdlRenderer::Placement> SdlRenderer::PlacePicture(const DrawItem& 
     return Placement{x, y, w, h, stepped ? p.RasterWidth : pw, stepped ? Step(ph) : ph};
 }
 
-void SdlRenderer::WaitBehindVeil() {
+void SdlRenderer::PlanRasters() {
     // The topmost fill over the whole target that hides nearly all of it (a
     // screen fading in from a colour): pictures under it are rasterised on
     // the workers, and one not ready yet is left out until it is; under an
     // opaque veil they are not drawn at all.
+    stats_.Pending = 0;
     std::size_t veil = 0;  // items under it; none without one
     for (std::size_t i = current_.size(); i-- > 0;) {
         const Prepared& p = current_[i];
@@ -618,22 +652,47 @@ void SdlRenderer::WaitBehindVeil() {
             break;
         }
     }
-    for (std::size_t i = 0; i < veil; ++i) {
-        Prepared& p = current_[i];
+    auto plan = [this](Prepared& p, bool veiled) {
         const DrawItem& item = *p.Item;
-        if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) continue;
+        if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) return;
+        // A tiled pattern is one small tile, rasterised as it is drawn.
+        if (item.tileSize.x > 0 && item.tileSize.y > 0) return;
         const auto place = PlacePicture(item, FrameOf(item.corners), p);
-        if (!place) continue;
+        if (!place || pictures_.Has(*item.picture, place->RasterW, place->RasterH)) return;
+        // In plain view a picture seen for the first time is rasterised as
+        // it is drawn; one already kept at another size stands in for the
+        // frame or two the workers take over the new one.
+        if (!veiled && !pictures_.StandIn(*item.picture)) return;
         pictures_.Prefetch(*item.picture, place->RasterW, place->RasterH);
-        if (!pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) {
-            p.Pending = true;
-            p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
-        }
-    }
+        if (pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) return;
+        p.Pending = true;
+        p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
+        ++stats_.Pending;
+    };
+    for (std::size_t i = 0; i < current_.size(); ++i) plan(current_[i], i < veil);
+    for (Prepared& p : overlay_) plan(p, false);
 }
 
 void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p) {
-    if (!item.picture || p.Pending) return;
+    if (!item.picture) return;
+    if (p.Pending) {
+        // Still on its way: the same picture at another size, stretched into
+        // place for now, kept nowhere; or nothing when there is none yet.
+        const Bitmap* standIn = pictures_.StandIn(*item.picture);
+        const auto place = standIn ? PlacePicture(item, f, p) : std::nullopt;
+        if (!place) return;
+        const Bitmap* pixels = standIn;
+        if (!White(item.color)) {
+            standIn->TintedInto(item.color, scratch_);
+            scratchUsed_ = true;
+            pixels = &scratch_;
+        }
+        if (Sliced(item))
+            DrawOnFrame(*pixels, {}, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), true);
+        else
+            DrawOnFrame(*pixels, {}, f, place->X, place->Y, place->W, place->H, AlphaByte(item.color.a), true);
+        return;
+    }
     const std::string& path = *item.picture;
     const int alpha = AlphaByte(item.color.a);
     const std::string tint = White(item.color) ? std::string() : TintKey(item.color);

@@ -68,6 +68,7 @@ public:
         std::uint64_t Prepared = 0;    // bitmaps tinted, sliced or turned
         std::uint64_t Backdrops = 0;   // times the backdrop was drawn
         std::uint64_t MovedViews = 0;  // frames drawn by moving a composed view
+        std::uint64_t Pending = 0;     // pictures left out of the last frame, still on their way
     };
     // Items the backdrop holds now.
     std::size_t BackdropItems() const { return backdropCount_; }
@@ -95,7 +96,7 @@ private:
         float DrawScale = 1;
         bool Moving = false;       // size or angle changed since the last frame
         bool Recolouring = false;  // tint changed since the last frame
-        bool Pending = false;      // its picture is still being rasterised
+        bool Pending = false;      // its picture is still being rasterised: a stand-in or nothing
     };
     struct Finished {
         Bitmap Pixels;
@@ -120,12 +121,15 @@ private:
         int RasterW, RasterH;
     };
     std::optional<Placement> PlacePicture(const DrawItem& item, const Frame& f, const Prepared& p);
-    // Pictures under a nearly opaque veil go to the workers; see the .cpp.
-    void WaitBehindVeil();
+    // Which pictures go to the workers instead of being rasterised while the
+    // frame waits (under a nearly opaque veil, or with a stand-in at hand).
+    void PlanRasters();
     bool CoversTarget(const Prepared& p) const;
     // Draws current_ where damage_ says, into `target`.
     void DrawPass(PixelTarget target);
     void PrepareText(const DrawItem& item, const Label& label, Prepared& p);
+    // Looks the same and covers the same pixels as in the other frame.
+    static bool Same(const Prepared& a, const Prepared& b);
     void ComputeDamage();
     void DrawItemNow(const Prepared& p);
     void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);

@@ -148,7 +148,7 @@ bool SdlVideo::SetWindowSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
     // The window system applies the size a moment later; a script that resizes
     // and then looks must see the new size.
-    const Uint32 deadline = SDL_GetTicks() + 1000;
+    const Uint32 deadline = SDL_GetTicks() + 3000;
     for (;;) {
         SDL_PumpEvents();
         int w = 0, h = 0;

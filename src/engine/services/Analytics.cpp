@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -17,8 +18,14 @@ namespace torvane {
 namespace {
 
 std::error_code AppendLine(const std::filesystem::path& file, const std::string& line) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Non-blocking: a FIFO in the file's place would otherwise hold the game
+    // until something reads it. Only a regular file is written.
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) return {errno, std::generic_category()};
+    if (struct stat st{}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Files::NotRegularFile();
+    }
     std::error_code ec;
     // One write per line where the kernel allows it, so a line is never split by
     // another writer of the same file.

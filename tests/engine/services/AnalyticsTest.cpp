@@ -12,6 +12,8 @@
 
 namespace torvane {
 namespace {
+using testing::HangGuard;
+using testing::MakeFifo;
 using testing::ReadText;
 using testing::TempFolder;
 using testing::WriteText;
@@ -90,6 +92,17 @@ TEST(Analytics, WriteFailureIsLoggedOnceAndTheGameGoesOn) {
     EXPECT_NO_THROW(sink.Send("playButton", {{"coins", 2}}));
     EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1);
     EXPECT_EQ(raised, 2);
+}
+
+TEST(Analytics, AFifoInPlaceOfTheFileIsNotWaitedOn) {
+    TempFolder tmp;
+    ASSERT_TRUE(MakeFifo(tmp / "analytics.jsonl"));
+    HangGuard guard(10);
+    LogCapture log;
+    Analytics sink(tmp / "analytics.jsonl");
+    sink.Send("gameComplete", {{"score", 1}});
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(tmp / "analytics.jsonl"));
 }
 
 TEST(Analytics, WhileSwitchedOffNothingIsWrittenOrRaised) {

@@ -69,7 +69,10 @@ TEST(FilesResolve, FollowsXdgVariablesAndHomeDefaults) {
 TEST(FilesResolve, ARelativeHomeIsIgnoredLikeARelativeXdgValue) {
     std::string error;
     auto files = Files::Resolve(std::nullopt, error, FakeEnv({{"HOME", "games/home"}}));
-    ASSERT_TRUE(files) << error;
+    if (!files) {  // no user database entry either: refused, never relative
+        EXPECT_NE(error.find("no home folder"), std::string::npos) << error;
+        return;
+    }
     // The user database's home stands in; never a folder under wherever the game was started.
     EXPECT_TRUE(files->DataDir().is_absolute()) << files->DataDir();
     EXPECT_TRUE(files->ConfigDir().is_absolute()) << files->ConfigDir();

@@ -160,7 +160,7 @@ TEST_F(ScreenLayoutTest, AWholeTurnIsPlayedWithKeysAndTheFocusShows) {
     world_.Draw(list);
     int ring = 0;
     for (const DrawItem& item : list.Items()) ring += item.source == &Events() ? 1 : 0;
-    EXPECT_EQ(ring, 8) << "two bands of four edges";
+    EXPECT_EQ(ring, 12) << "three bands of four edges";
 
     Key(Key::Enter);
     ASSERT_NE(Arbiter().HandSelected, nullptr);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -37,6 +38,17 @@ protected:
         const int row = s->h - 1 - y;
         const Uint32 p = static_cast<const Uint32*>(s->pixels)[row * (s->pitch / 4) + x];
         return SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
+    }
+
+    // Every pixel of the window, rows top to bottom, colour only.
+    std::vector<Uint32> Screen() const {
+        SDL_Surface* s = video->Surface();
+        std::vector<Uint32> px;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) px.push_back(row[x] & 0xFFFFFFu);
+        }
+        return px;
     }
 
     std::unique_ptr<SdlVideo> video;

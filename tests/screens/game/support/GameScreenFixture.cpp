@@ -33,6 +33,10 @@ GameScreenTest::GameScreenTest() : localization_(TORVANE_SOURCE_DIR "/assets") {
 GameScreenTest::~GameScreenTest() {
     world_.ReplaceSceneRoot(nullptr);
     world_.EndFrame();
+    // What screens left on the persistent root (the how-to-play overlay) goes
+    // while the texts it listens to still exist.
+    for (const auto& child : world_.PersistentRoot().Children()) child->Destroy();
+    world_.EndFrame();
     scenes_.reset();
     world_.GetServices() = {};
     std::error_code ec;
