@@ -50,29 +50,29 @@ protected:
 }  // namespace
 
 void BuildDealButtons(Node& modesPanel, MainMenu* menu) {
-    using namespace menu_kit;
-    Node& column = Box(modesPanel, "DealsColumn", {0.815f, 0.2f}, {0.985f, 0.7f});
+    namespace mk = menu_kit;
+    Node& column = mk::Box(modesPanel, "DealsColumn", {0.815f, 0.2f}, {0.985f, 0.7f});
     ComponentRef<MainMenu> ref(menu);
     auto open = [ref] {
         MainMenu* m = ref.Get();
         if (World* w = m ? m->GetWorld() : nullptr) DealsPanel::Open(*w, m, DealsMenuMode());
     };
-    MakeButton(column, "DailyDealButton", Term("Todays Deal"), {0, 0}, open, {kGold, kInk, "ui/button", "icons/menu_rate", 38})
+    mk::MakeButton(column, "DailyDealButton", mk::Term("Todays Deal"), {0, 0}, open, {mk::kGold, mk::kInk, "ui/button", "icons/menu_rate", 38})
         .Rect()
         .SetAnchors({0, 0.68f}, {1, 1});
-    MakeButton(column, "PlayDealButton", Term("Play Deal"), {0, 0}, open, {kTeal, kInk, "ui/button", {}, 38})
+    mk::MakeButton(column, "PlayDealButton", mk::Term("Play Deal"), {0, 0}, open, {mk::kTeal, mk::kInk, "ui/button", {}, 38})
         .Rect()
         .SetAnchors({0, 0.34f}, {1, 0.64f});
-    MakeButton(column, "StatisticsButton", Term("Statistics"), {0, 0},
+    mk::MakeButton(column, "StatisticsButton", mk::Term("Statistics"), {0, 0},
                [ref] {
                    MainMenu* m = ref.Get();
                    if (World* w = m ? m->GetWorld() : nullptr) StatsPanel::Open(*w, DealsMenuMode());
                },
-               {kTeal, kInk, "ui/button", "icons/trophy", 38})
+               {mk::kTeal, mk::kInk, "ui/button", "icons/trophy", 38})
         .Rect()
         .SetAnchors({0, 0}, {1, 0.3f});
-    Node& status = Box(modesPanel, "DailyDealStatus", {0.815f, 0.7f}, {0.985f, 0.76f});
-    Text(status, std::string(), 30, kParchment, Alignment::MiddleCenter, false);
+    Node& status = mk::Box(modesPanel, "DailyDealStatus", {0.815f, 0.7f}, {0.985f, 0.76f});
+    mk::Text(status, std::string(), 30, mk::kParchment, Alignment::MiddleCenter, false);
     status.AddComponent<DailyDealStatus>();
     for (const char* name : {"DailyDealButton", "PlayDealButton", "StatisticsButton"})
         if (Node* b = column.Find(name)) b->Rect().SetSizeDelta({0, 0});
@@ -95,14 +95,14 @@ protected:
 }  // namespace
 
 void BuildOddsAssistToggle(Node& settingsGrid) {
-    using namespace menu_kit;
-    ButtonLook look;
-    look.Face = kParchment;
+    namespace mk = menu_kit;
+    mk::ButtonLook look;
+    look.Face = mk::kParchment;
     look.Icon = "icons/checkMark";
     look.TextSize = 42;
-    Node& b = MakeButton(settingsGrid, "OddsAssistButton", std::string(), {380, 150}, {}, look, "Label");
+    Node& b = mk::MakeButton(settingsGrid, "OddsAssistButton", std::string(), {380, 150}, {}, look, "Label");
     NodeRef self(&b);
-    OnClick(b, [self] {
+    mk::OnClick(b, [self] {
         Node* button = self.Get();
         if (!button || !SettingsMenu::Store) return;
         const bool on = SettingsMenu::Store->GetInt(OddsAssist::kSettingKey, 0) != 0;
@@ -257,7 +257,7 @@ void DealsPanel::Erase() {
     Refresh();
 }
 
-void DealsPanel::PlayToday() { Start(DailyDealNumber(PlayRecords::Today(), mode_), true); }
+void DealsPanel::PlayToday() { StartDeal(DailyDealNumber(PlayRecords::Today(), mode_), true); }
 
 void DealsPanel::PlayTyped() {
     const std::optional<DealNumber> deal = ParseDealNumber(typed_);
@@ -266,10 +266,10 @@ void DealsPanel::PlayTyped() {
         Refresh();
         return;
     }
-    Start(*deal, false);
+    StartDeal(*deal, false);
 }
 
-void DealsPanel::Start(DealNumber deal, bool daily) {
+void DealsPanel::StartDeal(DealNumber deal, bool daily) {
     GameControl* gc = GameControl::Instance();
     MainMenu* menu = menu_.Get();
     if (!gc || !menu) return;

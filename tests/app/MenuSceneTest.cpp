@@ -13,14 +13,19 @@
 #include "engine/services/Display.h"
 #include "engine/services/Localization.h"
 #include "engine/services/SettingsStore.h"
+#include "game/Deals.h"
+#include "game/GameArbiter.h"
 #include "game/GameControl.h"
 #include "game/UiBits.h"
+#include "menu/DealsMenu.h"
 #include "menu/MainMenu.h"
 #include "menu/MusicManager.h"
 #include "menu/SettingsMenu.h"
 #include "menu/SoundEffectsController.h"
 #include "progress/CurrencyManager.h"
+#include "progress/PlayRecords.h"
 #include "progress/SaveLoadManager.h"
+#include "scene/GameManager.h"
 #include "support/TempFiles.h"
 
 namespace torvane {
@@ -459,6 +464,42 @@ TEST_F(MenuTest, AGameStartedOnADamagedSaveNeverWritesOverIt) {
     const bool untouched = testing::ReadText(folder / "SavedGame0.obsave") == "damaged";
     const bool keptAside = testing::ReadText(folder / "SavedGame0.obsave.damaged") == "damaged";
     EXPECT_TRUE(untouched || keptAside);
+}
+
+TEST_F(MenuTest, ADealTypedOnTheKeypadIsDealtAndTodaysDealCountsAsPlayed) {
+    Launch();
+    ToMenu();
+    Script("tap Play\nsettle\ntap-name PlayDealButton\nsettle\n");
+    ASSERT_NE(DealsPanel::Current(app->GetWorld()), nullptr);
+    // Eleven nines are more than a deal number holds: refused, nothing starts.
+    Script("tap-name KeyErase\n");
+    for (int i = 0; i < 11; ++i) Script("tap-name Key9\n");
+    EXPECT_EQ(DealsPanel::Current(app->GetWorld())->Typed(), "9999999999");
+    Script("tap-name KeyPlay\nsettle\n");
+    EXPECT_EQ(Dump()["scene"], "menu");
+    EXPECT_EQ(TextOf("NumberDisplay/Text"), "Not a deal number");
+    for (int i = 0; i < 10; ++i) Script("tap-name KeyErase\n");
+    Script("tap-name Key7\ntap-name Key0\ntap-name Key7\ntap-name DealsTab_zen\ntap-name KeyPlay\nwait 1\n");
+    EXPECT_EQ(Dump()["scene"], "game");
+    EXPECT_EQ(Dump()["mode"], "Zen");
+    EXPECT_EQ(Dump()["deal"], 707);
+
+    // Today's deal, played to its end, is done for today in its mode only.
+    Launch();
+    ToMenu();
+    Script("tap Play\nsettle\n");
+    EXPECT_EQ(TextOf("DailyDealStatus"), "Today: 0 of 5 played");
+    Script("tap-name DailyDealButton\nsettle\ntap-name PlayTodayButton\nwait 1\nsettle\n");
+    ASSERT_EQ(Dump()["scene"], "game");
+    EXPECT_EQ(Dump()["deal"], DailyDealNumber(PlayRecords::Today(), GameControl::GameMode::Hardcore));
+    GameControl::Instance()->QuickEnd = true;
+    GameManager::Instance()->GameBoard->BeginPlayerTurn();
+    Script("settle\n");
+    GameControl::Instance()->QuickEnd = false;
+    ASSERT_NE(PlayRecords::Instance(), nullptr);
+    EXPECT_TRUE(PlayRecords::Instance()->DailyDone(GameControl::GameMode::Hardcore));
+    EXPECT_FALSE(PlayRecords::Instance()->DailyDone(GameControl::GameMode::Zen));
+    EXPECT_TRUE(std::filesystem::exists(folder / "deals.json"));
 }
 
 }  // namespace
