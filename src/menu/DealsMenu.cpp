@@ -57,7 +57,7 @@ void BuildDealButtons(Node& modesPanel, MainMenu* menu) {
         MainMenu* m = ref.Get();
         if (World* w = m ? m->GetWorld() : nullptr) DealsPanel::Open(*w, m, DealsMenuMode());
     };
-    MakeButton(column, "DailyDealButton", Term("Todays Deal"), {0, 0}, open, {kGold, kInk, "ui/button", "icons/menu_rate", 38})
+    MakeButton(column, "DailyDealButton", Term("Todays Deal"), {0, 0}, open, {menu_kit::kGold, kInk, "ui/button", "icons/menu_rate", 38})
         .Rect()
         .SetAnchors({0, 0.68f}, {1, 1});
     MakeButton(column, "PlayDealButton", Term("Play Deal"), {0, 0}, open, {kTeal, kInk, "ui/button", {}, 38})
@@ -257,7 +257,7 @@ void DealsPanel::Erase() {
     Refresh();
 }
 
-void DealsPanel::PlayToday() { Start(DailyDealNumber(PlayRecords::Today(), mode_), true); }
+void DealsPanel::PlayToday() { StartDeal(DailyDealNumber(PlayRecords::Today(), mode_), true); }
 
 void DealsPanel::PlayTyped() {
     const std::optional<DealNumber> deal = ParseDealNumber(typed_);
@@ -266,10 +266,10 @@ void DealsPanel::PlayTyped() {
         Refresh();
         return;
     }
-    Start(*deal, false);
+    StartDeal(*deal, false);
 }
 
-void DealsPanel::Start(DealNumber deal, bool daily) {
+void DealsPanel::StartDeal(DealNumber deal, bool daily) {
     GameControl* gc = GameControl::Instance();
     MainMenu* menu = menu_.Get();
     if (!gc || !menu) return;

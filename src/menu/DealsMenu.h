@@ -46,7 +46,7 @@ protected:
 private:
     void Build();
     void Refresh();
-    void Start(DealNumber deal, bool daily);
+    void StartDeal(DealNumber deal, bool daily);
 
     ComponentRef<MainMenu> menu_;
     GameControl::GameMode mode_ = GameControl::GameMode::Hardcore;
