@@ -38,59 +38,19 @@ Node& Overlay(World& world, const std::string& name, bool dim) {
     return root;
 }
 
-Node& Box(Node& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
-    Node& n = parent.CreateChild(name);
-    RectTransform& rt = n.Rect();
-    rt.SetAnchors(anchorMin, anchorMax);
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetSizeDelta(offsetMax - offsetMin);
-    rt.SetAnchoredPosition((offsetMin + offsetMax) * 0.5f);
-    return n;
-}
-
-void Panel(Node& node) {
-    auto& image = node.AddComponent<Image>();
-    image.SetSprite("ui/panel");
-    image.SetSliceBorder(kPanelSlice);
-    image.raycastTarget = true;
-}
-
-Label& Text(Node& node, std::string text, int maxSize, Color color, Alignment align, bool bold) {
-    auto& label = node.AddComponent<Label>();
-    label.SetText(std::move(text));
-    label.SetBestFit(true);
-    label.SetBestFitRange(std::max(8, maxSize / 3), maxSize);
-    label.SetFontSize(maxSize);
-    label.SetColor(color);
-    label.SetBold(bold);
-    label.SetAlignment(align);
-    label.raycastTarget = false;
-    return label;
-}
+void Panel(Node& node) { menu_kit::Picture(node, "ui/panel", Color::White(), true).SetSliceBorder(kPanelSlice); }
 
 Node& Button(Node& parent, const std::string& name, const std::string& text, Color color, Vec2 size,
              std::function<void()> action, int labelSize) {
-    Node& b = parent.CreateChild(name);
-    b.Rect().Place({0.5f, 0.5f}, size);
-    auto& image = b.AddComponent<Image>();
-    image.SetSprite("ui/button");
-    image.SetSliceBorder(kPanelSlice);
-    image.SetColor(color);
-    image.raycastTarget = true;
-    auto& button = b.AddComponent<torvane::Button>();
-    if (action) button.Clicked.Connect(std::move(action));
-    b.AddComponent<Scaler>();
-    Node& label = Box(b, name + "Label", {0.08f, 0.12f}, {0.92f, 0.88f});
-    Text(label, text, labelSize, Ink);
-    return b;
+    menu_kit::ButtonLook look;
+    look.Face = color;
+    look.TextSize = labelSize;
+    const std::string labelName = name + "Label";
+    return menu_kit::MakeButton(parent, name, text, size, std::move(action), look, labelName.c_str());
 }
 
 void Icon(Node& node, const std::string& sprite, Color color) {
-    auto& image = node.AddComponent<Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    image.SetPreserveAspect(true);
-    image.raycastTarget = false;
+    menu_kit::Picture(node, sprite, color).SetPreserveAspect(true);
 }
 
 std::string DateOf(std::string_view isoTime) { return std::string(isoTime.substr(0, std::min<std::size_t>(10, isoTime.size()))); }

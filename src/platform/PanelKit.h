@@ -1,14 +1,16 @@
 #pragma once
-// The few element makers the platform's overlays share (the achievements and
-// leaderboard panel, the video panel, the unlock and share notices), in the
-// game's own look: the navy panel, parchment and gold type, the theme's
-// accent on buttons. Overlays sit on the persistent root, over any screen.
+// What the platform's overlays (the achievements and leaderboard panel, the
+// video panel, the unlock and share notices) add to the menu's kit: an
+// overlay root over any screen, the navy panel behind its contents, buttons
+// tinted by the theme, the world's texts. Boxes, labels and pictures are the
+// menu kit's own, so every screen keeps one look.
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Alignment.h"
+#include "menu/UiKit.h"
 
 namespace torvane {
 
@@ -18,9 +20,12 @@ class World;
 
 namespace panel_kit {
 
-inline constexpr Color Parchment = Color::Hex(0xF3E6C8FF);
-inline constexpr Color Gold = Color::Hex(0xF0C45AFF);
-inline constexpr Color Ink = Color::Hex(0x2A1A0CFF);
+using menu_kit::Box;
+using menu_kit::Text;
+
+inline constexpr Color Parchment = menu_kit::kParchment;
+inline constexpr Color Gold = menu_kit::kGold;
+inline constexpr Color Ink = menu_kit::kInk;
 inline constexpr Color Muted = Color::Hex(0x8C97A8FF);
 inline constexpr Color Backdrop = Color::Hex(0x040C10C8);
 
@@ -35,11 +40,8 @@ struct Texts {
 // A full-screen overlay root under the persistent root: its own canvas
 // (1920 x 1080 reference) and a dim that takes every pointer press.
 Node& Overlay(World& world, const std::string& name, bool dim = true);
-Node& Box(Node& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin = {},
-          Vec2 offsetMax = {});
+// The navy panel picture on `node`, taking the presses that land on it.
 void Panel(Node& node);
-Label& Text(Node& node, std::string text, int maxSize, Color color, Alignment align = Alignment::MiddleCenter,
-            bool bold = true);
 // A button with a label, tinted `color`, calling `action` when pressed.
 Node& Button(Node& parent, const std::string& name, const std::string& text, Color color, Vec2 size,
              std::function<void()> action, int labelSize = 44);

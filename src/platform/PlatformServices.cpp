@@ -90,6 +90,23 @@ void Install() {
     };
 }
 
+void Uninstall() {
+    GameHooks::CheckAchievementConditions = nullptr;
+    GameHooks::SetRunLength = nullptr;
+    GameHooks::CheckAndUpdateLeaderboardScore = nullptr;
+    GameHooks::AddGamePlayed = nullptr;
+    GameHooks::ShowLeaderboards = nullptr;
+    GameHooks::HasLeaderboards = nullptr;
+    GameHooks::Share = nullptr;
+    MainMenu::ShowAchievements = nullptr;
+    MainMenu::PlatformSignedIn = nullptr;
+    PrizeMachine::ShowRewardedAd = nullptr;
+    PendingFreeDraw() = nullptr;
+    AdManager::Menu = {};
+    GameControl::CreateAdManager = nullptr;
+    GameControl::PlatformIsMobile = nullptr;
+}
+
 void AddTo(Node& root) {
     BuildPlatformSelector(root);
     BuildShareComponent(root);

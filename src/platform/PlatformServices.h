@@ -15,6 +15,8 @@ class Node;
 namespace platform_services {
 
 void Install();
+// Takes every hook Install set away again (tests).
+void Uninstall();
 // The layer's long-lived parts under `root` (the app's start uses the
 // persistent root): the platform selector with its five platforms, the share
 // component and the notification controller.

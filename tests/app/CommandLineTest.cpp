@@ -104,7 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--screenshot", "no/such/folder/shot.png"}, "does not exist"},
                       BadCase{{"--seed"}, "--seed"},
                       BadCase{{"--colour", "red"}, "--colour"},
+                      BadCase{{"--drive", "no/such/script.txt"}, "--drive: there is no script file"},
+                      BadCase{{"--drive", ""}, "--drive: the script name is empty"},
+                      BadCase{{"--headless"}, "--headless: only with --drive"},
+                      BadCase{{"--drive", "-", "--frames", "3"}, "--drive: the script steps the frames itself"},
                       BadCase{{"stray"}, "stray"}));
+
+TEST(CommandLine, DriveReadsAScriptOrStandardInputWithOrWithoutAWindow) {
+    auto piped = Parse({"--drive", "-", "--headless"});
+    ASSERT_TRUE(piped.Options);
+    EXPECT_EQ(piped.Options->Drive, std::filesystem::path("-"));
+    EXPECT_TRUE(piped.Options->Headless);
+    auto window = Parse({"--drive", "-"});
+    ASSERT_TRUE(window.Options);
+    EXPECT_FALSE(window.Options->Headless);
+}
 
 TEST(CommandLine, SeveralBadValuesAreAllReported) {
     auto r = Parse({"--seed", "abc", "--mode", "easy"});

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # Line by line through a pipe: the dump must come back before "quit" is sent.
 coproc GAME { "$game" --drive - --headless --data-dir "$work/data" --seed 3 2>"$work/pipe-err.txt"; }
-# Bash drops GAME_PID as soon as the game has ended, which a fast quit can beat.
+# Bash forgets GAME_PID as soon as the coprocess ends: keep it now.
 game_pid=$GAME_PID
 echo "dump" >&"${GAME[1]}"
 IFS= read -r -t 20 reply <&"${GAME[0]}" || fail "no reply to dump through the pipe"

@@ -36,19 +36,7 @@ struct SecondTry {
         machine->ShowScreen();
         w.Step();
     }
-    ~SecondTry() {
-        PrizeMachine::ShowRewardedAd = nullptr;
-        AdManager::Menu = {};
-        GameHooks::CheckAchievementConditions = nullptr;
-        GameHooks::SetRunLength = nullptr;
-        GameHooks::CheckAndUpdateLeaderboardScore = nullptr;
-        GameHooks::AddGamePlayed = nullptr;
-        GameHooks::ShowLeaderboards = nullptr;
-        GameHooks::HasLeaderboards = nullptr;
-        GameHooks::Share = nullptr;
-        GameControl::CreateAdManager = nullptr;
-        GameControl::PlatformIsMobile = nullptr;
-    }
+    ~SecondTry() { platform_services::Uninstall(); }
     // A paid draw that found a gift the player had: the retry button shows.
     void KnownGift() {
         machine->isRevealing = true;

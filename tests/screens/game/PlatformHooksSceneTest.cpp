@@ -21,15 +21,7 @@ using A = Platform::Achievement;
 struct InstalledHooks {
     InstalledHooks() { platform_services::Install(); }
     ~InstalledHooks() {
-        GameHooks::CheckAchievementConditions = nullptr;
-        GameHooks::SetRunLength = nullptr;
-        GameHooks::CheckAndUpdateLeaderboardScore = nullptr;
-        GameHooks::AddGamePlayed = nullptr;
-        GameHooks::ShowLeaderboards = nullptr;
-        GameHooks::HasLeaderboards = nullptr;
-        GameHooks::Share = nullptr;
-        GameControl::CreateAdManager = nullptr;
-        GameControl::PlatformIsMobile = nullptr;
+        platform_services::Uninstall();
         Platform::SetInstance(nullptr);
     }
 };
