@@ -1240,7 +1240,7 @@ void GameArbiter::RestartGame(bool checkForNoBoostSelections) {
 
 Sequence GameArbiter::RestartRoutine() {
     if (GameManager* gm = GameManager::Instance(); gm && gm->ScreenFader)
-        gm->ScreenFader->FadeTo(Color::White(), 0.25f);
+        gm->ScreenFader->FadeTo(gm->VeilColor, 0.25f);
     co_await Wait(0.28f);
     if (World* w = GetWorld(); w && w->GetServices().scenes) {
         SceneManager& scenes = *w->GetServices().scenes;

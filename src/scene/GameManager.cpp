@@ -180,7 +180,10 @@ void GameManager::Start() {
         themes->RefreshTheme();
         themes->AdjustBackgroundScale();
     }
-    if (ScreenFader) ScreenFader->FadeTo(Color::Clear(), 0.4f);
+    if (ScreenFader) {
+        VeilColor = ScreenFader->Color();
+        ScreenFader->FadeTo(Color::Clear(), 0.4f);
+    }
     ui::SetVisible(HowToPlay, false);
     ui::SetVisible(TutorialFinger, false);
     ui::SetVisible(TutorialBannerPanel, false);

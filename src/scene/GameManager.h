@@ -37,6 +37,9 @@ public:
     CalloutHost* HudCalloutHost = nullptr;
     CalloutHost* WorldCalloutHost = nullptr;
     ::torvane::ScreenFader* ScreenFader = nullptr;
+    // The colour the screen opens on (the fader's own at start): a restart
+    // fades back to it, so the next game's first frame matches the last.
+    Color VeilColor = Color::White();
 
     int TotalGamesCompleted = 0;
     int TotalClears = 0;

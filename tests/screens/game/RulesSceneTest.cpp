@@ -8,6 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "game/GameHooks.h"
+#include "fx/ScreenFader.h"
 #include "progress/CurrencyManager.h"
 #include "progress/SaveLoadManager.h"
 #include "progress/StatManager.h"
@@ -274,6 +275,23 @@ TEST_F(RulesTest, CoinsStillFlyingWhenTheScreenGoesAreCreditedOnce) {
     scenes_->LoadScene(SceneManager::Game);
     scenes_->ApplyPending();
     EXPECT_EQ(wallet.Coins, coins + 10);
+}
+
+// A new game opens on the table's own colour, so the restart fades to it
+// rather than to white.
+TEST_F(RulesTest, ARestartFadesBackToTheColourTheScreenOpensOn) {
+    control_->QuickEnd = true;
+    StartGame();
+    Node* panel = Find("EndGamePanel");
+    StepUntil([panel] { return panel->ActiveInHierarchy(); });
+    const Color veil = Manager().VeilColor;
+    EXPECT_NE(veil, Color::White());
+    ScreenFader* fader = Manager().ScreenFader;
+    ASSERT_NE(fader, nullptr);
+    delta_ = 0.01f;
+    Tap("PlayButton");
+    Frames(27);  // the fade takes 0.25 s, the screen reloads at 0.28 s
+    EXPECT_EQ(fader->Color(), veil);
 }
 
 // As the save record has it: the die count and the scouting flags count from
