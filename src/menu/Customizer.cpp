@@ -61,11 +61,6 @@ std::filesystem::path& FolderSlot() {
 
 }  // namespace
 
-std::string_view EffectTypeName(EffectType type) {
-    const auto i = static_cast<std::size_t>(type);
-    return i < kEffectTypeNames.size() ? kEffectTypeNames[i] : std::string_view{};
-}
-
 std::optional<EffectType> ParseEffectType(std::string_view name) {
     for (std::size_t i = 0; i < kEffectTypeNames.size(); ++i)
         if (kEffectTypeNames[i] == name) return static_cast<EffectType>(i);

@@ -46,8 +46,6 @@ enum class EffectType : std::uint8_t {
 };
 inline constexpr int kEffectTypeCount = 17;
 
-// The enumerator's own name ("SunPlusFog"); "" outside the list.
-std::string_view EffectTypeName(EffectType type);
 std::optional<EffectType> ParseEffectType(std::string_view name);
 
 struct Customizer {

@@ -151,11 +151,6 @@ bool MobilePlatform::UploadLeaderboardScore() {
 
 // --- Android -------------------------------------------------------------------------
 
-const std::array<std::string_view, Platform::AchievementCount>& AndroidPlatform::GooglePlayAchievementIds() {
-    return kGpgAchievementIds;
-}
-const std::array<std::string_view, 5>& AndroidPlatform::GooglePlayBoardIds() { return kGpgBoardIds; }
-
 void AndroidPlatform::Created() {
     Log::Info("In Android Platform Awake");
     if (m_authenticated) return;
@@ -183,12 +178,6 @@ bool AndroidPlatform::GetAchievementIDFromGpgID(const std::string& platformAchie
         }
     achievementID = Achievement::ACH_CLEAR_8_STACKS;
     return false;
-}
-
-Platform::Achievement_t* AndroidPlatform::GetAchievementFromGpgID(const std::string& gpgID) {
-    Achievement id;
-    if (!GetAchievementIDFromGpgID(gpgID, id)) return nullptr;
-    return &Entry(id);
 }
 
 void AndroidPlatform::UnlockAchievement(Achievement ach) {
@@ -253,8 +242,6 @@ void AndroidPlatform::ShowAchievements() {
 const std::array<std::string_view, Platform::AchievementCount>& iOSPlatform::GameCenterAchievementIds() {
     return kGameCenterIds;
 }
-const std::array<std::string_view, 5>& iOSPlatform::GameCenterBoards() { return kGameCenterBoards; }
-
 void iOSPlatform::Created() {
     Log::Info("In iOS Platform Awake");
     ClaimInstance();
@@ -281,12 +268,6 @@ bool iOSPlatform::GetAchievementIDFromiOSID(const std::string& iosID, Achievemen
     Log::Info("hit default in check iosID!");
     achievement = Achievement::ACH_CLEAR_8_STACKS;
     return false;
-}
-
-Platform::Achievement_t* iOSPlatform::GetAchievementFromiOSID(const std::string& iosID) {
-    Achievement id;
-    if (!GetAchievementIDFromiOSID(iosID, id)) return nullptr;
-    return &Entry(id);
 }
 
 void iOSPlatform::UnlockAchievement(Achievement ach) {

@@ -55,13 +55,8 @@ protected:
 
 class AndroidPlatform : public MobilePlatform {
 public:
-    // The service's ids of the achievements (by enumeration value) and of the
-    // boards (by GameMode); build settings.
-    static const std::array<std::string_view, AchievementCount>& GooglePlayAchievementIds();
-    static const std::array<std::string_view, 5>& GooglePlayBoardIds();
 
     static bool GetAchievementIDFromGpgID(const std::string& platformAchievementID, Achievement& achievementID);
-    Achievement_t* GetAchievementFromGpgID(const std::string& gpgID);
 
     void CheckAndUpdateLeaderboardScore(int newScore) override;
     void ShowLeaderboards() override;
@@ -86,10 +81,8 @@ public:
     // Game Center's ids (by enumeration value) and boards (by GameMode; empty:
     // that mode reports nothing).
     static const std::array<std::string_view, AchievementCount>& GameCenterAchievementIds();
-    static const std::array<std::string_view, 5>& GameCenterBoards();
 
     static bool GetAchievementIDFromiOSID(const std::string& iosID, Achievement& achievement);
-    Achievement_t* GetAchievementFromiOSID(const std::string& iosID);
 
     void CheckAndUpdateLeaderboardScore(int newScore) override;
     void ShowLeaderboards() override;

@@ -81,10 +81,6 @@ void PlayRecords::ResetStats() {
     Write(kStatsFile, Stats.ToJson().dump());
 }
 
-void PlayRecords::AskForDailyDeal(GameControl& control, GameControl::GameMode mode) const {
-    control.AskForDeal(mode, DailyDealNumber(Today(), mode), true);
-}
-
 bool PlayRecords::DailyDone(GameControl::GameMode mode) const { return Daily.Done(mode, Today()); }
 
 CalendarDate PlayRecords::Today() {

@@ -35,8 +35,6 @@ public:
     // Every mode's statistics back to nothing (the daily records stay).
     void ResetStats();
 
-    // Asks `control` for today's deal of `mode` next.
-    void AskForDailyDeal(GameControl& control, GameControl::GameMode mode) const;
     bool DailyDone(GameControl::GameMode mode) const;
 
     // The local calendar date (ProgressClock's, so tests can move it).

@@ -154,7 +154,7 @@ TEST(ThemeManager, EachEffectTypePlaysItsSystems) {
     };
     MenuWorld w;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(EffectTypeName(c.type)));
+        SCOPED_TRACE(static_cast<int>(c.type));
         w.Themes->SpecialEffect = c.type;
         w.Themes->SetSpecialEffects();
         EXPECT_EQ(Playing(*w.Themes), c.plays);

@@ -60,7 +60,12 @@ struct Phone {
     }
 };
 
-std::string GpgId(A a) { return std::string(AndroidPlatform::GooglePlayAchievementIds()[static_cast<std::size_t>(a)]); }
+// The service's ids as issued: a shared prefix and two characters per achievement.
+std::string GpgId(A a) {
+    static const char* const kSuffixes[] = {"AQ", "Ag", "Aw", "BA", "BQ", "Bg", "Bw", "CA", "CQ",
+                                            "Cg", "Cw", "DA", "DQ", "Dg", "Dw", "EA", "EQ", "Eg"};
+    return std::string("CgkIxPm8qKoQEAIQ") + kSuffixes[static_cast<std::size_t>(a)];
+}
 
 TEST(AndroidPlatform, AFailedSignInOnlyLogsAndLeavesThePlayerSignedOut) {
     Phone<AndroidPlatform> phone;
@@ -116,7 +121,6 @@ TEST(AndroidPlatform, AnUnlockReportsFullProgressForTheServicesId) {
     Platform::Achievement id;
     EXPECT_FALSE(AndroidPlatform::GetAchievementIDFromGpgID("nope", id));
     EXPECT_EQ(id, A::ACH_CLEAR_8_STACKS);
-    EXPECT_EQ(phone.platform->GetAchievementFromGpgID("nope"), nullptr);
 }
 
 TEST(AndroidPlatform, EachModesBestGoesToItsOwnBoardOnlyWhenItBeatsTheLoadedOne) {
@@ -129,11 +133,11 @@ TEST(AndroidPlatform, EachModesBestGoesToItsOwnBoardOnlyWhenItBeatsTheLoadedOne)
     phone.platform->CheckAndUpdateLeaderboardScore(300);
     ASSERT_EQ(phone.social->scores.size(), 1u);
     EXPECT_EQ(phone.social->scores[0].first, 300);
-    EXPECT_EQ(phone.social->scores[0].second, AndroidPlatform::GooglePlayBoardIds()[0]);
+    EXPECT_EQ(phone.social->scores[0].second, "CgkIxPm8qKoQEAIQFQ");
     EXPECT_TRUE(phone.log.Contains("Reported score successfully"));
     phone.w.Control->Mode = Mode::Dungeon;
     phone.platform->CheckAndUpdateLeaderboardScore(40);
-    EXPECT_EQ(phone.social->scores.back().second, AndroidPlatform::GooglePlayBoardIds()[4]);
+    EXPECT_EQ(phone.social->scores.back().second, "CgkIxPm8qKoQEAIQFw");
 }
 
 TEST(iOSPlatform, ANewBestOfAnyModeCountsAgainstTheOneScoreAndZenReportsNothing) {
@@ -188,13 +192,10 @@ TEST(iOSPlatform, IdsMapBothWays) {
     EXPECT_EQ(id, A::ACH_5_VICTORIES);
     EXPECT_FALSE(iOSPlatform::GetAchievementIDFromiOSID("demons", id));
     EXPECT_EQ(id, A::ACH_CLEAR_8_STACKS);
-    EXPECT_EQ(iOSPlatform::GameCenterBoards()[static_cast<std::size_t>(Mode::Hardcore)], "highscoremode1");
-    EXPECT_EQ(iOSPlatform::GameCenterBoards()[static_cast<std::size_t>(Mode::Boost)], "highscoremode3");
-    // The Google Play ids share one prefix and differ in their last two characters.
-    const auto& gpg = AndroidPlatform::GooglePlayAchievementIds();
-    for (const auto& g : gpg) {
-        EXPECT_EQ(g.size(), 18u);
-        EXPECT_EQ(g.substr(0, 16), gpg[0].substr(0, 16));
+    // Every achievement maps back from its Google Play id.
+    for (int i = 0; i < Platform::AchievementCount; ++i) {
+        ASSERT_TRUE(AndroidPlatform::GetAchievementIDFromGpgID(GpgId(static_cast<A>(i)), id)) << i;
+        EXPECT_EQ(id, static_cast<A>(i));
     }
 }
 

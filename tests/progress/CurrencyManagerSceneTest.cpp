@@ -106,7 +106,7 @@ TEST(CurrencyManager, IndexAboveTheScheduleIsHeldByTheDueCheck) {
 TEST(CurrencyManager, TextsComeFromTheTerms) {
     ProgressWorld w;
     Localization terms;
-    ASSERT_TRUE(terms.AddLanguage(
+    ASSERT_TRUE(terms.MergeTerms(
         "en", R"({"Coins In:": "Coins in", "Pages Found Description": "{0} of {1} pages"})", "test"));
     w.GetWorld().GetServices().localization = &terms;
     CurrencyManager& cm = *w.Currency;

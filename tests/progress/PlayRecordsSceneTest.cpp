@@ -76,7 +76,7 @@ TEST(PlayRecords, ADailyDealCountsOnTheDayWhoseDealItIs) {
     ASSERT_EQ(PlayRecords::Today(), (CalendarDate{std::chrono::year{2024}, std::chrono::January, std::chrono::day{15}}));
     EXPECT_FALSE(records.DailyDone(M::Boost));
     w.Control->Mode = M::Hardcore;
-    records.AskForDailyDeal(*w.Control, M::Boost);
+    w.Control->AskForDeal(M::Boost, DailyDealNumber(PlayRecords::Today(), M::Boost), true);
     EXPECT_EQ(w.Control->Mode, M::Boost);
     ASSERT_TRUE(w.Control->NextDeal);
     EXPECT_TRUE(w.Control->NextDealIsDaily);

@@ -127,16 +127,6 @@ bool ParseTerms(std::string_view jsonText, std::string_view source, const std::s
 
 }  // namespace
 
-bool Localization::AddLanguage(const std::string& code, std::string_view jsonText, std::string_view source) {
-    std::vector<std::pair<std::string, std::string>> parsed;
-    if (!ParseTerms(jsonText, source, code, parsed)) return false;
-    Terms terms;
-    terms.reserve(parsed.size());
-    for (auto& [key, text] : parsed) terms.emplace(std::move(key), std::move(text));
-    languages_[code] = std::move(terms);
-    return true;
-}
-
 bool Localization::MergeTerms(const std::string& code, std::string_view jsonText, std::string_view source) {
     std::vector<std::pair<std::string, std::string>> parsed;
     if (!ParseTerms(jsonText, source, code, parsed)) return false;

@@ -37,9 +37,6 @@ public:
     // Returns how many languages loaded; errors are logged. The current
     // language is kept when it still exists, else English.
     int Load(const std::filesystem::path& assetDir);
-    // Adds or replaces one language from the text of a term file; `source`
-    // names it in error lines. False (and logged) when the text is malformed.
-    bool AddLanguage(const std::string& code, std::string_view jsonText, std::string_view source);
     // Adds the terms of one more file to a language (creating it). A key the
     // language already has keeps its first text, with an error line.
     bool MergeTerms(const std::string& code, std::string_view jsonText, std::string_view source);
