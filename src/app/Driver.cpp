@@ -293,6 +293,36 @@ struct DriverCommands {
         return true;
     }
 
+    // What the screen reads: every shown label with its text, for figures
+    // that are not on a button (a score, a coin count).
+    static void CollectTexts(const Node& node, const Vec2& screen, nlohmann::json& out) {
+        if (!node.ActiveSelf()) return;
+        if (const Label* l = node.GetComponent<Label>(); l && l->IsActiveAndEnabled() && l->DrawColor().a >= 0.05f) {
+            const auto corners = node.Rect().WorldCorners();
+            Vec2 lo = corners[0], hi = corners[0];
+            for (const Vec2& c : corners) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+            std::string text = l->PlainText();
+            if (!text.empty() && hi.x > 0 && hi.y > 0 && lo.x < screen.x && lo.y < screen.y)
+                out.push_back({{"name", node.Name()},
+                               {"text", std::move(text)},
+                               {"rect",
+                                {static_cast<int>(std::round(lo.x)), static_cast<int>(std::round(screen.y - hi.y)),
+                                 static_cast<int>(std::round(hi.x - lo.x)), static_cast<int>(std::round(hi.y - lo.y))}}});
+        }
+        for (const auto& child : node.Children()) CollectTexts(*child, screen, out);
+    }
+
+    static bool Texts(Driver& d, const Args&, std::string_view, std::string&) {
+        nlohmann::json out = nlohmann::json::array();
+        CollectTexts(d.world_.SceneRoot(), d.world_.ScreenSize(), out);
+        CollectTexts(d.world_.PersistentRoot(), d.world_.ScreenSize(), out);
+        d.out_ << out.dump() << '\n' << std::flush;
+        return true;
+    }
+
     static constexpr Entry kTable[] = {
         {"tap", "tap TEXT", -1,
          [](Driver& d, const Args&, std::string_view rest, std::string& e) { return Tap(d, false, rest, e); }},
@@ -306,6 +336,7 @@ struct DriverCommands {
         {"wait", "wait SECONDS", 1, Wait},
         {"settle", "settle", 0, Settle},
         {"dump", "dump", 0, Dump},
+        {"texts", "texts", 0, Texts},
         {"shot", "shot FILE.png", -1, Shot},
         {"quit", "quit", 0,
          [](Driver& d, const Args&, std::string_view, std::string&) {

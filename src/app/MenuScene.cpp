@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/Driver.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Canvas.h"
@@ -564,7 +565,22 @@ std::unique_ptr<Node> BootTree() {
 
 }  // namespace menu_scene
 
-std::unique_ptr<Node> BuildMenuScene(World& world) { return menu_scene::MenuTree(world); }
+namespace {
+
+// A driver's `settle` waits for a prize reveal to end: its last half second
+// shows nothing changing, yet the continue button ignores presses until then.
+bool MenuScreenBusy(World&) {
+    const MainMenu* menu = MainMenu::Instance();
+    return menu && menu->isRevealing;
+}
+
+}  // namespace
+
+std::unique_ptr<Node> BuildMenuScene(World& world) {
+    static const bool busyCheck = (Driver::BusyChecks.push_back(MenuScreenBusy), true);
+    (void)busyCheck;
+    return menu_scene::MenuTree(world);
+}
 std::unique_ptr<Node> BuildBootScene(World&) { return menu_scene::BootTree(); }
 
 }  // namespace torvane
