@@ -470,14 +470,19 @@ TEST_F(MenuTest, ALanguageSwitchRedrawsTheScreensAlreadyBuiltAndIsKeptForTheNext
 }
 
 TEST_F(MenuTest, ADamagedSaveIsKeptAsideAndOffersAFreshStartOrQuitting) {
+    LogCapture log;
     testing::WriteText(folder / "SavedGame0.obsave", "not a save at all");
     Launch();
     const json notice = Dump();
     EXPECT_EQ(notice["scene"], "boot");
     EXPECT_EQ(notice["panels"], json({"DamagedSavePanel"}));
     EXPECT_EQ(testing::ReadText(folder / "SavedGame0.obsave"), "not a save at all");  // nothing written over it
+    // The back key and the Quit button both quit, and say so.
     Script("key Escape\n");
     EXPECT_EQ(quits, 1);
+    Script("tap Quit\n");
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(log.Count("Exiting Application"), 2);
     Script("tap Start Fresh\nsettle\n");
     EXPECT_EQ(Dump()["scene"], "menu");
     EXPECT_EQ(testing::ReadText(folder / "SavedGame0.obsave.damaged"), "not a save at all");
