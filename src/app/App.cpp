@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/AssetFolder.h"
 #include "engine/scene/Node.h"
-#include "menu/BootScreen.h"
+#include "fx/QuitScript.h"
 #include "menu/MainMenu.h"
 #include "menu/MusicManager.h"
 #include "menu/SettingsMenu.h"
@@ -60,7 +60,7 @@ App::App(CommandLineOptions options, fs::path assetDir)
 App::~App() {
     MainMenu::Quit = nullptr;
     MainMenu::StoreLanguage = nullptr;
-    BootScreen::Quit = nullptr;
+    QuitScript::QuitApplication = nullptr;
     if (SettingsMenu::Store == settings_.get()) SettingsMenu::Store = nullptr;
     // The scene trees go while the services are still there, and nothing
     // they do on the way out reaches a service that is gone.
@@ -191,7 +191,7 @@ int App::Start(std::string& error) {
     MainMenu::Quit = [this] {
         if (Quit) Quit();
     };
-    BootScreen::Quit = MainMenu::Quit;
+    QuitScript::QuitApplication = MainMenu::Quit;
     for (const auto& e : catalog_.Entries())
         if (e.Index >= 0 && catalog_.AtIndex(e.Index) == &e) scenes_->Register(e.Index, e.Build, e.Name);
 

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/Localization.h"
 #include "fx/Fader.h"
+#include "fx/QuitScript.h"
 #include "fx/Scaler.h"
 #include "fx/ScreenFader.h"
 #include "game/GameControl.h"
@@ -558,7 +559,8 @@ std::unique_ptr<Node> BootTree() {
     row.SetChildAlignment(Alignment::MiddleCenter);
     MakeButton(buttons, "StartFreshButton", Term("Start Fresh"), {460, 120}, [screen] { screen->StartFresh(); },
                Look(kGold, {}, 52));
-    MakeButton(buttons, "QuitButton", Term("Quit"), {360, 120}, [screen] { screen->QuitGame(); }, Look(kTeal, {}, 52));
+    const QuitScript* quit = &notice.AddComponent<QuitScript>();
+    MakeButton(buttons, "QuitButton", Term("Quit"), {360, 120}, [quit] { quit->QuitGame(); }, Look(kTeal, {}, 52));
     notice.SetActive(false);
     return root;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Quits the game on the back key (Escape, the phone's back button) or from a
-// button. What quitting means is the app's: it installs QuitApplication.
+// button, for a screen whose only way back is out: the boot screen's
+// damaged-save notice carries one. What quitting means is the app's: it
+// installs QuitApplication.
 #include <functional>
 
 #include "engine/scene/Component.h"
@@ -11,9 +13,8 @@ class QuitScript : public Component {
 public:
     static inline std::function<void()> QuitApplication;
 
-    void QuitGame() const {
-        if (QuitApplication) QuitApplication();
-    }
+    // Logs "Exiting Application" and quits at once.
+    void QuitGame() const;
 
 protected:
     void OnEnable() override;

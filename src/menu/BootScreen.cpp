@@ -44,14 +44,8 @@ void BootScreen::ShowNotice() {
         const std::string file = SaveLoadManager::SaveSlotPath(Slot());
         ui::SetText(path, loc ? loc->Format("Damaged Save File", file) : file);
     }
-    backConnection_ = w->BackPressed.Connect([this] { QuitGame(); });
     if (EventSystem* events = EventSystem::Of(*w))
         if (Node* fresh = GetNode().FindDescendant("StartFreshButton")) events->SetSelected(fresh->GetComponent<Button>());
-}
-
-void BootScreen::OnDisable() {
-    if (World* w = GetWorld(); w && backConnection_) w->BackPressed.Disconnect(backConnection_);
-    backConnection_ = 0;
 }
 
 void BootScreen::StartFresh() {
@@ -66,11 +60,6 @@ void BootScreen::StartFresh() {
     Log::Infof("The damaged save was kept aside as {}", keptAt_);
     showing_ = false;
     if (World* w = GetWorld(); w && w->GetServices().scenes) w->GetServices().scenes->LoadScene(SceneManager::MainMenu);
-}
-
-void BootScreen::QuitGame() {
-    Log::Info("Exiting Application");
-    if (Quit) Quit();
 }
 
 }  // namespace torvane

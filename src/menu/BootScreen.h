@@ -4,8 +4,8 @@
 // could not be read: then it says so in plain words and offers a fresh start
 // (the damaged file is kept aside, renamed, never deleted) or quitting, so a
 // damaged save never sends the player round between scenes and is never
-// overwritten by a fresh one.
-#include <functional>
+// overwritten by a fresh one. The notice's back key and Quit button are its
+// QuitScript's.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -14,9 +14,6 @@ namespace torvane {
 
 class BootScreen : public Component {
 public:
-    // What quitting means (the app sets it).
-    static inline std::function<void()> Quit;
-
     bool ShowingDamagedSave() const { return showing_; }
     // Where the damaged file went, once kept aside.
     const std::string& KeptAt() const { return keptAt_; }
@@ -24,18 +21,15 @@ public:
     // "Start fresh": keeps the damaged file aside and opens the menu, which
     // creates a new save.
     void StartFresh();
-    void QuitGame();
 
 protected:
     void Start() override;
-    void OnDisable() override;
 
 private:
     void ShowNotice();
 
     bool showing_ = false;
     std::string keptAt_;
-    int backConnection_ = 0;
 };
 
 }  // namespace torvane

@@ -21,12 +21,13 @@
 #include <vector>
 
 #include "platform/SteamClient.h"
+#include "progress/DataFiles.h"
 
 namespace torvane {
 
 class LocalSteamStore : public SteamClient {
 public:
-    static constexpr std::string_view FileName = "platform_store.json";
+    static constexpr std::string_view FileName = data_files::PlatformStore;
     static constexpr int MaxRunsPerBoard = 10;
 
     struct Run {

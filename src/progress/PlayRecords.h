@@ -10,14 +10,15 @@
 
 #include "engine/scene/Singleton.h"
 #include "game/Deals.h"
+#include "progress/DataFiles.h"
 #include "progress/PlayStats.h"
 
 namespace torvane {
 
 class PlayRecords : public Singleton<PlayRecords> {
 public:
-    static constexpr std::string_view kStatsFile = "stats.json";
-    static constexpr std::string_view kDealsFile = "deals.json";
+    static constexpr std::string_view kStatsFile = data_files::Stats;
+    static constexpr std::string_view kDealsFile = data_files::Deals;
 
     PlayStats Stats;
     DailyDeals Daily;

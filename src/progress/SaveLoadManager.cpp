@@ -16,6 +16,7 @@
 #include "engine/services/BinaryReader.h"
 #include "engine/services/BinaryWriter.h"
 #include "engine/services/Files.h"
+#include "progress/DataFiles.h"
 
 namespace torvane {
 namespace fs = std::filesystem;
@@ -77,8 +78,10 @@ void SaveLoadManager::SetDataDirectory(fs::path folder) {
 
 void SaveLoadManager::RemoveStaleTemporaries() {
     static const std::regex slotFile(R"(SavedGame-?\d+\.obsave)");
+    const auto& others = data_files::ReplacedWhole;
     for (const Files::Temporary& temp : Files::StaleTemporaries(DataFolder())) {
-        if (!std::regex_match(temp.Target, slotFile)) continue;
+        if (!std::regex_match(temp.Target, slotFile) && std::find(others.begin(), others.end(), temp.Target) == others.end())
+            continue;
         if (auto ec = Files::Delete(temp.Path))
             Log::Warning(
                 fmt::format("Stale temporary save {} not removed: {}", temp.Path.string(), ec.message()));

@@ -37,9 +37,11 @@ public:
 
     // The persistent data folder ("{0}" in the paths). Until it is set no save
     // can be made and no slot exists. Setting it removes the temporary files an
-    // interrupted save of any slot left there (RemoveStaleTemporaries).
+    // interrupted save left there (RemoveStaleTemporaries).
     static void SetDataDirectory(std::filesystem::path folder);
-    // Removes the slots' temporaries whose writer is gone (Files::StaleTemporaries).
+    // Removes the temporaries whose writer is gone (Files::StaleTemporaries)
+    // of the slots and of the other files replaced whole there (DataFiles.h);
+    // anything else in the folder is left alone.
     static void RemoveStaleTemporaries();
     static const std::filesystem::path& DataDirectory();
 

@@ -18,6 +18,7 @@
 #include "game/GameControl.h"
 #include "game/UiBits.h"
 #include "menu/DealsMenu.h"
+#include "menu/HowToPlayOverlay.h"
 #include "menu/MainMenu.h"
 #include "menu/MusicManager.h"
 #include "menu/SettingsMenu.h"
@@ -291,6 +292,36 @@ TEST_F(MenuTest, HowToPlayAndCreditsTurnTheirPagesRound) {
     EXPECT_EQ(GameControl::Instance()->CreditsPageNumber, 0);
 }
 
+// Both readers of the pages (the menu's screen and the overlay over any screen)
+// must fill every placeholder of every page, in every language: an argument
+// short makes the format fail and shows its raw braces.
+TEST_F(MenuTest, EveryHowToPlayPageReadsTheSameFilledInTextOnTheMenuAndInTheOverlay) {
+    LogCapture log;
+    Launch();
+    ToMenu();
+    Script("tap-name HowToPlayButton\nsettle\n");
+    GameControl& gc = *GameControl::Instance();
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(app->GetWorld().GetServices().localization->SetLanguage(language));
+        for (int page = 0; page <= gc.HowToPlayMaxPageIndex; ++page) {
+            gc.HowToPlayPageNumber = page;
+            MainMenu::Instance()->SetHowToPlayPage();
+            const std::string menuText = TextOf("HowToPlayPanel/Body Text");
+            HowToPlayOverlay* overlay = HowToPlayOverlay::Open(app->GetWorld());
+            ASSERT_NE(overlay, nullptr);
+            const Label* overlayLabel = overlay->GetNode().FindDescendant("Body Text")->GetComponent<Label>();
+            const std::string overlayText = overlayLabel->PlainText();
+            overlay->GetNode().SetActive(false);  // Close would also turn back to page 0
+
+            SCOPED_TRACE(std::string(language) + " page " + std::to_string(page + 1));
+            EXPECT_GT(menuText.size(), 40u);
+            EXPECT_EQ(menuText.find_first_of("{}"), std::string::npos) << menuText;
+            EXPECT_EQ(overlayText, menuText);
+        }
+    }
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 0) << ::testing::PrintToString(log.Lines());
+}
+
 TEST_F(MenuTest, TheStoryReaderOpensSubPagesOnlyBehindOwnedThemesAndLocksTheRest) {
     Launch();
     ToMenu();
@@ -439,14 +470,19 @@ TEST_F(MenuTest, ALanguageSwitchRedrawsTheScreensAlreadyBuiltAndIsKeptForTheNext
 }
 
 TEST_F(MenuTest, ADamagedSaveIsKeptAsideAndOffersAFreshStartOrQuitting) {
+    LogCapture log;
     testing::WriteText(folder / "SavedGame0.obsave", "not a save at all");
     Launch();
     const json notice = Dump();
     EXPECT_EQ(notice["scene"], "boot");
     EXPECT_EQ(notice["panels"], json({"DamagedSavePanel"}));
     EXPECT_EQ(testing::ReadText(folder / "SavedGame0.obsave"), "not a save at all");  // nothing written over it
+    // The back key and the Quit button both quit, and say so.
     Script("key Escape\n");
     EXPECT_EQ(quits, 1);
+    Script("tap Quit\n");
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(log.Count("Exiting Application"), 2);
     Script("tap Start Fresh\nsettle\n");
     EXPECT_EQ(Dump()["scene"], "menu");
     EXPECT_EQ(testing::ReadText(folder / "SavedGame0.obsave.damaged"), "not a save at all");

@@ -117,6 +117,29 @@ TEST(SaveTemporaries, TheSlotsStaleOnesGoAtStartAndALiveWritersStay) {
     EXPECT_TRUE(Logged(log, LogLevel::Info, "Removed a stale temporary save"));
 }
 
+TEST(SaveTemporaries, TheRecordsAndTheLocalStoresStaleOnesGoAtStartToo) {
+    ProgressWorld w;
+    const fs::path folder = w.Folder().Path();
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string live = "1";  // another running copy's: pid 1 always runs
+    for (const char* file : {"stats.json", "deals.json", "platform_store.json"}) {
+        SCOPED_TRACE(file);
+        const std::string name(file);
+        WriteText(folder / name, "{}");
+        WriteText(folder / (name + ".tmp." + dead + ".k3x9q2m1.ab01"), "half");
+        WriteText(folder / (name + ".tmp." + live + ".p0w8r2t5.cd02"), "being written");
+        WriteText(folder / "notes.txt", "the player's own");
+        WriteText(folder / ("notes.txt.tmp." + dead + ".0"), "not ours");
+
+        SaveLoadManager::SetDataDirectory(folder);  // what a start does
+        EXPECT_EQ(EntriesStartingWith(folder, name + ".tmp." + dead), 0);
+        EXPECT_EQ(EntriesStartingWith(folder, name + ".tmp." + live), 1);
+        EXPECT_EQ(ReadText(folder / name), "{}");
+        EXPECT_EQ(ReadText(folder / "notes.txt"), "the player's own");
+        EXPECT_EQ(EntriesStartingWith(folder, "notes.txt.tmp."), 1);
+    }
+}
+
 TEST(CrashReports, OnlyTheNewestFewAreKept) {
     ProgressWorld w;
     int next = 0;
