@@ -15,13 +15,14 @@
 #include "engine/scene/World.h"
 #include "engine/services/Localization.h"
 #include "fx/Fader.h"
+#include "fx/GlintScript.h"
+#include "fx/Lerper.h"
 #include "fx/QuitScript.h"
 #include "fx/Scaler.h"
 #include "fx/ScreenFader.h"
 #include "game/GameControl.h"
 #include "menu/BootScreen.h"
 #include "menu/DealsMenu.h"
-#include "menu/Glint.h"
 #include "menu/CollectionPanel.h"
 #include "menu/MainMenu.h"
 #include "menu/PrizeMachine.h"
@@ -100,12 +101,15 @@ Node& Title(Node& parent, TermKey term, float top = 0.95f) {
     return n;
 }
 
+// A menu button's glint crosses just the button, in a quick pass.
+constexpr float kMenuGlintSeconds = 0.6f;
+
 Node& Glinting(Node& button) {
     Node& streak = Box(button, "Glint", {0, 0}, {0, 1});
     streak.Rect().SetSizeDelta({60, 0});
     Picture(streak, "ui/glint");
-    streak.SetActive(false);
-    button.AddComponent<Glint>();
+    streak.AddComponent<Lerper>().lerpTime = kMenuGlintSeconds;
+    streak.AddComponent<GlintScript>();
     return button;
 }
 

@@ -1,5 +1,7 @@
 #include "fx/GlintScript.h"
 
+#include <algorithm>
+
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "fx/Fader.h"
@@ -34,12 +36,36 @@ void GlintScript::Begin(float startPosX, float endPosX) {
 
 void GlintScript::LoopGlint(float startPosX, float endPosX, float delay) {
     loop_.Stop();
-    loop_ = StartSequence(Loop(startPosX, endPosX, delay));
+    loop_ = StartSequence(Loop(startPosX, endPosX, delay, false));
 }
 
-Sequence GlintScript::Loop(float startPosX, float endPosX, float delay) {
+void GlintScript::LoopAcrossParent(float from, float to, float delay) {
+    loop_.Stop();
+    loop_ = StartSequence(Loop(from, to, delay, true));
+}
+
+std::pair<float, float> GlintScript::AcrossParent(float from, float to) const {
+    const Node* parent = GetNode().Parent();
+    if (!parent) return {from, to - from};
+    float left = 0, right = 0;
+    bool first = true;
+    for (const Vec2 corner : parent->Rect().WorldCorners()) {
+        left = first ? corner.x : std::min(left, corner.x);
+        right = first ? corner.x : std::max(right, corner.x);
+        first = false;
+    }
+    const float width = right - left;
+    return {left + from * width, (to - from) * width};
+}
+
+Sequence GlintScript::Loop(float startPosX, float endPosX, float delay, bool inParentWidths) {
     for (;;) {
-        Begin(startPosX, endPosX);
+        if (inParentWidths) {
+            const auto [start, distance] = AcrossParent(startPosX, endPosX);
+            Begin(start, distance);
+        } else {
+            Begin(startPosX, endPosX);
+        }
         co_await Wait(delay);
     }
 }

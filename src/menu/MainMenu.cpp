@@ -16,13 +16,13 @@
 #include "engine/services/Localization.h"
 #include "engine/services/ScreenCapture.h"
 #include "fx/Fader.h"
+#include "fx/GlintScript.h"
 #include "fx/Scaler.h"
 #include "fx/ScreenFader.h"
 #include "game/GameControl.h"
 #include "game/GameHooks.h"
 #include "game/TableTheme.h"
 #include "game/UiBits.h"
-#include "menu/Glint.h"
 #include "menu/HowToPlayOverlay.h"
 #include "menu/MenuLinks.h"
 #include "menu/MusicManager.h"
@@ -42,12 +42,17 @@ void Show(Node* n, bool on) { ui::SetVisible(n, on); }
 
 void Sfx(SoundType type, float volume = 1.0f, float pitch = 1.0f) { SoundEffectsController::Play(type, volume, pitch); }
 
-Glint* GlintOf(Node* button) { return button ? button->GetComponent<Glint>() : nullptr; }
+GlintScript* GlintOf(Node* button) {
+    Node* streak = button ? button->Find("Glint") : nullptr;
+    return streak ? streak->GetComponent<GlintScript>() : nullptr;
+}
+// Only a running loop: a stop also ends the sequences of the fader above,
+// which may be fading the panel in just now.
 void StopGlint(Node* button) {
-    if (Glint* g = GlintOf(button)) g->Stop();
+    if (GlintScript* g = GlintOf(button); g && g->IsLooping()) g->Stop();
 }
 void LoopGlint(Node* button, float to) {
-    if (Glint* g = GlintOf(button)) g->Loop(-1.0f / 3.0f, to, 2.5f);
+    if (GlintScript* g = GlintOf(button)) g->LoopAcrossParent(-1.0f / 3.0f, to, 2.5f);
 }
 
 }  // namespace
@@ -717,7 +722,7 @@ void MainMenu::SetPrizeButtonAppearance() {
         ui::SetSprite(gift ? gift->Find("Image") : nullptr, "icons/Guardian_Icon");
         if (Scaler* s = scalerOf(gift ? gift->Find("Image") : nullptr)) s->Bounce();
         ui::SetText(gift ? gift->Find("Text") : nullptr, Term("Get Gift!"));
-        if (ui::IsVisible(lever)) LoopGlint(lever, 2.0f);
+        // The lever's glint is looped by the prize machine, across the screen.
     }
     ui::SetText(Find("PrizePanel/PrizeDescription"),
                 allEarned ? Term("All Gifts Found") + "\n" + Term("Use Your Coins in Boost Mode")

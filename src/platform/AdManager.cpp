@@ -41,9 +41,35 @@ void AdManager::Start() {
         GiveAdReward();
     });
     network_->ShowFailed.Connect([](const std::string& error) { Log::Infof("Error for rewarded video {}", error); });
+    if (World* w = GetWorld()) {
+        pauseConnection_ = w->ApplicationPaused.Connect([this](bool paused) { OnApplicationPause(paused); });
+        focusConnection_ = w->FocusChanged.Connect([this](bool focused) { OnApplicationFocus(focused); });
+    }
+}
+
+void AdManager::OnApplicationPause(bool paused) {
+    minimised_ = paused;
+    ForwardPause();
+}
+
+void AdManager::OnApplicationFocus(bool focused) {
+    focused_ = focused;
+    ForwardPause();
+}
+
+void AdManager::ForwardPause() {
+    // Minimising also takes the focus: the SDK hears each change once.
+    const bool paused = minimised_ || !focused_;
+    if (AdNetwork != AdNetworkType::Network || !network_ || paused == pauseForwarded_) return;
+    pauseForwarded_ = paused;
+    network_->OnApplicationPause(paused);
 }
 
 void AdManager::OnDestroy() {
+    if (World* w = GetWorld(); w && subscribed_) {
+        w->ApplicationPaused.Disconnect(pauseConnection_);
+        w->FocusChanged.Disconnect(focusConnection_);
+    }
     network_.reset();
     Singleton<AdManager>::OnDestroy();
 }

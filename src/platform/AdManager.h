@@ -47,6 +47,11 @@ public:
     void ShowMainMenuAd();
     std::string GetSceneLocationName() const;
 
+    // The app out of sight or without the focus (ad network only): the SDK
+    // hears a pause, and a resume once the window is back and focused.
+    void OnApplicationPause(bool paused);
+    void OnApplicationFocus(bool focused);
+
 protected:
     std::string_view RedundantName() const override { return "AdManager"; }
     void AwakeSingleton() override;
@@ -54,8 +59,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ForwardPause();
+
     std::unique_ptr<torvane::AdNetwork> network_;
     bool subscribed_ = false;
+    bool minimised_ = false;
+    bool focused_ = true;
+    bool pauseForwarded_ = false;
+    int pauseConnection_ = 0;
+    int focusConnection_ = 0;
 };
 
 // The application key the network is initialised with; a build setting.

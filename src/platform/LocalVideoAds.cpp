@@ -80,9 +80,13 @@ private:
         const kit::Texts texts{GetWorld()};
         // Real time: the video plays on while the game is paused.
         const Clock& clock = GetWorld()->GetClock();
-        const double started = clock.UnscaledTime();
+        double watched = 0;
+        double last = clock.UnscaledTime();
         for (;;) {
-            const float left = LocalVideoAds::VideoSeconds - static_cast<float>(clock.UnscaledTime() - started);
+            const double now = clock.UnscaledTime();
+            if (!ads_->Paused()) watched += now - last;
+            last = now;
+            const float left = LocalVideoAds::VideoSeconds - static_cast<float>(watched);
             if (left <= 0) break;
             const int seconds = static_cast<int>(std::ceil(left));
             if (Node* c = count_.Get()) c->GetComponent<Label>()->SetText(texts.Format("Reward In Seconds", seconds));

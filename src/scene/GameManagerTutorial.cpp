@@ -151,17 +151,19 @@ void GameManager::TutorialBannerButtonHandler(bool pOverrideInitialBlock) {
             gc->Tutorial = false;
             gc->TutorialCompleted = true;
         }
+        // The chain's next tip is read as a pressed marker's is: its flag goes
+        // into this save, or its marker would come back with the next game.
+        int chained = -1;
+        if (TutorialStage >= n) chained = _activeTipIndex == 3 ? 4 : _activeTipIndex == 0 ? 3 : -1;
+        if (gc && chained >= 0) gc->TipsCompleted[static_cast<std::size_t>(chained)] = true;
         SaveProgress();
         ShowBanner(false);
         // Nothing of the tutorial may outlive it, however the player got here.
         if (TutorialScreenMask) TutorialScreenMask->ResetPieces();
         PointFingerAt(nullptr);
         ui::SetVisible(TutorialHandArrows, false);
-        if (TutorialStage >= n) {
-            if (_activeTipIndex == 3) ShowTipMessage(4);
-            else if (_activeTipIndex == 0) ShowTipMessage(3);
-            else _activeTipIndex = -1;
-        }
+        if (chained >= 0) ShowTipMessage(chained);
+        else if (TutorialStage >= n) _activeTipIndex = -1;
     }
     Log::Infof("Advancing Tutorial to {}", TutorialStage);
 }

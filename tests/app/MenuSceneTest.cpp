@@ -2,13 +2,7 @@
 // headless backend, driven through the script driver.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/App.h"
-#include "app/Driver.h"
 #include "engine/core/Log.h"
-#include "engine/headless/HeadlessAudio.h"
-#include "engine/headless/HeadlessCapture.h"
 #include "engine/scene/Label.h"
 #include "engine/services/Display.h"
 #include "engine/services/Localization.h"
@@ -27,6 +21,7 @@
 #include "progress/PlayRecords.h"
 #include "progress/SaveLoadManager.h"
 #include "scene/GameManager.h"
+#include "support/AppDriverFixture.h"
 #include "support/TempFiles.h"
 
 namespace torvane {
@@ -35,41 +30,9 @@ namespace {
 using nlohmann::json;
 using State = MainMenu::MenuState;
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testing::AppDriverTest {
 protected:
-    ~MenuTest() override {
-        driver.reset();
-        app.reset();
-    }
-
-    // Starts a run on `folder` (its save and settings), up to its first screen.
-    void Launch(CommandLineOptions options = {}) {
-        MainMenu::ResetTitleForTests();
-        options.DataDir = folder.Path();
-        driver.reset();
-        app = std::make_unique<App>(options);
-        std::string error;
-        ASSERT_EQ(app->Init(error), 0) << error;
-        app->AttachBackend({&audio, &capture, nullptr});
-        app->GetWorld().GetServices().display = display;
-        app->Quit = [this] { ++quits; };
-        ASSERT_EQ(app->Start(error), 0) << error;
-        driver = std::make_unique<Driver>(app->GetWorld(), surface, out, err);
-        driver->Begin();
-    }
-    // Runs script lines; every one must succeed.
-    void Script(const std::string& lines) {
-        std::istringstream in(lines);
-        ASSERT_EQ(driver->Run(in), 0) << err.str();
-    }
     json Dump() const { return driver->Dump(); }
-    State Screen() const { return MainMenu::Instance()->GetMenuState(); }
-    // Past the title, on the main buttons, with the tutorial done.
-    void ToMenu(bool tutorialDone = true) {
-        if (tutorialDone) GameControl::Instance()->TutorialCompleted = true;
-        Script("tap-name TitleTapArea\nsettle\n");
-        ASSERT_EQ(Screen(), State::Menu);
-    }
     // The text a player reads on an element (its first label).
     // "A/B": the child "B" of the element "A".
     std::string TextOf(const std::string& path) const {
@@ -79,16 +42,6 @@ protected:
         const Label* label = node ? node->GetComponentInChildren<Label>(true) : nullptr;
         return label ? label->PlainText() : "<no label on " + path + ">";
     }
-
-    testing::TempFolder folder;
-    HeadlessAudio audio;
-    HeadlessCapture capture;
-    std::unique_ptr<App> app;
-    HeadlessSurface surface;
-    std::ostringstream out, err;
-    std::unique_ptr<Driver> driver;
-    int quits = 0;
-    Display* display = nullptr;
 };
 
 // A desktop display that records what it was asked.

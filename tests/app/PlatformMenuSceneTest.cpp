@@ -2,12 +2,6 @@
 // achievements and leaderboards buttons, and a video watched on the menu.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/App.h"
-#include "app/Driver.h"
-#include "engine/headless/HeadlessAudio.h"
-#include "engine/headless/HeadlessCapture.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
@@ -16,49 +10,17 @@
 #include "platform/AdManager.h"
 #include "platform/PlatformPanel.h"
 #include "progress/CurrencyManager.h"
-#include "support/TempFiles.h"
+#include "support/AppDriverFixture.h"
 
 namespace torvane {
 namespace {
 
 using State = MainMenu::MenuState;
 
-class PlatformMenuTest : public ::testing::Test {
+class PlatformMenuTest : public testing::AppDriverTest {
 protected:
-    PlatformMenuTest() {
-        MainMenu::ResetTitleForTests();
-        CommandLineOptions options;
-        options.DataDir = folder.Path();
-        app = std::make_unique<App>(options);
-        std::string error;
-        EXPECT_EQ(app->Init(error), 0) << error;
-        app->AttachBackend({&audio, &capture, nullptr});
-        EXPECT_EQ(app->Start(error), 0) << error;
-        driver = std::make_unique<Driver>(app->GetWorld(), surface, out, err);
-        driver->Begin();
-    }
-    ~PlatformMenuTest() override {
-        driver.reset();
-        app.reset();
-    }
-    void Script(const std::string& lines) {
-        std::istringstream in(lines);
-        ASSERT_EQ(driver->Run(in), 0) << err.str();
-    }
-    void ToMenu() {
-        GameControl::Instance()->TutorialCompleted = true;
-        Script("tap-name TitleTapArea\nsettle\n");
-        ASSERT_EQ(MainMenu::Instance()->GetMenuState(), State::Menu);
-    }
+    void SetUp() override { Launch(); }
     PlatformPanel* Panel() { return PlatformPanel::Current(app->GetWorld()); }
-
-    testing::TempFolder folder;
-    HeadlessAudio audio;
-    HeadlessCapture capture;
-    std::unique_ptr<App> app;
-    HeadlessSurface surface;
-    std::ostringstream out, err;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(PlatformMenuTest, TheMenusButtonsOpenThePanelAndItsBackKeyReturnsToTheSameScreen) {

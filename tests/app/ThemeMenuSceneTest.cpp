@@ -3,67 +3,32 @@
 // while the guardian is up.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/App.h"
-#include "app/Driver.h"
-#include "engine/headless/HeadlessAudio.h"
-#include "engine/headless/HeadlessCapture.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/GameControl.h"
 #include "menu/MainMenu.h"
 #include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
-#include "support/TempFiles.h"
+#include "support/AppDriverFixture.h"
 
 namespace torvane {
 namespace {
 
 using State = MainMenu::MenuState;
 
-class ThemeMenuTest : public ::testing::Test {
+class ThemeMenuTest : public testing::AppDriverTest {
 protected:
-    ~ThemeMenuTest() override {
-        driver.reset();
-        app.reset();
+    void SetUp() override {
+        Launch();
+        ToMenu();
     }
-    void Launch() {
-        MainMenu::ResetTitleForTests();
-        CommandLineOptions options;
-        options.DataDir = folder.Path();
-        app = std::make_unique<App>(options);
-        std::string error;
-        ASSERT_EQ(app->Init(error), 0) << error;
-        app->AttachBackend({&audio, &capture, nullptr});
-        ASSERT_EQ(app->Start(error), 0) << error;
-        driver = std::make_unique<Driver>(app->GetWorld(), surface, out, err);
-        driver->Begin();
-        GameControl::Instance()->TutorialCompleted = true;
-        Script("tap-name TitleTapArea\nsettle\n");
-    }
-    void Script(const std::string& lines) {
-        std::istringstream in(lines);
-        ASSERT_EQ(driver->Run(in), 0) << err.str();
-    }
-    State Screen() const { return MainMenu::Instance()->GetMenuState(); }
     bool EffectPlaying() const {
         for (auto* p : ThemeManager::Instance()->GetNode().GetComponentsInChildren<ParticleSystem>(true))
             if (p->IsPlaying()) return true;
         return false;
     }
-
-    testing::TempFolder folder;
-    HeadlessAudio audio;
-    HeadlessCapture capture;
-    std::unique_ptr<App> app;
-    HeadlessSurface surface;
-    std::ostringstream out, err;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(ThemeMenuTest, AGiftReSkinsTheMenuAndTheEffectRestsOnlyWhileTheGuardianIsUp) {
-    Launch();
-    ASSERT_EQ(Screen(), State::Menu);
     EXPECT_TRUE(EffectPlaying()) << "theme 0's leaves";
     CurrencyManager::Instance()->Coins = 150;
     Script("tap Collection\nsettle\ntap-name GoToPrizeMachineButton\nsettle\n");

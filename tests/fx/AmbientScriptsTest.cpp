@@ -102,6 +102,34 @@ TEST_F(AmbientScripts, AGlintStoppedMidSweepFinishesItAndDoesNotStartAgain) {
     EXPECT_FALSE(shine.IsLooping());
 }
 
+// The menu's buttons measure their glint on the button: a third of its width
+// before its left edge to its right edge, re-measured at every pass.
+TEST_F(AmbientScripts, AGlintLoopedAcrossItsParentFollowsTheParentFromPassToPass) {
+    Node& button = Element("NoAdsButton");
+    button.Rect().Place({0.5f, 0.5f}, {300, 100});
+    Node& glint = Element("Glint", &button);
+    glint.Rect().SetAnchors({0, 0}, {0, 1});
+    glint.AddComponent<Image>();
+    auto& lerper = glint.AddComponent<Lerper>();
+    lerper.lerpTime = 0.5f;
+    auto& shine = glint.AddComponent<GlintScript>();
+    Frames(1);
+    auto left = [&button] { return std::min(button.Rect().WorldCorners()[0].x, button.Rect().WorldCorners()[2].x); };
+
+    shine.LoopAcrossParent(-1.0f / 3.0f, 1.0f, 2.5f);
+    EXPECT_NEAR(glint.Rect().Position().x, left() - 100, 1e-3f);
+    EXPECT_TRUE(glint.GetComponent<Image>()->Enabled());
+    Run(1.0f);
+    EXPECT_NEAR(glint.Rect().Position().x, left() + 300, 1e-3f);
+
+    button.Rect().SetAnchoredPosition(button.Rect().AnchoredPosition() + Vec2{200, 0});
+    Run(1.5f);  // the next pass begins
+    EXPECT_TRUE(lerper.IsMoving());
+    Run(1.0f);
+    EXPECT_NEAR(glint.Rect().Position().x, left() + 300, 1e-3f);
+    EXPECT_TRUE(shine.IsLooping());
+}
+
 TEST_F(AmbientScripts, AnEyeWithoutBlinkingStillBobs) {
     Node& eye = Element("Eye");
     auto& script = eye.AddComponent<EyeScript>();

@@ -15,8 +15,9 @@ class FakeNetwork : public AdNetwork {
 public:
     bool available = true;
     std::vector<std::string> shown;
+    std::vector<bool> pauses;  // what the SDK heard, in order
     void Init(std::string_view key) override { this->key = key; }
-    void OnApplicationPause(bool) override {}
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
     bool IsRewardedVideoAvailable() const override { return available; }
     void ShowRewardedVideo(std::string_view placement) override { shown.emplace_back(placement); }
     std::string key;
@@ -114,8 +115,30 @@ TEST(AdManager, GamesAreCountedSinceTheLastVideo) {
 TEST(AdManager, CustomShowsNothing) {
     AdWorld a(true, AdManager::AdNetworkType::Custom);
     a.ads->ShowRewardedAd();
+    a.w.GetWorld().ApplicationPaused.Emit(true);
     EXPECT_TRUE(a.network->shown.empty());
+    EXPECT_TRUE(a.network->pauses.empty());
     EXPECT_TRUE(a.w.GetAnalytics().Recorded().empty());
+}
+
+// The window's own notifications reach the SDK, each change once: minimising
+// also takes the focus, and the video resumes only with both back.
+TEST(AdManager, TheAppsPauseAndResumeReachTheNetwork) {
+    AdWorld a;
+    World& world = a.w.GetWorld();
+    world.FocusChanged.Emit(false);
+    EXPECT_EQ(a.network->pauses, std::vector<bool>{true});
+    world.FocusChanged.Emit(true);
+    EXPECT_EQ(a.network->pauses, (std::vector<bool>{true, false}));
+
+    a.network->pauses.clear();
+    world.FocusChanged.Emit(false);
+    world.ApplicationPaused.Emit(true);
+    world.FocusChanged.Emit(true);  // raised before the restore on some desktops
+    EXPECT_EQ(a.network->pauses, std::vector<bool>{true}) << "still minimised";
+    world.ApplicationPaused.Emit(false);
+    world.ApplicationPaused.Emit(false);  // a restore from maximised
+    EXPECT_EQ(a.network->pauses, (std::vector<bool>{true, false}));
 }
 
 TEST(AdManager, ASecondManagerRemovesItself) {
@@ -150,6 +173,24 @@ TEST(LocalVideoAds, WatchingToTheEndPaysAndClosingEarlyDoesNot) {
     a.w.Frames(60, 0.1f);
     EXPECT_EQ(a.w.Currency->Coins, 140) << "a video closed early pays nothing";
     EXPECT_EQ(a.w.GetWorld().PersistentRoot().Find("AdVideoPanel"), nullptr);
+}
+
+TEST(LocalVideoAds, AMinimisedVideoStandsStillAndPlaysOnWhenRestored) {
+    AdWorld a(false);
+    a.MenuCanvas();
+    a.ads->ShowRewardedAd();
+    a.w.Frames(20, 0.1f);
+    a.w.GetWorld().ApplicationPaused.Emit(true);
+    a.w.Frames(100, 0.1f);
+    EXPECT_FALSE(a.log.Contains("RewardedVideoAdEndedEvent")) << "ten seconds away, two of five watched";
+    EXPECT_NE(a.w.GetWorld().PersistentRoot().Find("AdVideoPanel"), nullptr);
+    a.w.GetWorld().ApplicationPaused.Emit(false);
+    a.w.Frames(25, 0.1f);
+    EXPECT_FALSE(a.log.Contains("RewardedVideoAdEndedEvent"));
+    a.w.Frames(10, 0.1f);
+    EXPECT_TRUE(a.log.Contains("RewardedVideoAdEndedEvent"));
+    a.w.Frames(10, 0.1f);
+    EXPECT_EQ(a.w.Currency->Coins, 140);
 }
 
 TEST(LocalVideoAds, TheSettingCanMakeVideosUnavailableOrFail) {

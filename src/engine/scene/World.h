@@ -83,6 +83,9 @@ public:
     Signal<Vec2> ScreenResized;
     // The window gained (true) or lost (false) the input focus.
     Signal<bool> FocusChanged;
+    // The app went out of sight (true: the window minimised, a phone's app
+    // sent to the background) or came back (false).
+    Signal<bool> ApplicationPaused;
 
     // --- the frame ---
     void Advance(float realSeconds) { clock_.Advance(realSeconds); }

@@ -55,6 +55,8 @@ bool SdlLoop::HandleWindowEvent(const SDL_Event& e, World& world) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(world); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: world.FocusChanged.Emit(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: world.FocusChanged.Emit(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: world.ApplicationPaused.Emit(true); break;
+        case SDL_WINDOWEVENT_RESTORED: world.ApplicationPaused.Emit(false); break;
         case SDL_WINDOWEVENT_EXPOSED:
             // The surface still holds the frame; the display only lost its copy.
             presentAll_ = true;

@@ -153,6 +153,32 @@ TEST_F(TutorialTest, DismissingTipZeroShowsTipThreeThenTipFour) {
     EXPECT_EQ(EventsNamed("tipPushed"), 3);
 }
 
+// A tip the chain brings up is read like one whose marker was pressed: its
+// flag is saved, so the next game (which loads the save) keeps its marker away.
+TEST_F(TutorialTest, TipsShownByTheChainStayReadAfterARestart) {
+    control_->TipsCompleted.fill(false);
+    ASSERT_TRUE(SaveLoadManager::Save(0));  // a player who has read no tip yet
+    StartGame();
+    for (int tip : {0, 3, 4}) ASSERT_TRUE(Manager().TipPipObjects[static_cast<std::size_t>(tip)]->ActiveSelf());
+    ASSERT_TRUE(Manager().PressTipPip(0));
+    Tap("TutorialBanner");
+    Tap("TutorialBanner");
+    ASSERT_EQ(Manager().ActiveTipIndex(), 4);
+    Tap("TutorialBanner");
+    const GameSaveInfo saved = SaveLoadManager::LoadGameSaveInfo(0);
+    EXPECT_TRUE(saved.Tip1Completed);
+    EXPECT_TRUE(saved.Tip4Completed);
+    EXPECT_TRUE(saved.Tip5Completed);
+
+    control_->TipsCompleted.fill(false);  // forgotten: only the save remembers
+    StartGame();
+    for (int tip : {0, 3, 4}) {
+        EXPECT_FALSE(Manager().TipPipObjects[static_cast<std::size_t>(tip)]->ActiveSelf()) << "tip " << tip;
+        EXPECT_FALSE(Manager().PressTipPip(tip)) << "tip " << tip;
+    }
+    EXPECT_TRUE(Manager().TipPipObjects[1]->ActiveSelf()) << "a tip never shown keeps its marker";
+}
+
 TEST_F(TutorialTest, SaveTipCompletedPastTheFlagsMarksNothingAndStillSaves) {
     StartGame();
     control_->TipsCompleted.fill(false);
