@@ -144,7 +144,9 @@ void CollectionPanel::UpdateGiftGlint() {
     if (!shine || !cm) return;
     const bool ready = cm->Coins >= PrizeMachine::Price && !cm->AllPrizesEarned() && button->ActiveInHierarchy();
     if (!ready) {
-        shine->Stop();
+        // Only a running loop: a stop also ends the sequences of the fader
+        // above, which may be fading this panel in just now.
+        if (shine->IsLooping()) shine->Stop();
         return;
     }
     const float w = GetWorld() ? GetWorld()->ScreenSize().x : 1920;
