@@ -40,7 +40,7 @@ void GlintScript::LoopGlint(float startPosX, float endPosX, float delay) {
 Sequence GlintScript::Loop(float startPosX, float endPosX, float delay) {
     for (;;) {
         Begin(startPosX, endPosX);
-        co_await Wait(delay);
+        co_await WaitAmbient(delay);
     }
 }
 

@@ -23,10 +23,10 @@ Sequence Glint::SweepRoutine(float from, float to, float delay) {
         if (!streak) co_return;
         streak->SetActive(true);
         const World* w = GetWorld();
-        const double start = w ? w->GetClock().Time() : 0;
+        const double start = w ? w->GetClock().AmbientTime() : 0;
         for (float t = 0; t < 1;) {
             const World* now = GetWorld();
-            t = Duration > 0 && now ? std::min(1.0f, static_cast<float>(now->GetClock().Time() - start) / Duration)
+            t = Duration > 0 && now ? std::min(1.0f, static_cast<float>(now->GetClock().AmbientTime() - start) / Duration)
                                     : 1.0f;
             if (Node* s = Streak()) {
                 const float width = GetNode().Rect().SizeDelta().x;
@@ -35,7 +35,7 @@ Sequence Glint::SweepRoutine(float from, float to, float delay) {
             if (t < 1) co_await NextFrame();
         }
         if (Node* s = Streak()) s->SetActive(false);
-        co_await Wait(delay);
+        co_await WaitAmbient(delay);
     }
 }
 

@@ -250,7 +250,7 @@ Sequence MainMenu::RefreshRoutine() {
     // The reward button's countdown moves in minutes; every ten seconds is plenty
     // and lets the loop sleep in between.
     for (;;) {
-        co_await Wait(kRefreshInterval);
+        co_await WaitAmbient(kRefreshInterval);
         uiRefreshTimer = 0;
         SetRewardButtonAppearance();
     }

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/World.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/SettingsStore.h"
 #include "game/GameControl.h"
 #include "menu/MusicManager.h"
@@ -24,6 +27,16 @@ void WriteFloat(const char* key, float value) {
     if (SettingsMenu::Store) SettingsMenu::Store->SetFloat(key, value);
 }
 
+// The animation speeds as they are stored; instant has no factor and is 0.
+struct StoredSpeed {
+    MotionSpeed Speed;
+    float Value;
+};
+constexpr StoredSpeed kStoredSpeeds[] = {{MotionSpeed::Normal, 1.0f},
+                                         {MotionSpeed::OneAndAHalf, 1.5f},
+                                         {MotionSpeed::Double, 2.0f},
+                                         {MotionSpeed::Instant, 0.0f}};
+
 // v x 100 to a whole number, halves to even.
 void ShowPercent(Label* label, float volume) {
     if (label) label->SetText(std::to_string(static_cast<int>(std::nearbyint(volume * 100.0f))));
@@ -43,6 +56,47 @@ bool SettingsMenu::BackgroundAnimation() { return ReadInt(kBackgroundAnimation, 
 void SettingsMenu::SetBackgroundAnimation(bool on) { WriteInt(kBackgroundAnimation, on ? 1 : 0); }
 bool SettingsMenu::NightMode() { return ReadInt(kNightMode, 1) == 1; }
 void SettingsMenu::SetNightMode(bool on) { WriteInt(kNightMode, on ? 1 : 0); }
+
+MotionSpeed SettingsMenu::AnimationSpeed() {
+    if (!Store || !Store->HasKey(kAnimationSpeed)) return MotionSpeed::Normal;
+    const float stored = Store->GetFloat(kAnimationSpeed, 1.0f);
+    for (const StoredSpeed& s : kStoredSpeeds)
+        if (stored == s.Value) return s.Speed;
+    Log::Warningf("The stored animation speed {} is not 1, 1.5, 2 or 0 (instant); playing at 1x", stored);
+    return MotionSpeed::Normal;
+}
+
+void SettingsMenu::SetAnimationSpeed(MotionSpeed speed) {
+    for (const StoredSpeed& s : kStoredSpeeds)
+        if (s.Speed == speed) WriteFloat(kAnimationSpeed, s.Value);
+}
+
+MotionSpeed SettingsMenu::NextAnimationSpeed(MotionSpeed speed) {
+    const std::size_t n = std::size(kStoredSpeeds);
+    for (std::size_t i = 0; i < n; ++i)
+        if (kStoredSpeeds[i].Speed == speed) return kStoredSpeeds[(i + 1) % n].Speed;
+    return MotionSpeed::Normal;
+}
+
+bool SettingsMenu::ReducedMotion() {
+    if (!Store || !Store->HasKey(kReducedMotion)) return false;
+    const float stored = Store->GetFloat(kReducedMotion, 0.0f);
+    if (stored == 0.0f || stored == 1.0f) return stored == 1.0f;
+    Log::Warningf("The stored reduced motion {} is not 0 or 1; leaving it off", stored);
+    return false;
+}
+
+void SettingsMenu::SetReducedMotion(bool on) { WriteInt(kReducedMotion, on ? 1 : 0); }
+
+bool SettingsMenu::AnalyticsOn() { return ReadInt(std::string(torvane::Analytics::SettingKey).c_str(), 1) != 0; }
+void SettingsMenu::SetAnalyticsOn(bool on) {
+    WriteInt(std::string(torvane::Analytics::SettingKey).c_str(), on ? 1 : 0);
+}
+
+void SettingsMenu::ApplyMotion(World& world) {
+    world.GetClock().SetSpeed(AnimationSpeed());
+    world.SetReducedMotion(ReducedMotion());
+}
 
 void SettingsMenu::Initialize() {
     SetUseCameraEffects(UseCameraEffects());

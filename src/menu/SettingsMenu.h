@@ -5,12 +5,14 @@
 // sliders. The app points Store at its settings store; without one every
 // read gives its default and writes are dropped. The component sits on the
 // menu's settings group; MainMenu calls Initialize on its first frame.
+#include "engine/core/Clock.h"
 #include "engine/scene/Component.h"
 
 namespace torvane {
 
 class Label;
 class SettingsStore;
+class World;
 
 class SettingsMenu : public Component {
 public:
@@ -20,6 +22,8 @@ public:
     static constexpr const char* kBackgroundAnimation = "Background Animation";
     static constexpr const char* kNightMode = "Night Mode";
     static constexpr const char* kCameraEffects = "Camera Effects On";
+    static constexpr const char* kAnimationSpeed = "Animation Speed";
+    static constexpr const char* kReducedMotion = "Reduced Motion";
 
     static inline SettingsStore* Store = nullptr;
 
@@ -37,6 +41,22 @@ public:
     static void SetBackgroundAnimation(bool on);
     static bool NightMode();
     static void SetNightMode(bool on);
+    // Stored as the speed's factor: 1, 1.5, 2, or 0 for instant. Anything
+    // else reads as 1, with a warning.
+    static MotionSpeed AnimationSpeed();
+    static void SetAnimationSpeed(MotionSpeed speed);
+    // The speed after `speed` in the settings button's round: 1x, 1.5x, 2x,
+    // instant, 1x again.
+    static MotionSpeed NextAnimationSpeed(MotionSpeed speed);
+    // Off by default; a stored value other than 0 or 1 reads as off, with a warning.
+    static bool ReducedMotion();
+    static void SetReducedMotion(bool on);
+    // The analytics service's own switch (on by default).
+    static bool AnalyticsOn();
+    static void SetAnalyticsOn(bool on);
+    // Puts the stored speed on the world's clock and the stored reduced
+    // motion on the world: at start and after every change of either.
+    static void ApplyMotion(World& world);
 
     // Optional slider handle labels (percent shown while dragging).
     Label* _sfxVolumeSliderHandleText = nullptr;
