@@ -809,6 +809,7 @@ void MainMenu::ApplyScreenShape() {
     };
     columns(Find("Row2Buttons"), tall ? 2 : 4);
     columns(Find("SettingsButtonPanel"), tall ? 2 : 4);
+    columns(Find("MotionButtonPanel"), tall ? 2 : 4);
     columns(Find("LanguageGrid"), tall ? 2 : 3);
     // On a tall screen the header takes the whole top: the back button goes under it.
     const bool underHeader = tall && ui::IsVisible(menuHeaderPanel.Get());

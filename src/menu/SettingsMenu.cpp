@@ -5,12 +5,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Localization.h"
 #include "engine/services/SettingsStore.h"
 #include "game/GameControl.h"
+#include "game/UiBits.h"
 #include "menu/MusicManager.h"
 #include "menu/SoundEffectsController.h"
+#include "menu/ThemeManager.h"
 
 namespace torvane {
 
@@ -96,6 +100,64 @@ void SettingsMenu::SetAnalyticsOn(bool on) {
 void SettingsMenu::ApplyMotion(World& world) {
     world.GetClock().SetSpeed(AnimationSpeed());
     world.SetReducedMotion(ReducedMotion());
+}
+
+std::string SettingsMenu::Term(std::string_view key) const {
+    const World* w = GetWorld();
+    const Localization* loc = w ? w->GetServices().localization : nullptr;
+    return loc ? loc->Get(key) : std::string(key);
+}
+
+void SettingsMenu::OnEnable() { ShowPage(0); }
+
+void SettingsMenu::ShowPage(int page) {
+    _page = ((page % kPageCount) + kPageCount) % kPageCount;
+    ui::SetVisible(GetNode().FindDescendant(kGeneralPage), _page == 0);
+    ui::SetVisible(GetNode().FindDescendant(kMotionPage), _page == 1);
+    RefreshButtons();
+}
+
+void SettingsMenu::OnAnimationSpeedPressed() {
+    SetAnimationSpeed(NextAnimationSpeed(AnimationSpeed()));
+    if (World* w = GetWorld()) ApplyMotion(*w);
+    RefreshButtons();
+}
+
+void SettingsMenu::OnReducedMotionPressed() {
+    SetReducedMotion(!ReducedMotion());
+    if (World* w = GetWorld()) ApplyMotion(*w);
+    // The theme plays its particles again: none under reduced motion, its
+    // own once it is off.
+    if (ThemeManager* themes = ThemeManager::Instance()) themes->RefreshTheme();
+    RefreshButtons();
+}
+
+void SettingsMenu::OnAnalyticsPressed() {
+    SetAnalyticsOn(!AnalyticsOn());
+    RefreshButtons();
+}
+
+void SettingsMenu::RefreshButtons() {
+    // A button's look: its "Image" picture and its "Label" text.
+    auto paint = [this](const char* name, const char* icon, const std::string& text) {
+        Node* button = GetNode().FindDescendant(name);
+        if (!button) return;
+        ui::SetSprite(button->Find("Image"), icon);
+        ui::SetText(button->Find("Label"), text);
+    };
+    auto check = [](bool on) { return on ? "icons/checkMark" : "icons/exit_icon"; };
+    std::string speed;
+    switch (AnimationSpeed()) {
+        case MotionSpeed::Normal: speed = Term("Animation Speed 1x"); break;
+        case MotionSpeed::OneAndAHalf: speed = Term("Animation Speed 1.5x"); break;
+        case MotionSpeed::Double: speed = Term("Animation Speed 2x"); break;
+        case MotionSpeed::Instant: speed = Term("Animation Speed Instant"); break;
+    }
+    paint("AnimationSpeedButton", "icons/play", speed);
+    paint("ReducedMotionButton", check(ReducedMotion()), Term("Reduced Motion"));
+    paint("AnalyticsButton", check(AnalyticsOn()), Term("Analytics Setting"));
+    ui::SetText(GetNode().FindDescendant(kPageText),
+                _page == 0 ? Term("Settings Page General") : Term("Settings Page Motion"));
 }
 
 void SettingsMenu::Initialize() {

@@ -1,10 +1,16 @@
 #pragma once
 // The player's stored settings, apart from the save: static accessors that
 // read and write the settings store at every use (so a change is seen by the
-// next reader at once), and the handlers of the settings screen's volume
-// sliders. The app points Store at its settings store; without one every
-// read gives its default and writes are dropped. The component sits on the
-// menu's settings group; MainMenu calls Initialize on its first frame.
+// next reader at once), and the settings screen's own parts: its two pages
+// (the general settings, and motion: speed, reduced motion, shake, backdrop),
+// the buttons of the motion and analytics settings, the volume sliders. The
+// app points Store at its settings store; without one every read gives its
+// default and writes are dropped. The component sits on the menu's settings
+// group; MainMenu calls Initialize on its first frame and RefreshButtons
+// with its own buttons.
+#include <string>
+#include <string_view>
+
 #include "engine/core/Clock.h"
 #include "engine/scene/Component.h"
 
@@ -62,11 +68,39 @@ public:
     Label* _sfxVolumeSliderHandleText = nullptr;
     Label* _musicVolumeSliderHandleText = nullptr;
 
+    // The pages' grids and the page turner's text, by name.
+    static constexpr const char* kGeneralPage = "SettingsButtonPanel";
+    static constexpr const char* kMotionPage = "MotionButtonPanel";
+    static constexpr const char* kPageText = "SettingsPageText";
+    static constexpr int kPageCount = 2;
+
+    // Shows page `page` (wrapping round) and hides the other.
+    void ShowPage(int page);
+    void TurnPage(int delta) { ShowPage(_page + delta); }
+    int Page() const { return _page; }
+
+    // The buttons this component keeps: each press stores the new value,
+    // applies it at once and repaints.
+    void OnAnimationSpeedPressed();
+    void OnReducedMotionPressed();
+    void OnAnalyticsPressed();
+    // Paints the speed, reduced-motion and analytics buttons and the page name.
+    void RefreshButtons();
+
     // Writes the camera-effects choice back and applies the stored effects volume.
     void Initialize();
     void OnCameraEffectsToggleChanged(bool on);
     void OnSfxVolumeChanged(float volume);
     void OnMusicVolumeChanged(float volume);
+
+protected:
+    // The screen opens on its first page.
+    void OnEnable() override;
+
+private:
+    std::string Term(std::string_view key) const;
+
+    int _page = 0;
 };
 
 }  // namespace torvane
