@@ -616,6 +616,9 @@ void GameManager::ToggleBoostOptionActiveState(int boostSlot) {
 
 void GameManager::TurnOffBoostWarningMessageBackHandler() {
     GameControl::ToggleWarningMessagePanel(BoostWarningMessagePanel, false);
+    // Backing out refuses the restart the warning stopped, a replay's too:
+    // its deal must not wait for whatever game comes next.
+    if (GameControl* gc = GameControl::Instance()) gc->ForgetAskedDeal();
 }
 
 void GameManager::PlayAgainButtonHandler() {
