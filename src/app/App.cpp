@@ -147,6 +147,14 @@ int App::Init(std::string& error) {
     return 0;
 }
 
+std::optional<WindowPlacement> App::RememberedWindow() const {
+    return settings_ ? ReadWindowPlacement(*settings_, kMinWindowWidth, kMinWindowHeight) : std::nullopt;
+}
+
+void App::RememberWindow(const WindowPlacement& placement) {
+    if (settings_) WriteWindowPlacement(*settings_, placement);
+}
+
 void App::AttachBackend(const Backend& backend) {
     Services& s = world_.GetServices();
     s.audio = backend.Audio;
