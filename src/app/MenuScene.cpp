@@ -383,7 +383,7 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
     page(panel, SettingsMenu::kMotionPage, motion).SetActive(false);
 
     // The page turner, as the readers have it, with the page's name between.
-    Node& nav = Box(panel, "SettingsPages", {0.2f, 0.02f}, {0.8f, 0.13f});
+    Node& nav = Box(panel, "SettingsPages", {0.1f, 0.02f}, {0.9f, 0.13f});
     auto turn = [](int delta) {
         return [delta](MainMenu& m) {
             if (m.SettingsPanel) m.SettingsPanel->TurnPage(delta);
@@ -392,12 +392,12 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
     MakeButton(nav, "SettingsPreviousPage", std::string(), {140, 100}, Click(menu, turn(-1)),
                Look(kTeal, "icons/arrow_left"))
         .Rect()
-        .Place({0.1f, 0.5f}, {140, 100});
-    Text(Box(nav, SettingsMenu::kPageText, {0.22f, 0}, {0.78f, 1}), std::string(), 48, kParchment);
+        .Place({0.18f, 0.5f}, {140, 100});
+    Text(Box(nav, SettingsMenu::kPageText, {0.27f, 0}, {0.73f, 1}), std::string(), 44, kParchment);
     MakeButton(nav, "SettingsNextPage", std::string(), {140, 100}, Click(menu, turn(1)),
                Look(kTeal, "icons/arrow_right"))
         .Rect()
-        .Place({0.9f, 0.5f}, {140, 100});
+        .Place({0.82f, 0.5f}, {140, 100});
 
     Node& list = Fading(Box(panel, "ResolutionList", {0, 0}, {1, 1}));
     auto& dim = Picture(list, "ui/backdrop", Color::White(), true);
