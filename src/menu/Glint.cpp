@@ -26,8 +26,8 @@ Sequence Glint::SweepRoutine(float from, float to, float delay) {
         const double start = w ? w->GetClock().AmbientTime() : 0;
         for (float t = 0; t < 1;) {
             const World* now = GetWorld();
-            t = Duration > 0 && now ? std::min(1.0f, static_cast<float>(now->GetClock().AmbientTime() - start) / Duration)
-                                    : 1.0f;
+            const double along = now ? now->GetClock().AmbientTime() - start : 0;
+            t = Duration > 0 && now ? std::min(1.0f, static_cast<float>(along) / Duration) : 1.0f;
             if (Node* s = Streak()) {
                 const float width = GetNode().Rect().SizeDelta().x;
                 s->Rect().SetAnchoredPosition({(from + (to - from) * t) * width, 0});

@@ -41,9 +41,10 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
     // asked for is given as it is, centred on the primary display.
     const std::vector<WindowRect> displays = Displays();
     const WindowRect primary = displays.empty() ? WindowRect{} : displays.front();
-    WindowRect wanted{primary.X + (primary.Width - options.Width) / 2, primary.Y + (primary.Height - options.Height) / 2,
-                      options.Width, options.Height};
-    if (options.Rect) wanted = FitWindowToDisplays(*options.Rect, displays, options.MinimumWidth, options.MinimumHeight);
+    WindowRect wanted{primary.X + (primary.Width - options.Width) / 2,
+                      primary.Y + (primary.Height - options.Height) / 2, options.Width, options.Height};
+    if (options.Rect)
+        wanted = FitWindowToDisplays(*options.Rect, displays, options.MinimumWidth, options.MinimumHeight);
     const bool placed = options.Rect && !displays.empty();
     video->window_ = SDL_CreateWindow(options.Title.c_str(), placed ? wanted.X : SDL_WINDOWPOS_CENTERED,
                                       placed ? wanted.Y : SDL_WINDOWPOS_CENTERED, wanted.Width, wanted.Height, flags);

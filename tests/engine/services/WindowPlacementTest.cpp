@@ -9,7 +9,9 @@
 
 namespace torvane {
 
-void PrintTo(const WindowRect& r, std::ostream* out) { *out << r.Width << "x" << r.Height << " at " << r.X << "," << r.Y; }
+void PrintTo(const WindowRect& r, std::ostream* out) {
+    *out << r.Width << "x" << r.Height << " at " << r.X << "," << r.Y;
+}
 
 namespace {
 
