@@ -87,6 +87,8 @@ for shape in landscape:1280x720 portrait:720x1280; do
     echo "tap-name PlayButton_Boost"; echo settle; shot boost-select
     echo "key Escape"; echo settle; echo "key Escape"; echo settle
     echo "tap-name SettingsButton"; echo settle; shot settings
+    echo "tap-name SettingsNextPage"; echo settle; shot settings-motion
+    echo "tap-name SettingsPreviousPage"; echo settle
     echo "tap-name Languages"; echo settle; shot languages; echo "key Escape"; echo settle
     echo "tap-name Credits"; echo settle; shot credits; echo "key Escape"; echo settle; echo "key Escape"; echo settle
     echo "tap-name HowToPlayButton"; echo settle; shot how-to-play; echo "key Escape"; echo settle

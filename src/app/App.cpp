@@ -119,8 +119,7 @@ int App::Init(std::string& error) {
         return 2;
     }
     analytics_ = std::make_unique<Analytics>(files_->DataPath(Analytics::FileName));
-    analytics_->SetEnabledCheck(
-        [settings = settings_.get()] { return settings->GetInt(Analytics::SettingKey, 1) != 0; });
+    analytics_->SetEnabledCheck([] { return SettingsMenu::AnalyticsOn(); });
     links_ = std::make_unique<Links>();
 
     const std::uint64_t seed = options_.Seed ? *options_.Seed
@@ -137,6 +136,7 @@ int App::Init(std::string& error) {
     s.links = links_.get();
     s.scenes = scenes_.get();
     SettingsMenu::Store = settings_.get();
+    SettingsMenu::ApplyMotion(world_);
     MainMenu::StoreLanguage = [this](const std::string& code) {
         const fs::path file = files_->ConfigPath(kLanguageFile);
         std::error_code ec;
@@ -145,6 +145,14 @@ int App::Init(std::string& error) {
             Log::Warningf("The language choice could not be kept for the next run: {}", failed.message());
     };
     return 0;
+}
+
+std::optional<WindowPlacement> App::RememberedWindow() const {
+    return settings_ ? ReadWindowPlacement(*settings_, kMinWindowWidth, kMinWindowHeight) : std::nullopt;
+}
+
+void App::RememberWindow(const WindowPlacement& placement) {
+    if (settings_) WriteWindowPlacement(*settings_, placement);
 }
 
 void App::AttachBackend(const Backend& backend) {

@@ -17,6 +17,7 @@
 #include "engine/services/Links.h"
 #include "engine/services/Localization.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/services/WindowPlacement.h"
 #include "menu/SoundBank.h"
 
 namespace torvane {
@@ -85,6 +86,12 @@ public:
     const CommandLineOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return assetDir_; }
     Files* GetFiles() { return files_ ? &*files_ : nullptr; }
+
+    // The window the last run closed with, for the window to open as (after
+    // Init; nullopt on a first run or when what is kept is damaged).
+    std::optional<WindowPlacement> RememberedWindow() const;
+    // Keeps the window's placement for the next run.
+    void RememberWindow(const WindowPlacement& placement);
 
     // What quitting means; main() points it at the frame loop. The title's
     // back key calls it.

@@ -191,6 +191,8 @@ SimSummary GameSimulation::Run() {
     SimSummary summary;
     summary.Options = options_;
     w.world.GetRandom().Seed(options_.Seed);
+    w.world.GetClock().SetSpeed(options_.Speed);
+    w.world.SetReducedMotion(options_.ReducedMotion);
     w.control->Mode = options_.Mode;
     w.control->TipsCompleted.fill(true);
     w.control->TutorialCompleted = true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "game/GameControl.h"
 
 namespace torvane {
@@ -32,6 +33,9 @@ struct SimOptions {
     std::ostream* Trace = nullptr;
     // Seconds per frame: large, so every wait ends at the next frame.
     float FrameDelta = 1.0f;
+    // The player's animation speed and reduced motion; neither changes a game.
+    MotionSpeed Speed = MotionSpeed::Normal;
+    bool ReducedMotion = false;
 };
 
 // One game; in the Dungeon one run, floor after floor until its game over

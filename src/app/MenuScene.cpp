@@ -1,6 +1,7 @@
 #include "app/MenuScene.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "app/Driver.h"
@@ -332,25 +333,40 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
     Node& panel = Panel(canvas, "SettingsGroup");
     panel.AddComponent<SettingsMenu>();
     Title(panel, Term("Settings"));
-    Node& grid = Box(panel, "SettingsButtonPanel", {0.08f, 0.06f}, {0.92f, 0.8f});
-    auto& layout = grid.AddComponent<GridLayoutGroup>();
-    layout.SetCellSize({380, 150});
-    layout.SetSpacing({24, 24});
-    layout.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 4);
-    layout.SetChildAlignment(Alignment::MiddleCenter);
     struct Setting {
         const char* Name;
         const char* Label;  // a term, or empty when the screen writes it
         const char* Icon;
         std::function<void(MainMenu&)> Press;
     };
-    const Setting settings[] = {
+    // Two pages of the same grid: the general settings, and how things move.
+    auto page = [menu](Node& parent, const char* name, std::span<const Setting> settings) -> Node& {
+        Node& grid = Box(parent, name, {0.08f, 0.14f}, {0.92f, 0.8f});
+        auto& layout = grid.AddComponent<GridLayoutGroup>();
+        layout.SetCellSize({380, 150});
+        layout.SetSpacing({24, 24});
+        layout.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 4);
+        layout.SetChildAlignment(Alignment::MiddleCenter);
+        for (const Setting& s : settings) {
+            if (s.Label[0])
+                MakeButton(grid, s.Name, Term(s.Label), {380, 150}, Click(menu, s.Press), Look(kParchment, s.Icon, 42),
+                           "Label");
+            else
+                MakeButton(grid, s.Name, std::string(), {380, 150}, Click(menu, s.Press),
+                           Look(kParchment, s.Icon, 42), "Label");
+        }
+        return grid;
+    };
+    // The buttons SettingsMenu keeps reach it through the menu's pointer.
+    auto own = [](void (SettingsMenu::*press)()) {
+        return [press](MainMenu& m) {
+            if (m.SettingsPanel) (m.SettingsPanel->*press)();
+        };
+    };
+    const Setting general[] = {
         {"SoundButton", "", "icons/speaker", [](MainMenu& m) { m.SoundToggleHandler(); }},
         {"MessyPilesButton", "", "icons/checkMark", [](MainMenu& m) { m.MessyPilesSettingHandler(); }},
-        {"BackgroundAnimationButton", "", "icons/checkMark",
-         [](MainMenu& m) { m.BackgroundAnimationSettingHandler(); }},
         {"NightModeButton", "", "icons/checkMark", [](MainMenu& m) { m.NightModeSettingHandler(); }},
-        {"CameraEffectsButton", "", "icons/checkMark", [](MainMenu& m) { m.CameraEffectsSettingHandler(); }},
         {"WindowedButton", "", "icons/expand", [](MainMenu& m) { m.ChangeWindowedSetting(); }},
         {"ResolutionDropDown", "Change Resolution", "icons/contract", [](MainMenu& m) { m.ToggleResolutionList(); }},
         {"Languages", "Language", "icons/globe",
@@ -359,15 +375,35 @@ void BuildSettings(Node& canvas, MainMenu* menu) {
         {"AchievementsButton", "Achievements", "icons/trophy", [](MainMenu& m) { m.AchievementsButtonHandler(); }},
         {"RateUsButton", "Rate Us", "icons/menu_rate", [](MainMenu& m) { m.OpenUrl(MenuLinks::StorePage); }},
         {"Credits", "Credits", "icons/heart", [](MainMenu& m) { m.SwitchToMenuState(MainMenu::MenuState::Credits); }},
+        {"AnalyticsButton", "", "icons/checkMark", own(&SettingsMenu::OnAnalyticsPressed)},
     };
-    for (const Setting& s : settings) {
-        Node& b = s.Label[0] ? MakeButton(grid, s.Name, Term(s.Label), {380, 150}, Click(menu, s.Press),
-                                           Look(kParchment, s.Icon, 42), "Label")
-                              : MakeButton(grid, s.Name, std::string(), {380, 150}, Click(menu, s.Press),
-                                           Look(kParchment, s.Icon, 42), "Label");
-        (void)b;
-    }
+    Node& grid = page(panel, SettingsMenu::kGeneralPage, general);
     BuildOddsAssistToggle(grid);
+    const Setting motion[] = {
+        {"AnimationSpeedButton", "", "icons/play", own(&SettingsMenu::OnAnimationSpeedPressed)},
+        {"ReducedMotionButton", "", "icons/checkMark", own(&SettingsMenu::OnReducedMotionPressed)},
+        {"CameraEffectsButton", "", "icons/checkMark", [](MainMenu& m) { m.CameraEffectsSettingHandler(); }},
+        {"BackgroundAnimationButton", "", "icons/checkMark",
+         [](MainMenu& m) { m.BackgroundAnimationSettingHandler(); }},
+    };
+    page(panel, SettingsMenu::kMotionPage, motion).SetActive(false);
+
+    // The page turner, as the readers have it, with the page's name between.
+    Node& nav = Box(panel, "SettingsPages", {0.1f, 0.02f}, {0.9f, 0.13f});
+    auto turn = [](int delta) {
+        return [delta](MainMenu& m) {
+            if (m.SettingsPanel) m.SettingsPanel->TurnPage(delta);
+        };
+    };
+    MakeButton(nav, "SettingsPreviousPage", std::string(), {140, 100}, Click(menu, turn(-1)),
+               Look(kTeal, "icons/arrow_left"))
+        .Rect()
+        .Place({0.18f, 0.5f}, {140, 100});
+    Text(Box(nav, SettingsMenu::kPageText, {0.27f, 0}, {0.73f, 1}), std::string(), 44, kParchment);
+    MakeButton(nav, "SettingsNextPage", std::string(), {140, 100}, Click(menu, turn(1)),
+               Look(kTeal, "icons/arrow_right"))
+        .Rect()
+        .Place({0.82f, 0.5f}, {140, 100});
 
     Node& list = Fading(Box(panel, "ResolutionList", {0, 0}, {1, 1}));
     auto& dim = Picture(list, "ui/backdrop", Color::White(), true);

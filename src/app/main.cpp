@@ -119,12 +119,22 @@ int Run(const torvane::CommandLineOptions& options) {
     }
     if (int code = app.Init(error)) return Fail(error, code);
 
+    // A player's run opens the window as the last one closed it; a script, a
+    // fixed number of frames or a size on the command line get exactly what
+    // they ask for.
+    const bool remembers = !options.Drive && options.Frames == 0 && !options.Screenshot;
     SdlVideo::Options window;
+    if (const auto kept = remembers ? app.RememberedWindow() : std::nullopt) {
+        window.Rect = kept->Rect;
+        window.Fullscreen = kept->Fullscreen;
+    }
     if (options.Window) {
+        window.Rect.reset();
         window.Width = options.Window->Width;
         window.Height = options.Window->Height;
+        window.Fullscreen = false;
     }
-    window.Fullscreen = options.Fullscreen;
+    window.Fullscreen = window.Fullscreen || options.Fullscreen;
     auto video = SdlVideo::Open(window, error);
     if (!video) return Fail(error, 1);
 
@@ -142,7 +152,9 @@ int Run(const torvane::CommandLineOptions& options) {
     SdlLoop::Options run;
     run.Frames = options.Frames;
     run.Screenshot = options.Screenshot;
-    return loop.Run(app.GetWorld(), run);
+    const int code = loop.Run(app.GetWorld(), run);
+    if (remembers) app.RememberWindow(video->Placement());
+    return code;
 }
 
 }  // namespace

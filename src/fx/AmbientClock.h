@@ -1,8 +1,8 @@
 #pragma once
 // The common beat of slow ambient motion (the scrolling pattern, the lantern,
-// the theme particles): they move on a shared grid of the scaled clock, a few
-// times a second, so the window redraws once per beat for all of them rather
-// than every frame for each. And a fixed 60 Hz step for motions designed per
+// the theme particles): they move on a shared grid of the ambient clock
+// (paused, never sped), a few times a second, so the window redraws once per
+// beat for all of them rather than every frame for each. And a fixed 60 Hz step for motions designed per
 // frame (a blink that closes by 0.016 a frame), so they keep their 60-fps look
 // at any frame rate.
 #include <cmath>

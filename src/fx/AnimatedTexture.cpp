@@ -54,10 +54,10 @@ void AnimatedTexture::Run() {
 
 Sequence AnimatedTexture::Scroll() {
     World* w = GetWorld();
-    auto now = [w] { return w ? w->GetClock().Time() : 0.0; };
+    auto now = [w] { return w ? w->GetClock().AmbientTime() : 0.0; };
     double last = now();
     while (_on) {
-        co_await Wait(SecondsToNextBeat(now()));
+        co_await WaitAmbient(SecondsToNextBeat(now()));
         const float dt = static_cast<float>(now() - last);
         last = now();
         offset_.x -= dt / xSpeed;

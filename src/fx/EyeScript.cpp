@@ -32,7 +32,7 @@ void EyeScript::BeginMove(float offset) {
 
 void EyeScript::Update() {
     const World* w = GetWorld();
-    const int n = steps_.Advance(w ? w->GetClock().DeltaTime() : 0);
+    const int n = steps_.Advance(w ? w->GetClock().AmbientDeltaTime() : 0);
     for (int i = 0; i < n; ++i) {
         StepBob();
         StepBlink();

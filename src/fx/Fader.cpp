@@ -104,15 +104,23 @@ void Fader::BounceColorRandom(float duration, float pAlpha) {
 }
 
 Sequence Fader::DoColorLerp(float duration, Color startColor, Color endColor, float pAlpha) {
+    return ColorLerp(duration, startColor, endColor, pAlpha, false);
+}
+
+// The endless tints are the backdrop's kind of motion: on the ambient clock,
+// so the animation speeds never turn them into a flicker.
+Sequence Fader::ColorLerp(float duration, Color startColor, Color endColor, float pAlpha, bool ambient) {
+    const Clock& clock = GetWorld()->GetClock();
+    auto now = [&clock, ambient] { return ambient ? clock.AmbientTime() : clock.Time(); };
     Color current = startColor;
     if (pAlpha >= 0) {
         startColor.a = pAlpha;
         endColor.a = pAlpha;
         current.a = pAlpha;
     }
-    const double startTime = GetWorld()->GetClock().Time();
+    const double startTime = now();
     while (current != endColor) {
-        const float along = Easing::Progress(GetWorld()->GetClock().Time() - startTime, duration);
+        const float along = Easing::Progress(now() - startTime, duration);
         current = Easing::Reach(startColor, endColor, along);
         Paint(current);
         co_await NextFrame();
@@ -127,8 +135,8 @@ Sequence Fader::PulseRoutine(float duration, Color startColor, Color endColor, f
 Sequence Fader::BounceRoutine(float duration, Color startColor, Color endColor, float pAlpha) {
     LoopColorLerp = true;
     while (LoopColorLerp) {
-        co_await DoColorLerp(duration, startColor, endColor, pAlpha);
-        co_await DoColorLerp(duration, endColor, startColor, pAlpha);
+        co_await ColorLerp(duration, startColor, endColor, pAlpha, true);
+        co_await ColorLerp(duration, endColor, startColor, pAlpha, true);
     }
 }
 
@@ -136,8 +144,8 @@ Sequence Fader::RainbowRoutine(float duration, float pAlpha) {
     LoopColorLerp = true;
     while (LoopColorLerp) {
         for (const Color c : kRainbow) {
-            co_await DoColorLerp(duration, kWhite, c, pAlpha);
-            co_await DoColorLerp(duration, c, kWhite, pAlpha);
+            co_await ColorLerp(duration, kWhite, c, pAlpha, true);
+            co_await ColorLerp(duration, c, kWhite, pAlpha, true);
         }
     }
 }
@@ -148,8 +156,8 @@ Sequence Fader::RandomRoutine(float duration, float pAlpha) {
     while (LoopColorLerp) {
         const Color c1 = RandomColor();
         const Color c2 = RandomColor();
-        co_await DoColorLerp(duration, last, c1, pAlpha);
-        co_await DoColorLerp(duration, c1, c2, pAlpha);
+        co_await ColorLerp(duration, last, c1, pAlpha, true);
+        co_await ColorLerp(duration, c1, c2, pAlpha, true);
         last = c2;
     }
 }

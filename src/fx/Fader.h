@@ -5,8 +5,10 @@
 // one; the screens call Fade and the tint starters. The graphics and cameras it
 // paints are collected once, when it wakes (a built tree wakes as the scene is
 // installed), from the element and its active children; elements added later
-// are not faded. Fades and tints run as timed sequences of this component, in
-// scaled game time; it holds at most one of each, and starting either stops both.
+// are not faded. Fades and tints run as timed sequences of this component: fades
+// and one-shot tints in the play's time (sped by the animation speed), endless
+// tints in the ambient time; it holds at most one of each, and starting either
+// stops both.
 #include <cstdint>
 #include <vector>
 
@@ -71,6 +73,8 @@ private:
     bool PrepareTint();
     void Paint(Color c);
     Sequence FadeRoutine(FadeDirection direction, float duration);
+    // On the ambient clock for the endless tints, else on the play's.
+    Sequence ColorLerp(float duration, Color startColor, Color endColor, float pAlpha, bool ambient);
     Sequence PulseRoutine(float duration, Color startColor, Color endColor, float pAlpha);
     Sequence BounceRoutine(float duration, Color startColor, Color endColor, float pAlpha);
     Sequence RainbowRoutine(float duration, float pAlpha);

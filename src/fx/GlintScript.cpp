@@ -66,7 +66,7 @@ Sequence GlintScript::Loop(float startPosX, float endPosX, float delay, bool inP
         } else {
             Begin(startPosX, endPosX);
         }
-        co_await Wait(delay);
+        co_await WaitAmbient(delay);
     }
 }
 

@@ -31,22 +31,22 @@ Sequence LanternScript::Pulse() {
     // Restarting repeats the loop here rather than recursing: the same pulse
     // again and again, from intensity 1 each time.
     World* world = GetWorld();
-    auto now = [world] { return world ? world->GetClock().Time() : 0.0; };
+    auto now = [world] { return world ? world->GetClock().AmbientTime() : 0.0; };
     for (;;) {
         intensity_ = MinIntensity;
         const float base = intensity_;
         Apply();
         double last = now();
         while (intensity_ < MaxIntensity) {
-            co_await Wait(SecondsToNextBeat(now()));
+            co_await WaitAmbient(SecondsToNextBeat(now()));
             intensity_ = std::min(MaxIntensity, intensity_ + RatePerSecond * static_cast<float>(now() - last));
             last = now();
             Apply();
         }
-        co_await Wait(Hold);
+        co_await WaitAmbient(Hold);
         last = now();
         while (intensity_ > base) {
-            co_await Wait(SecondsToNextBeat(now()));
+            co_await WaitAmbient(SecondsToNextBeat(now()));
             intensity_ = std::max(base, intensity_ - RatePerSecond * static_cast<float>(now() - last));
             last = now();
             Apply();

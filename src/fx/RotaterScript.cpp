@@ -15,7 +15,7 @@ void RotaterScript::Awake() {
 
 void RotaterScript::Update() {
     const World* w = GetWorld();
-    const float dt = w ? w->GetClock().DeltaTime() : 0;
+    const float dt = w ? w->GetClock().AmbientDeltaTime() : 0;
     angle_ = std::fmod(angle_ + Speed * static_cast<float>(SlideDirection) * 60.0f * dt, 360.0f);
     RectTransform& rt = GetNode().Rect();
     const float rad = angle_ * kPi / 180.0f;

@@ -25,8 +25,9 @@ void Scaler::Start() {
     if (BounceOnStart) Bounce();
 }
 
-double Scaler::Now() const {
-    return GetWorld()->GetClock().Time();
+double Scaler::Now(bool ambient) const {
+    const Clock& clock = GetWorld()->GetClock();
+    return ambient ? clock.AmbientTime() : clock.Time();
 }
 
 void Scaler::ApplyFactor(float factor) {
@@ -36,7 +37,7 @@ void Scaler::ApplyFactor(float factor) {
 SequenceHandle Scaler::Pulse() {
     _animation.Stop();
     if (!GetNode().ActiveInHierarchy()) return _animation;
-    _animation = StartSequence(PulseRoutine());
+    _animation = StartSequence(PulseRoutine(false));
     return _animation;
 }
 
@@ -55,21 +56,25 @@ SequenceHandle Scaler::Grow(float growSize, float duration) {
     return _animation;
 }
 
+// A bounce is the backdrop's kind of motion, endless and at its own calm
+// pace: at the animation speeds it would only flicker. One pulse is a move of
+// the play and follows them.
+//
 // The loops compare exactly: the smooth-step returns its end value exactly
 // once the time is up.
-Sequence Scaler::PulseRoutine() {
-    double start = Now();
+Sequence Scaler::PulseRoutine(bool ambient) {
+    double start = Now(ambient);
     const float half = PulseDuration * 0.5f;
     float factor = 1;
     while (factor != MaxScale) {
         co_await NextFrame();
-        factor = SmoothStep(1, MaxScale, Easing::Progress(Now() - start, half));
+        factor = SmoothStep(1, MaxScale, Easing::Progress(Now(ambient) - start, half));
         ApplyFactor(factor);
     }
-    start = Now();
+    start = Now(ambient);
     while (factor != 1) {
         co_await NextFrame();
-        factor = SmoothStep(MaxScale, 1, Easing::Progress(Now() - start, half));
+        factor = SmoothStep(MaxScale, 1, Easing::Progress(Now(ambient) - start, half));
         ApplyFactor(factor);
     }
 }
@@ -77,17 +82,17 @@ Sequence Scaler::PulseRoutine() {
 Sequence Scaler::BounceRoutine() {
     _bouncing = true;
     while (_bouncing) {
-        co_await PulseRoutine();
-        co_await Wait(BounceDelay);
+        co_await PulseRoutine(true);
+        co_await WaitAmbient(BounceDelay);
     }
 }
 
 Sequence Scaler::GrowRoutine(float growSize, float duration) {
-    const double start = Now();
+    const double start = Now(false);
     float factor = 1;
     while (factor != growSize) {
         co_await NextFrame();
-        factor = SmoothStep(1, growSize, Easing::Progress(Now() - start, duration));
+        factor = SmoothStep(1, growSize, Easing::Progress(Now(false) - start, duration));
         ApplyFactor(factor);
     }
 }

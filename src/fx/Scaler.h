@@ -3,8 +3,9 @@
 // endless bounce of pulses, or a grow to a new size. Buttons, labels that
 // change, icons and the die carry one; screens call Pulse, Bounce, Grow and
 // Stop. Every factor multiplies the scale the element had at creation. Runs at
-// most one animation, as a timed sequence in scaled game time; a new request
-// replaces it, except Bounce while a bounce already runs.
+// most one animation, as a timed sequence: a pulse or a grow in the play's time
+// (sped by the animation speed), a bounce in the ambient time (never sped). A
+// new request replaces it, except Bounce while a bounce already runs.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -38,10 +39,11 @@ protected:
     void Start() override;
 
 private:
-    Sequence PulseRoutine();
+    // On the ambient clock for a bounce, else on the play's.
+    Sequence PulseRoutine(bool ambient);
     Sequence BounceRoutine();
     Sequence GrowRoutine(float growSize, float duration);
-    double Now() const;
+    double Now(bool ambient) const;
     void ApplyFactor(float factor);
 
     SequenceHandle _animation;

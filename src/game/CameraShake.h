@@ -2,7 +2,8 @@
 // Shakes the interface view after a lost comparison: each frame while its
 // intensity lasts, the view jumps around its home place and angle, and the
 // intensity drops by `_decay` (per frame, not per second). Sits on the node
-// of the interface camera ("GUI Camera"); the turn engine calls Shake.
+// of the interface camera ("GUI Camera"); the turn engine calls Shake. With
+// the world's reduced motion on, a shake is not started.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 

@@ -180,6 +180,11 @@ std::uint32_t GameControl::TakeDealNumber(Random& random) {
     return CurrentDeal;
 }
 
+void GameControl::ForgetAskedDeal() {
+    NextDeal.reset();
+    NextDealIsDaily = false;
+}
+
 void GameControl::AskForDeal(GameMode mode, std::uint32_t deal, bool daily) {
     if (mode == GameMode::Dungeon) ResetPersistentAndDungeonValues();
     Mode = mode;

@@ -70,6 +70,8 @@ public:
     // Asks for `deal` in `mode` at the next set-up. A Dungeon deal starts a
     // new run, as only its first floor is dealt from the number alone.
     void AskForDeal(GameMode mode, std::uint32_t deal, bool daily);
+    // Drops a deal asked for and not yet dealt: the next game deals afresh.
+    void ForgetAskedDeal();
 
     // Makes the ad manager when the first GameControl wakes; set by the app
     // (the platform layer provides it). Unset: no ad manager.

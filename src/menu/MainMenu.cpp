@@ -255,7 +255,7 @@ Sequence MainMenu::RefreshRoutine() {
     // The reward button's countdown moves in minutes; every ten seconds is plenty
     // and lets the loop sleep in between.
     for (;;) {
-        co_await Wait(kRefreshInterval);
+        co_await WaitAmbient(kRefreshInterval);
         uiRefreshTimer = 0;
         SetRewardButtonAppearance();
     }
@@ -814,6 +814,7 @@ void MainMenu::ApplyScreenShape() {
     };
     columns(Find("Row2Buttons"), tall ? 2 : 4);
     columns(Find("SettingsButtonPanel"), tall ? 2 : 4);
+    columns(Find("MotionButtonPanel"), tall ? 2 : 4);
     columns(Find("LanguageGrid"), tall ? 2 : 3);
     // On a tall screen the header takes the whole top: the back button goes under it.
     const bool underHeader = tall && ui::IsVisible(menuHeaderPanel.Get());

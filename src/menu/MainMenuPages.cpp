@@ -307,6 +307,7 @@ void MainMenu::RefreshSettingsButtons() {
     SetNightModeButtonAppearance();
     SetCameraEffectsButtonAppearance();
     SetWindowedToggleButtonAppearance();
+    if (SettingsPanel) SettingsPanel->RefreshButtons();
 }
 
 void MainMenu::SetSoundToggleButtonAppearance() {
@@ -324,7 +325,7 @@ void MainMenu::SetMessyPilesButtonAppearance() {
 
 void MainMenu::SetBackgroundAnimationButtonAppearance() {
     const bool on = SettingsMenu::BackgroundAnimation();
-    PaintSetting(Find("SettingsButtonPanel/BackgroundAnimationButton"), on ? "icons/checkMark" : "icons/exit_icon",
+    PaintSetting(Find("MotionButtonPanel/BackgroundAnimationButton"), on ? "icons/checkMark" : "icons/exit_icon",
                  on ? Term("BG Anim On") : Term("BG Anim Off"));
 }
 
@@ -334,7 +335,7 @@ void MainMenu::SetNightModeButtonAppearance() {
 }
 
 void MainMenu::SetCameraEffectsButtonAppearance() {
-    PaintSetting(Find("SettingsButtonPanel/CameraEffectsButton"),
+    PaintSetting(Find("MotionButtonPanel/CameraEffectsButton"),
                  SettingsMenu::UseCameraEffects() ? "icons/checkMark" : "icons/exit_icon", Term("Camera Effects"));
 }
 

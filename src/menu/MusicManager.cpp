@@ -77,11 +77,11 @@ Sequence MusicManager::FadeAudio(float timer, Fade fadeType) {
     const float step = 1.0f / timer;
     float p = 0.0f;
     while (true) {
-        const float dt = GetWorld() ? GetWorld()->GetClock().DeltaTime() : 0.0f;
+        const float dt = GetWorld() ? GetWorld()->GetClock().AmbientDeltaTime() : 0.0f;
         p += step * dt;
         AudioSource.SetVolume(Lerp(from, to, Clamp01(p)));
         if (p > 1.0f) break;
-        co_await Wait(step * dt);
+        co_await WaitAmbient(step * dt);
     }
 }
 

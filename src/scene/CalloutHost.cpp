@@ -100,11 +100,20 @@ Node* CalloutHost::BoardTarget() const {
 }
 
 void CalloutHost::GiveCoinToBank(Node& source, int amount) {
-    ++_coinsInFlight;
-    if (!StartSequence(CoinFlight(&source, amount)).Held()) {
+    // Reduced motion: the coin lands at once (its sound still rings), as when
+    // nothing can animate.
+    const World* world = GetWorld();
+    if (world && world->ReducedMotion()) {
+        sfx::Play(SoundType::Coins1);
+    } else {
+        ++_coinsInFlight;
+        if (StartSequence(CoinFlight(&source, amount)).Held()) return;
         --_coinsInFlight;
-        if (CurrencyManager* cm = CurrencyManager::Instance()) cm->AddCoins(amount);
-        if (GameManager* gm = GameManager::Instance()) gm->CoinsEarnedThisGame += amount;
+    }
+    if (CurrencyManager* cm = CurrencyManager::Instance()) cm->AddCoins(amount);
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->CoinsEarnedThisGame += amount;
+        gm->RefreshGameScreenCoinsUI();
     }
 }
 

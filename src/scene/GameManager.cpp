@@ -309,7 +309,7 @@ Sequence GameManager::CaptureRoutine() {
     if (!pathToImage.empty() && Files::Exists(pathToImage)) Files::Delete(pathToImage);
     if (ScreenCapture* capture = world->GetServices().capture; capture && !pathToImage.empty())
         capture->Request(pathToImage);
-    const double started = world->GetClock().Time();
+    const double started = world->GetClock().UnscaledTime();
     for (;;) {
         if (!pathToImage.empty() && Files::Exists(pathToImage)) {
             Log::Info("Have Path to image");
@@ -320,7 +320,7 @@ Sequence GameManager::CaptureRoutine() {
             }
             co_return;
         }
-        if (world->GetClock().Time() - started > 5.0) {
+        if (world->GetClock().UnscaledTime() - started > 5.0) {
             Log::Info("took too long, can't capture");
             co_return;
         }
@@ -516,7 +516,7 @@ void GameManager::StopGlint() {
 Sequence GameManager::GlintRoutine() {
     Node* glint = PrizeButton ? PrizeButton->Find("Glint") : nullptr;
     if (!glint) co_return;
-    co_await Wait(2.0f);
+    co_await WaitAmbient(2.0f);
     glint->SetActive(true);
     RectTransform& rt = glint->Rect();
     const float width = 0.2f;
@@ -527,7 +527,7 @@ Sequence GameManager::GlintRoutine() {
             co_await NextFrame();
         }
         rt.SetAnchors({-width, 0}, {0, 1});
-        co_await Wait(1.6f);
+        co_await WaitAmbient(1.6f);
     }
 }
 
@@ -616,6 +616,9 @@ void GameManager::ToggleBoostOptionActiveState(int boostSlot) {
 
 void GameManager::TurnOffBoostWarningMessageBackHandler() {
     GameControl::ToggleWarningMessagePanel(BoostWarningMessagePanel, false);
+    // Backing out refuses the restart the warning stopped, a replay's too:
+    // its deal must not wait for whatever game comes next.
+    if (GameControl* gc = GameControl::Instance()) gc->ForgetAskedDeal();
 }
 
 void GameManager::PlayAgainButtonHandler() {

@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Label.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Display.h"
+#include "engine/services/Files.h"
 #include "engine/services/Localization.h"
 #include "engine/services/SettingsStore.h"
 #include "game/Deals.h"
@@ -367,6 +369,94 @@ TEST_F(MenuTest, TheDesktopSwitchesFullScreenAndWindowSizeWhileRunning) {
     EXPECT_EQ(screen.asked[0], (Display::Mode{1280, 720}));
     EXPECT_EQ(TextOf("WindowedButton"), "Full Screen");
     EXPECT_EQ(Dump()["panels"], json({"SettingsGroup"}));  // the list closed
+}
+
+// The second page holds how things move: the speed goes round 1x, 1.5x, 2x,
+// instant; each press is stored and reaches the clock at once, and the next
+// run starts with it. The general page's analytics switch turns the service off.
+TEST_F(MenuTest, TheMotionPageAndTheAnalyticsSwitchStoreAndApplyAtOnce) {
+    Launch();
+    World& world = app->GetWorld();
+    EXPECT_EQ(world.GetClock().Speed(), MotionSpeed::Normal);
+    EXPECT_FALSE(world.ReducedMotion());
+    ToMenu();
+    Script("tap Settings\nsettle\n");
+    EXPECT_EQ(TextOf("SettingsPageText"), "General");
+    const SettingsStore& store = *world.GetServices().settings;
+    ASSERT_TRUE(world.GetServices().analytics->Enabled());
+    Script("tap Analytics\n");
+    EXPECT_EQ(store.GetInt("Analytics", -1), 0);
+    EXPECT_FALSE(world.GetServices().analytics->Enabled());
+
+    Script("tap-name SettingsNextPage\nsettle\n");
+    EXPECT_EQ(TextOf("SettingsPageText"), "Motion");
+    EXPECT_FALSE(app->GetWorld().FindAnywhere("SettingsButtonPanel")->ActiveSelf());
+    EXPECT_TRUE(app->GetWorld().FindAnywhere("MotionButtonPanel")->ActiveSelf());
+    struct Step {
+        const char* shown;  // before the press
+        float stored;       // after it
+        MotionSpeed speed;
+    };
+    const Step round[] = {{"Speed 1×", 1.5f, MotionSpeed::OneAndAHalf},
+                          {"Speed 1.5×", 2, MotionSpeed::Double},
+                          {"Speed 2×", 0, MotionSpeed::Instant},
+                          {"Instant Moves", 1, MotionSpeed::Normal}};
+    for (const Step& step : round) {
+        EXPECT_EQ(TextOf("AnimationSpeedButton"), step.shown);
+        Script("tap-name AnimationSpeedButton\n");
+        EXPECT_EQ(store.GetFloat("Animation Speed", -1), step.stored) << step.shown;
+        EXPECT_EQ(world.GetClock().Speed(), step.speed) << step.shown;
+    }
+    Script("tap-name AnimationSpeedButton\ntap Reduced Motion\n");
+    EXPECT_EQ(store.GetInt("Reduced Motion", -1), 1);
+    EXPECT_TRUE(world.ReducedMotion());
+    // Shake and backdrop moved here with them.
+    EXPECT_EQ(TextOf("CameraEffectsButton"), "Table Shake");
+    EXPECT_EQ(TextOf("BackgroundAnimationButton"), "Moving Backdrop");
+
+    Launch();
+    EXPECT_EQ(app->GetWorld().GetClock().Speed(), MotionSpeed::OneAndAHalf);
+    EXPECT_TRUE(app->GetWorld().ReducedMotion());
+    EXPECT_FALSE(app->GetWorld().GetServices().analytics->Enabled());
+}
+
+// A stored speed or reduced motion the game never writes reads as the default,
+// with a warning that names it; the stored value is left as it is.
+TEST_F(MenuTest, AStoredMotionSettingOutOfRangePlaysAtTheDefaults) {
+    struct Case {
+        const char* json;
+        MotionSpeed speed;
+        bool reduced;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {R"({"Animation Speed": 3})", MotionSpeed::Normal, false,
+         "The stored animation speed 3 is not 1, 1.5, 2 or 0 (instant); playing at 1x"},
+        {R"({"Animation Speed": -1.5, "Reduced Motion": 1})", MotionSpeed::Normal, true,
+         "The stored animation speed -1.5 is not 1, 1.5, 2 or 0 (instant); playing at 1x"},
+        {R"({"Animation Speed": 0, "Reduced Motion": 0.5})", MotionSpeed::Instant, false,
+         "The stored reduced motion 0.5 is not 0 or 1; leaving it off"},
+        {R"({"Reduced Motion": 7})", MotionSpeed::Normal, false,
+         "The stored reduced motion 7 is not 0 or 1; leaving it off"},
+        {R"({"Animation Speed": 2, "Reduced Motion": 0})", MotionSpeed::Double, false, ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(Files::WriteFileAtomic(folder / "settings.json", c.json));
+        LogCapture log;
+        Launch();
+        EXPECT_EQ(app->GetWorld().GetClock().Speed(), c.speed) << c.json;
+        EXPECT_EQ(app->GetWorld().ReducedMotion(), c.reduced) << c.json;
+        if (*c.warning) {
+            EXPECT_TRUE(log.Contains(c.warning)) << c.json;
+        } else {
+            EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 0) << c.json;
+        }
+        // The value stays as it was: a mistyped file is the player's to mend.
+        const json kept = json::parse(Files::ReadFile(folder / "settings.json").Bytes);
+        const json given = json::parse(c.json);
+        for (const char* key : {"Animation Speed", "Reduced Motion"})
+            EXPECT_EQ(kept.value(key, json()), given.value(key, json())) << key << " in " << c.json;
+    }
 }
 
 TEST_F(MenuTest, TheMenuFadesItsMusicInAndAGamePlaysItsOwnTrack) {

@@ -58,6 +58,26 @@ TEST(SdlInput, WindowCoordinatesScaleToADenserDrawable) {
     EXPECT_EQ(e->position, (Vec2{200, 600}));
 }
 
+// Window coordinates to the drawable's pixels at the scales displays use:
+// 1:1 (X11), 2x (a Retina or HiDPI desktop), 1.5x (a fractional scale), a
+// drawable stretched on one axis only, and a window not yet sized.
+TEST(SdlInput, WindowPointsMapOntoTheDrawableAtItsScale) {
+    struct Case {
+        const char* scale;
+        Vec2 window, pixels, point, world;
+    };
+    const Case cases[] = {
+        {"1:1", {1280, 720}, {1280, 720}, {0, 0}, {0, 720}},
+        {"1:1 far corner", {1280, 720}, {1280, 720}, {1280, 720}, {1280, 0}},
+        {"2x", {1280, 720}, {2560, 1440}, {640, 360}, {1280, 720}},
+        {"2x corner", {1280, 720}, {2560, 1440}, {1, 1}, {2, 1438}},
+        {"1.5x", {1280, 720}, {1920, 1080}, {100, 200}, {150, 780}},
+        {"axes apart", {1000, 500}, {2000, 500}, {250, 100}, {500, 400}},
+        {"no window size yet", {0, 0}, {800, 600}, {10, 20}, {10, 580}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SdlInput::WindowToWorld(c.point, c.window, c.pixels), c.world) << c.scale;
+}
+
 TEST(SdlInput, OnlyTheLeftButtonOfARealMouseTaps) {
     SdlInput input;
     EXPECT_FALSE(input.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT)));

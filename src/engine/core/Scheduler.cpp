@@ -22,6 +22,7 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) noexcept {
     t->condition = {};
     switch (kind) {
         case WaitKind::ScaledTime: t->until = clock.Time() + seconds; break;
+        case WaitKind::AmbientTime: t->until = clock.AmbientTime() + seconds; break;
         case WaitKind::RealTime: t->until = clock.UnscaledTime() + seconds; break;
         case WaitKind::Condition: t->condition = std::move(condition); break;
         default: break;
@@ -85,6 +86,7 @@ bool Scheduler::Ready(const SequenceTask& t) const {
     switch (t.wait) {
         case WaitKind::NextFrame: return later;
         case WaitKind::ScaledTime: return later && clock_->Time() >= t.until;
+        case WaitKind::AmbientTime: return later && clock_->AmbientTime() >= t.until;
         case WaitKind::RealTime: return later && clock_->UnscaledTime() >= t.until;
         case WaitKind::Condition: return later && (!t.condition || t.condition());
         case WaitKind::EndOfFrame: return false;
@@ -186,8 +188,13 @@ std::optional<double> Scheduler::SecondsUntilWake() const {
         if (!t->Live()) continue;
         switch (t->wait) {
             case WaitKind::ScaledTime:
+                if (clock_->PlaysInstantly()) consider(0);
+                else if (clock_->PlayRate() > 0)
+                    consider(std::max(0.0, (t->until - clock_->Time()) / clock_->PlayRate()));
+                break;
+            case WaitKind::AmbientTime:
                 if (clock_->TimeScale() > 0)
-                    consider(std::max(0.0, (t->until - clock_->Time()) / clock_->TimeScale()));
+                    consider(std::max(0.0, (t->until - clock_->AmbientTime()) / clock_->TimeScale()));
                 break;
             case WaitKind::RealTime: consider(std::max(0.0, t->until - clock_->UnscaledTime())); break;
             default: consider(0); break;

@@ -91,7 +91,7 @@ private:
 };
 
 // What a suspended task waits for; the scheduler tests it each frame.
-enum class WaitKind : std::uint8_t { NextFrame, ScaledTime, RealTime, Condition, EndOfFrame, Task };
+enum class WaitKind : std::uint8_t { NextFrame, ScaledTime, AmbientTime, RealTime, Condition, EndOfFrame, Task };
 
 // A running sequence as the scheduler keeps it.
 struct SequenceTask {
@@ -156,8 +156,11 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-// Scaled game seconds; a wait of 0 or less lasts until the next frame.
+// Play seconds (paused by the pause, sped by the animation speed); a wait of 0
+// or less lasts until the next frame.
 inline WaitAwaiter Wait(float seconds) { return {WaitKind::ScaledTime, seconds, {}}; }
+// Backdrop seconds: paused, never sped (see Clock).
+inline WaitAwaiter WaitAmbient(float seconds) { return {WaitKind::AmbientTime, seconds, {}}; }
 // Real seconds, unaffected by the time scale.
 inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealTime, seconds, {}}; }
 // Continues as soon as `condition` holds; at once when it already does.

@@ -218,11 +218,16 @@ void ParticleSystem::SetSeed(std::uint64_t seed) {
 }
 
 void ParticleSystem::Play() {
-    if (!seeded_) {
-        if (World* w = GetWorld()) {
-            random_.Seed(w->GetRandom().NextU32());
-            seeded_ = true;
-        }
+    World* w = GetWorld();
+    if (!seeded_ && w) {
+        random_.Seed(w->GetRandom().NextU32());
+        seeded_ = true;
+    }
+    // Seeded all the same: skipping the draw would shift the game's own.
+    if (w && w->ReducedMotion()) {
+        emitting_ = false;
+        Clear();
+        return;
     }
     emitting_ = true;
     cycleTime_ = 0;
@@ -263,12 +268,12 @@ Sequence ParticleSystem::StepRoutine() {
     // effect with the same interval moves in the same frame and the window
     // redraws once for all of them.
     const World* w = GetWorld();
-    double last = w ? w->GetClock().Time() : 0;
+    double last = w ? w->GetClock().AmbientTime() : 0;
     while (stepInterval_ > 0 && IsAlive()) {
-        const double now = w ? w->GetClock().Time() : last;
+        const double now = w ? w->GetClock().AmbientTime() : last;
         const double next = (std::floor(now / stepInterval_ + 1e-6) + 1) * stepInterval_;
-        co_await Wait(static_cast<float>(next - now));
-        const double at = w ? w->GetClock().Time() : next;
+        co_await WaitAmbient(static_cast<float>(next - now));
+        const double at = w ? w->GetClock().AmbientTime() : next;
         Simulate(static_cast<float>(at - last));
         last = at;
     }
@@ -293,7 +298,7 @@ void ParticleSystem::Update() {
         }
     }
     if (stepInterval_ > 0) return;
-    if (const World* w = GetWorld()) Simulate(w->GetClock().DeltaTime());
+    if (const World* w = GetWorld()) Simulate(w->GetClock().AmbientDeltaTime());
 }
 
 void ParticleSystem::Emit(int count) {

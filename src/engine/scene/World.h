@@ -63,6 +63,13 @@ public:
     Services& GetServices() { return services_; }
     const Services& GetServices() const { return services_; }
 
+    // The player's "reduced motion": no camera shake, no flying coins, no
+    // particles. Only the look changes: what they stood for (a credit, a
+    // draw of the game's Random) still happens. The animation speed is the
+    // clock's (Clock::SetSpeed).
+    bool ReducedMotion() const { return reducedMotion_; }
+    void SetReducedMotion(bool on) { reducedMotion_ = on; }
+
     // The current scene's tree; replaced whole by scene loads. Both roots
     // stretch over the screen.
     Node& SceneRoot() { return *sceneRoot_; }
@@ -135,6 +142,7 @@ private:
     Random random_;
     Random cosmeticRandom_{0xc05e7e11cULL};
     Services services_;
+    bool reducedMotion_ = false;
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;
     std::vector<std::unique_ptr<Node>> retired_;

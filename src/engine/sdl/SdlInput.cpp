@@ -11,11 +11,13 @@ void SdlInput::SetSizes(Vec2 windowSize, Vec2 pixelSize) {
     pixels_ = pixelSize;
 }
 
-Vec2 SdlInput::FromWindow(float x, float y) const {
-    const float sx = window_.x > 0 ? pixels_.x / window_.x : 1.0f;
-    const float sy = window_.y > 0 ? pixels_.y / window_.y : 1.0f;
-    return {x * sx, pixels_.y - y * sy};
+Vec2 SdlInput::WindowToWorld(Vec2 point, Vec2 windowSize, Vec2 pixelSize) {
+    const float sx = windowSize.x > 0 ? pixelSize.x / windowSize.x : 1.0f;
+    const float sy = windowSize.y > 0 ? pixelSize.y / windowSize.y : 1.0f;
+    return {point.x * sx, pixelSize.y - point.y * sy};
 }
+
+Vec2 SdlInput::FromWindow(float x, float y) const { return WindowToWorld({x, y}, window_, pixels_); }
 
 Vec2 SdlInput::FromNormalized(float x, float y) const { return {x * pixels_.x, pixels_.y - y * pixels_.y}; }
 

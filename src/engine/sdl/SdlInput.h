@@ -23,6 +23,11 @@ public:
     std::optional<InputEvent> Translate(const SDL_Event& e);
 
     static Key MapKey(std::int32_t sdlKeycode);
+    // A point in window coordinates (origin top-left, y down) as world pixels
+    // (origin lower-left, y up). The drawable may have more pixels than the
+    // window has coordinates (a HiDPI display): each axis scales by its own
+    // ratio. A zero-sized window maps 1:1.
+    static Vec2 WindowToWorld(Vec2 point, Vec2 windowSize, Vec2 pixelSize);
 
 private:
     Vec2 FromWindow(float x, float y) const;

@@ -31,10 +31,24 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
         return nullptr;
     }
     video->ownsVideo_ = true;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // A drawable at the display's own pixel density: the frames are drawn at
+    // its size, so a HiDPI display gets sharp text and pictures rather than a
+    // stretched low-resolution picture.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    video->window_ = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.Width, options.Height, flags);
+    // A remembered window is fitted to the displays there are now; a size
+    // asked for is given as it is, centred on the primary display.
+    const std::vector<WindowRect> displays = Displays();
+    const WindowRect primary = displays.empty() ? WindowRect{} : displays.front();
+    WindowRect wanted{primary.X + (primary.Width - options.Width) / 2,
+                      primary.Y + (primary.Height - options.Height) / 2, options.Width, options.Height};
+    if (options.Rect)
+        wanted = FitWindowToDisplays(*options.Rect, displays, options.MinimumWidth, options.MinimumHeight);
+    const bool placed = options.Rect && !displays.empty();
+    video->window_ = SDL_CreateWindow(options.Title.c_str(), placed ? wanted.X : SDL_WINDOWPOS_CENTERED,
+                                      placed ? wanted.Y : SDL_WINDOWPOS_CENTERED, wanted.Width, wanted.Height, flags);
+    video->windowed_ = wanted;
     if (!video->window_) {
         error = fmt::format("cannot open the window: {}", SDL_GetError());
         return nullptr;
@@ -85,6 +99,23 @@ bool SdlVideo::Refresh() {
 
 Vec2 SdlVideo::PixelSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
+std::vector<WindowRect> SdlVideo::Displays() {
+    std::vector<WindowRect> out;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+WindowPlacement SdlVideo::Placement() {
+    if (window_ && !IsFullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.X, &windowed_.Y);
+        SDL_GetWindowSize(window_, &windowed_.Width, &windowed_.Height);
+    }
+    return {windowed_, IsFullscreen()};
+}
+
 Vec2 SdlVideo::WindowSize() const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
@@ -119,6 +150,7 @@ bool SdlVideo::IsFullscreen() const {
 
 bool SdlVideo::SetFullscreen(bool on) {
     if (!window_) return false;
+    if (on) Placement();  // the window's place, to keep while full screen
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Errorf("The window cannot go {}: {}", on ? "full screen" : "back to a window", SDL_GetError());
         return false;

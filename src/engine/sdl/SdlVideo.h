@@ -4,8 +4,12 @@
 #include <span>
 #include <string>
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/services/Display.h"
+#include "engine/services/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -24,6 +28,9 @@ public:
         std::string Title = "Torvane";
         int Width = 1280;
         int Height = 720;
+        // Where the window was last time: it opens there, at that size (both
+        // fitted to the displays there are now). Unset: centred, Width x Height.
+        std::optional<WindowRect> Rect;
         bool Fullscreen = false;
         // For tests: the window exists but is never shown.
         bool Hidden = false;
@@ -51,7 +58,15 @@ public:
     // Size of the drawable surface in pixels (the world's screen size).
     Vec2 PixelSize() const;
     // Size of the window in window coordinates (mouse positions use these).
+    // On a HiDPI display the drawable has more pixels than this; everything is
+    // drawn at the drawable's size, so text and pictures are sharp there.
     Vec2 WindowSize() const;
+    // The window's place to keep for the next run: its place and size as a
+    // window (while full screen, those it had before) and whether it is full
+    // screen now.
+    WindowPlacement Placement();
+    // The usable area of every display, the primary first (needs video started).
+    static std::vector<WindowRect> Displays();
 
     // Call after the window changed size: takes the new surface. Returns true
     // when it changed (its pixels are then undefined until redrawn); false
@@ -84,6 +99,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool ownsVideo_ = false;
+    // The last place and size as a window, kept while full screen.
+    WindowRect windowed_{};
 };
 
 }  // namespace torvane

@@ -64,6 +64,49 @@ TEST_F(SchedulerTest, TimeScaleZeroFreezesScaledWaits) {
     EXPECT_EQ(log.back(), "s:b");
 }
 
+// The animation speed runs the play's waits 1.5 and 2 times as fast, and an
+// instant one ends on the next frame; the backdrop's waits keep their pace,
+// and the pause holds both.
+TEST_F(SchedulerTest, TheAnimationSpeedShortensPlayWaitsOnly) {
+    struct Case {
+        MotionSpeed speed;
+        int playFrames;  // quarter-second frames a 3 s play wait lasts
+        double wake;     // real seconds until it is due, asked at the start
+    };
+    const Case cases[] = {{MotionSpeed::Normal, 12, 3.0},
+                          {MotionSpeed::OneAndAHalf, 8, 2.0},
+                          {MotionSpeed::Double, 6, 1.5},
+                          {MotionSpeed::Instant, 1, 0.0}};
+    for (const Case& c : cases) {
+        Clock speedClock;
+        Scheduler s{speedClock};
+        speedClock.SetSpeed(c.speed);
+        std::vector<std::string> log;
+        s.Start(Mark(log, "play", Wait(3.0f)));
+        s.Start(Mark(log, "ambient", WaitAmbient(3.0f)));
+        EXPECT_DOUBLE_EQ(*s.SecondsUntilWake(), c.wake) << int(c.speed);
+        auto frame = [&] {
+            speedClock.Advance(0.25f);
+            s.Step();
+        };
+        speedClock.SetTimeScale(0);
+        for (int i = 0; i < 20; ++i) frame();
+        EXPECT_EQ(log.size(), 2u) << "the pause holds every wait, instant ones too";
+        speedClock.SetTimeScale(1);
+        int frames = 0;
+        while (std::find(log.begin(), log.end(), "play:b") == log.end() && frames < 100) {
+            frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.playFrames) << int(c.speed);
+        while (std::find(log.begin(), log.end(), "ambient:b") == log.end() && frames < 100) {
+            frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 12) << "the backdrop's wait at speed " << int(c.speed);
+    }
+}
+
 TEST_F(SchedulerTest, StopOwnerStopsOnlyThatOwnersSequences) {
     std::vector<std::string> log;
     int a = 0, b = 0;

@@ -82,6 +82,55 @@ TEST_F(GameScreenTest, TheResultsPanelShowsTheDealAndReplaysIt) {
     EXPECT_EQ(DealtTable(Arbiter()), table);
 }
 
+// A Boost replay with no boost bought stops at the warning. Its play button
+// still deals the number; backing out refuses the replay, and the next game
+// (played again without boosts) deals afresh.
+TEST_F(GameScreenTest, ABoostReplayRefusedAtTheNoBoostsWarningLeavesNoDealWaiting) {
+    auto endTheGame = [this] {
+        control_->QuickEnd = true;
+        Arbiter().BeginPlayerTurn();
+        Settle();
+        control_->QuickEnd = false;
+        ASSERT_TRUE(State() == GameState::GameOver || State() == GameState::Victory);
+        control_->boostOption1Active = control_->boostOption2Active = control_->boostOption3Active = false;
+    };
+    // Steps until the screen has been built again and dealt.
+    auto redealt = [this] {
+        const std::uint64_t before = world_.SceneCount();
+        StepUntil([this, before] {
+            return world_.SceneCount() > before && GameManager::Instance() && GameManager::Instance()->GameBoard &&
+                   GameManager::Instance()->GameBoard->SetupDone();
+        });
+        Settle();
+    };
+    control_->AskForDeal(M::Boost, 777, false);
+    StartGame(M::Boost, 3);
+    endTheGame();
+    Node* warning = Find("BoostWarningMessagePanelEndGameVersion");
+    ASSERT_NE(warning, nullptr);
+
+    Tap(*Find("ReplayDealButton"));
+    Frames(2);  // the warning's buttons take their places
+    ASSERT_TRUE(warning->ActiveSelf());
+    Tap(*Find("WarningPlayButton"));
+    redealt();
+    EXPECT_EQ(Arbiter().DealNumber, 777u) << "played without boosts, the replay deals its number";
+
+    endTheGame();
+    warning = Find("BoostWarningMessagePanelEndGameVersion");
+    Tap(*Find("ReplayDealButton"));
+    Frames(2);  // the warning's buttons take their places
+    ASSERT_TRUE(warning->ActiveSelf());
+    Tap(*Find("WarningBackButton"));
+    EXPECT_FALSE(warning->ActiveSelf());
+    EXPECT_FALSE(control_->NextDeal.has_value());
+    Tap(*Find("PlayButton"));
+    Frames(2);
+    Tap(*Find("WarningPlayButton"));
+    redealt();
+    EXPECT_NE(Arbiter().DealNumber, 777u);
+}
+
 // The simulator plays the same screen; its first deal line carries the number
 // and the hand. (A test of its own: the sim keeps its own long-lived holders.)
 TEST(DealSimulation, TheSameNumberDealsTheSameHandWhateverTheSeed) {

@@ -16,10 +16,12 @@ struct SimRun {
 };
 
 SimRun Simulate(GameControl::GameMode mode, std::uint64_t seed, const char* strategy, int games,
-              float frameDelta = 1.0f) {
+              float frameDelta = 1.0f, MotionSpeed speed = MotionSpeed::Normal, bool reducedMotion = false) {
     std::ostringstream trace;
     SimOptions options;
     options.FrameDelta = frameDelta;
+    options.Speed = speed;
+    options.ReducedMotion = reducedMotion;
     options.Mode = mode;
     options.Seed = seed;
     options.Strategy = strategy;
@@ -86,6 +88,26 @@ TEST(GameSimulation, TheFrameStepChangesNoFigure) {
         }
     }
     EXPECT_GT(laterDeals, 0);
+}
+
+// The player's animation speed and reduced motion change only the look: at
+// sixty frames a second, 1x, 2x and instant play the same seeded games event
+// for event, and without the flying coins the wallet ends the same.
+TEST(GameSimulation, TheAnimationSpeedAndReducedMotionChangeNoFigure) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (auto mode : {GameControl::GameMode::Boost, GameControl::GameMode::Hardcore}) {
+        const SimRun normal = Simulate(mode, 11, "greedy", 2, kFrame);
+        const auto summary = nlohmann::json::parse(normal.summary);
+        for (MotionSpeed speed : {MotionSpeed::Double, MotionSpeed::Instant}) {
+            const SimRun fast = Simulate(mode, 11, "greedy", 2, kFrame, speed);
+            EXPECT_EQ(fast.trace, normal.trace) << GameControl::ModeName(mode) << " at speed " << int(speed);
+            EXPECT_EQ(nlohmann::json::parse(fast.summary)["scores"], summary["scores"]);
+        }
+        const SimRun reduced = Simulate(mode, 11, "greedy", 2, kFrame, MotionSpeed::Normal, true);
+        EXPECT_EQ(reduced.trace, normal.trace) << GameControl::ModeName(mode);
+        EXPECT_EQ(nlohmann::json::parse(reduced.summary)["coins"], summary["coins"]);
+        EXPECT_GT(summary["coins"].get<int>(), 0) << "no coin flew, so the wallet proves nothing";
+    }
 }
 
 TEST(GameSimulation, EveryModeAndBotPlaysToTheEnd) {
