@@ -14,7 +14,7 @@ void CameraShake::Awake() {
 
 void CameraShake::Shake(float decay, float intensity) {
     // The shake draws only cosmetic numbers, so skipping it changes no game.
-    if (const World* world = GetWorld(); world && world->ReducedMotion()) return;
+    if (const World* world = GetWorld(); world && !world->CameraShakeOn()) return;
     _decay = decay;
     _intensity = intensity;
     SetWantsUpdate(_intensity > 0);

@@ -382,6 +382,7 @@ void MainMenu::NightModeSettingHandler() {
 void MainMenu::CameraEffectsSettingHandler() {
     if (SettingsPanel) SettingsPanel->OnCameraEffectsToggleChanged(!SettingsMenu::UseCameraEffects());
     else SettingsMenu::SetUseCameraEffects(!SettingsMenu::UseCameraEffects());
+    if (World* w = GetWorld()) SettingsMenu::ApplyMotion(*w);
     SetCameraEffectsButtonAppearance();
 }
 

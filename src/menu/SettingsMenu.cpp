@@ -100,6 +100,7 @@ void SettingsMenu::SetAnalyticsOn(bool on) {
 void SettingsMenu::ApplyMotion(World& world) {
     world.GetClock().SetSpeed(AnimationSpeed());
     world.SetReducedMotion(ReducedMotion());
+    world.SetCameraShakeOn(UseCameraEffects());
 }
 
 std::string SettingsMenu::Term(std::string_view key) const {
@@ -165,7 +166,10 @@ void SettingsMenu::Initialize() {
     OnSfxVolumeChanged(SfxVolume());
 }
 
-void SettingsMenu::OnCameraEffectsToggleChanged(bool on) { SetUseCameraEffects(on); }
+void SettingsMenu::OnCameraEffectsToggleChanged(bool on) {
+    SetUseCameraEffects(on);
+    if (World* w = GetWorld()) ApplyMotion(*w);
+}
 
 void SettingsMenu::OnSfxVolumeChanged(float volume) {
     // Stores it and sets the effects player in one step.

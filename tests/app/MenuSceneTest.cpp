@@ -413,10 +413,17 @@ TEST_F(MenuTest, TheMotionPageAndTheAnalyticsSwitchStoreAndApplyAtOnce) {
     // Shake and backdrop moved here with them.
     EXPECT_EQ(TextOf("CameraEffectsButton"), "Table Shake");
     EXPECT_EQ(TextOf("BackgroundAnimationButton"), "Moving Backdrop");
+    Script("tap Reduced Motion\n");
+    ASSERT_TRUE(world.CameraShakeOn());
+    Script("tap-name CameraEffectsButton\n");
+    EXPECT_EQ(store.GetInt("Camera Effects On", -1), 0);
+    EXPECT_FALSE(world.CameraShakeOn());
+    Script("tap Reduced Motion\n");
 
     Launch();
     EXPECT_EQ(app->GetWorld().GetClock().Speed(), MotionSpeed::OneAndAHalf);
     EXPECT_TRUE(app->GetWorld().ReducedMotion());
+    EXPECT_FALSE(app->GetWorld().CameraShakeOn());
     EXPECT_FALSE(app->GetWorld().GetServices().analytics->Enabled());
 }
 

@@ -69,6 +69,10 @@ public:
     // clock's (Clock::SetSpeed).
     bool ReducedMotion() const { return reducedMotion_; }
     void SetReducedMotion(bool on) { reducedMotion_ = on; }
+    // The player's "Table Shake": off keeps the camera still after a loss
+    // and changes nothing else.
+    bool CameraShakeOn() const { return cameraShakeOn_ && !reducedMotion_; }
+    void SetCameraShakeOn(bool on) { cameraShakeOn_ = on; }
 
     // The current scene's tree; replaced whole by scene loads. Both roots
     // stretch over the screen.
@@ -143,6 +147,7 @@ private:
     Random cosmeticRandom_{0xc05e7e11cULL};
     Services services_;
     bool reducedMotion_ = false;
+    bool cameraShakeOn_ = true;
     std::unique_ptr<Node> sceneRoot_;
     std::unique_ptr<Node> persistentRoot_;
     std::vector<std::unique_ptr<Node>> retired_;

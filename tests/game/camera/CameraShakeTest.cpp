@@ -44,5 +44,23 @@ TEST(CameraShake, ALossShakesForTenFramesAndEndsWhereTheCameraStood) {
     EXPECT_EQ(cam.Rect().LocalRotation(), 2);
 }
 
+// "Table Shake" off, or reduced motion on: a loss leaves the camera still.
+TEST(CameraShake, TheTableShakeSettingAndReducedMotionKeepTheCameraStill) {
+    for (const bool reduced : {false, true}) {
+        World world;
+        if (reduced) world.SetReducedMotion(true);
+        else world.SetCameraShakeOn(false);
+        Node& cam = world.SceneRoot().CreateChild("GUI Camera");
+        auto& shake = cam.AddComponent<CameraShake>();
+        world.Step(1.0f / 60);
+        shake.Shake(1, 10);
+        for (int i = 0; i < 3; ++i) {
+            world.Step(1.0f / 60);
+            EXPECT_EQ(cam.Rect().AnchoredPosition().x, 0) << reduced;
+            EXPECT_EQ(cam.Rect().LocalRotation(), 0) << reduced;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace torvane
