@@ -75,6 +75,18 @@ class Tour:
         g.dump()  # the shot is written before the dump's reply comes back
         self.shots.append(path)
 
+    @staticmethod
+    def reach(g, name):
+        """Presses `name`, turning the screen's pages first when it is on a later one."""
+        for _ in range(6):
+            if g.has(name):
+                return g.press(name)
+            nxt = next((e for e in g.elements() if "Next" in e["name"]), None)
+            if not nxt:
+                break
+            g.press(nxt["name"])
+        return g.press(name)
+
     def back(self, g):
         g.send("key Escape")
         return g.settle()
@@ -166,16 +178,16 @@ class Tour:
                 break
             g.press(nxt["name"])
             self.shot(g, "settings-page-%d" % page)
-        g.press("Languages")
+        self.reach(g, "Languages")
         self.shot(g, "languages")
         self.back(g)
-        g.press("Credits")
+        self.reach(g, "Credits")
         self.shot(g, "credits")
         for page in (2, 3):
             g.press("NextPageButton")
             self.shot(g, "credits-page-%d" % page)
         self.back(g)
-        g.press("AchievementsButton")
+        self.reach(g, "AchievementsButton")
         self.shot(g, "achievements")
         g.press("CloseButton")
         self.back(g)
@@ -274,23 +286,24 @@ class Tour:
         g.press("Exit")
 
         g.press("SettingsButton")
-        if g.has("OddsAssistButton"):
-            g.press("OddsAssistButton")
-            self.back(g)
-            g.press("PlayButton")
-            g.press("PlayButton_Hardcore")
-            hand, _ = g.table()
-            g.click_centre(hand[-1])
-            s = g.settle()
-            if s["odds"]:
-                self.shot(g, "game-odds-assist")
+        self.reach(g, "OddsAssistButton")
+        self.back(g)
+        g.press("PlayButton")
+        g.press("PlayButton_Hardcore")
+        hand, _ = g.table()
+        g.click_centre(hand[-1])
+        s = g.settle()
+        if not s["odds"]:
+            raise Fault("the odds assist shows no odds with a hand card chosen")
+        self.shot(g, "game-odds-assist")
         g.quit()
 
     def small_windows(self):
         """A turn in progress in the smallest windows the game takes."""
         for size in ("640x360", "360x640"):
             g = self.game(self.data("small", coins=137), "--mode", "hardcore", size=size)
-            hand, _ = g.table() if g.settle() else ([], [])
+            g.settle()
+            hand, _ = g.table()
             g.click_centre(hand[len(hand) // 2])
             self.shot(g, "game-%s-turn" % size, suffix="")
             g.quit()
