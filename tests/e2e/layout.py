@@ -16,7 +16,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import Fault, Game, no_display_skip  # noqa: E402
 from modes import seasoned  # noqa: E402
 
-SIZES = ("1280x720", "720x1280")
+# Landscape and the same turned on end (smaller where drawing is slow: the sanitizers).
+_W, _H = os.environ.get("TORVANE_E2E_WINDOW", "1280x720").split("x")
+SIZES = ("%sx%s" % (_W, _H), "%sx%s" % (_H, _W))
 
 
 def overlap(a, b):
