@@ -274,11 +274,17 @@ void BuildModes(Node& canvas, MainMenu* menu) {
     for (const Mode& mode : modes) {
         Node& b = MakeButton(list, mode.Button, Term(GameControl::ModeTermKey(mode.Kind)), {1000, 150},
                              Click(menu, mode.Start), Look(kParchment, "icons/play", 60));
-        // The name on the upper half, what makes the mode different below it.
-        b.Find("Text")->Rect().SetAnchors({0.16f, 0.5f}, {0.96f, 0.92f});
+        // The name on the upper half, what makes the mode different below it;
+        // both start a fixed way right of the icon, however wide the button.
+        RectTransform& name = b.Find("Text")->Rect();
+        name.SetAnchors({0, 0.5f}, {0.96f, 0.92f});
+        name.SetOffsetMin({150, 0});
+        name.SetOffsetMax({0, 0});
         b.Find("Text")->GetComponent<Label>()->SetAlignment(Alignment::MiddleLeft);
-        Text(Box(b, "SubInfoText", {0.16f, 0.08f}, {0.96f, 0.5f}), std::string(), 34, kInk.WithAlpha(0.8f),
-             Alignment::MiddleLeft, false);
+        Node& info = Box(b, "SubInfoText", {0, 0.08f}, {0.96f, 0.5f});
+        info.Rect().SetOffsetMin({150, 0});
+        info.Rect().SetOffsetMax({0, 0});
+        Text(info, std::string(), 34, kInk.WithAlpha(0.8f), Alignment::MiddleLeft, false);
     }
     BuildDealButtons(panel, menu);
 }
