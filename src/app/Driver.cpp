@@ -252,12 +252,16 @@ struct DriverCommands {
     static bool Settle(Driver& d, const Args&, std::string_view, std::string&) {
         float quiet = 0, spent = 0;
         std::string last = d.Fingerprint();
+        int frames = 0;
         while (spent < Driver::kSettleLimit) {
             if (!d.Busy() && !d.world_.SecondsUntilWake()) return true;  // nothing runs at all
             d.surface_.Frame(d.world_, Driver::kStep, {}, false);
             spent += Driver::kStep;
+            // The fingerprint is a whole dump; looking every few frames keeps a
+            // settle cheap (under the sanitizers it cost more than the frames).
+            if (++frames % Driver::kSettleSampleFrames != 0) continue;
             std::string now = d.Fingerprint();
-            quiet = (now == last && !d.Busy()) ? quiet + Driver::kStep : 0;
+            quiet = (now == last && !d.Busy()) ? quiet + Driver::kSettleSampleFrames * Driver::kStep : 0;
             last = std::move(now);
             if (quiet >= Driver::kSettleQuiet) break;
         }

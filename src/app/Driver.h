@@ -71,6 +71,8 @@ public:
     static constexpr float kSettleLimit = 30.0f;
     // How long nothing may change before `settle` calls the screen still.
     static constexpr float kSettleQuiet = 0.5f;
+    // `settle` compares the screen every this many frames.
+    static constexpr int kSettleSampleFrames = 5;
 
     // An element a player can press, as `dump` lists it (window pixels,
     // origin top left).

@@ -118,14 +118,18 @@ Node& Glinting(Node& button) {
 void PageTurner(Node& parent, const char* panelName, const char* textName, Vec2 min, Vec2 max,
                 std::function<void()> previous, std::function<void()> next) {
     Node& nav = Box(parent, panelName, min, max);
+    // The arrows sit beside the page number, never over it: a narrow
+    // (portrait) window leaves the number too little room between them.
+    // Place pivots a button at the anchor (30 % and 70 % across it), so 108
+    // leaves a gap of 10 to the number's box.
     MakeButton(nav, "PreviousPageButton", std::string(), {140, 100}, std::move(previous),
                Look(kTeal, "icons/arrow_left"))
         .Rect()
-        .Place({0.15f, 0.5f}, {140, 100});
+        .Place({0.3f, 0.5f}, {140, 100}, {-108, 0});
     Text(Box(nav, textName, {0.3f, 0}, {0.7f, 1}), std::string(), 44, kParchment);
     MakeButton(nav, "NextPageButton", std::string(), {140, 100}, std::move(next), Look(kTeal, "icons/arrow_right"))
         .Rect()
-        .Place({0.85f, 0.5f}, {140, 100});
+        .Place({0.7f, 0.5f}, {140, 100}, {108, 0});
 }
 
 // A scene's root with its event system, the long-lived managers (for a run
@@ -186,7 +190,8 @@ void BuildMainButtons(Node& canvas, MainMenu* menu) {
     Node& group = Fading(Box(canvas, "MainButtonGroup", {0.02f, 0.04f}, {0.98f, 0.46f}));
     Node& play = MakeButton(group, "PlayButton", Term("Play"), {520, 140},
                             Click(menu, [](MainMenu& m) { m.PlayButtonHandler(); }), Look(kGold, {}, 68));
-    play.Rect().Place({0.5f, 0.72f}, {520, 140});
+    // High enough that its pulse stays clear of the two rows below on a wide screen.
+    play.Rect().Place({0.5f, 0.78f}, {520, 140});
     auto& pulse = *play.GetComponent<Scaler>();
     pulse.MaxScale = 1.05f;
     pulse.PulseDuration = 1.6f;
@@ -258,6 +263,8 @@ void BuildModes(Node& canvas, MainMenu* menu) {
     auto& layout = list.AddComponent<VerticalLayoutGroup>();
     layout.SetSpacing(18);
     layout.SetChildAlignment(Alignment::MiddleCenter);
+    // As wide as the list, so a portrait window does not push them under the deals column.
+    layout.SetStretchWidth(true);
     struct Mode {
         const char* Button;
         GameControl::GameMode Kind;
@@ -273,11 +280,17 @@ void BuildModes(Node& canvas, MainMenu* menu) {
     for (const Mode& mode : modes) {
         Node& b = MakeButton(list, mode.Button, Term(GameControl::ModeTermKey(mode.Kind)), {1000, 150},
                              Click(menu, mode.Start), Look(kParchment, "icons/play", 60));
-        // The name on the upper half, what makes the mode different below it.
-        b.Find("Text")->Rect().SetAnchors({0.16f, 0.5f}, {0.96f, 0.92f});
+        // The name on the upper half, what makes the mode different below it;
+        // both start a fixed way right of the icon, however wide the button.
+        RectTransform& name = b.Find("Text")->Rect();
+        name.SetAnchors({0, 0.5f}, {0.96f, 0.92f});
+        name.SetOffsetMin({150, 0});
+        name.SetOffsetMax({0, 0});
         b.Find("Text")->GetComponent<Label>()->SetAlignment(Alignment::MiddleLeft);
-        Text(Box(b, "SubInfoText", {0.16f, 0.08f}, {0.96f, 0.5f}), std::string(), 34, kInk.WithAlpha(0.8f),
-             Alignment::MiddleLeft, false);
+        Node& info = Box(b, "SubInfoText", {0, 0.08f}, {0.96f, 0.5f});
+        info.Rect().SetOffsetMin({150, 0});
+        info.Rect().SetOffsetMax({0, 0});
+        Text(info, std::string(), 34, kInk.WithAlpha(0.8f), Alignment::MiddleLeft, false);
     }
     BuildDealButtons(panel, menu);
 }
@@ -586,7 +599,7 @@ std::unique_ptr<Node> BootTree() {
     // Only shown when the save cannot be read.
     Node& notice = Box(canvasNode, "DamagedSavePanel", {0, 0}, {1, 1});
     notice.SetTag("Panel");
-    Node& sheet = Sheet(notice, "DamagedSaveSheet", {0.18f, 0.16f}, {0.82f, 0.86f});
+    Node& sheet = Sheet(notice, "DamagedSaveSheet", {0.1f, 0.16f}, {0.9f, 0.86f});
     Text(Box(sheet, "Title", {0.06f, 0.78f}, {0.94f, 0.94f}), Term("Damaged Save Title"), 72, kGold)
         .SetOutline(true, kGoldDeep, 2);
     Text(Box(sheet, "Body", {0.08f, 0.4f}, {0.92f, 0.76f}), Term("Damaged Save Body"), 44, kParchment,
@@ -597,10 +610,11 @@ std::unique_ptr<Node> BootTree() {
     auto& row = buttons.AddComponent<HorizontalLayoutGroup>();
     row.SetSpacing(40);
     row.SetChildAlignment(Alignment::MiddleCenter);
-    MakeButton(buttons, "StartFreshButton", Term("Start Fresh"), {460, 120}, [screen] { screen->StartFresh(); },
+    // Both buttons fit the sheet in a portrait window too.
+    MakeButton(buttons, "StartFreshButton", Term("Start Fresh"), {400, 120}, [screen] { screen->StartFresh(); },
                Look(kGold, {}, 52));
     const QuitScript* quit = &notice.AddComponent<QuitScript>();
-    MakeButton(buttons, "QuitButton", Term("Quit"), {360, 120}, [quit] { quit->QuitGame(); }, Look(kTeal, {}, 52));
+    MakeButton(buttons, "QuitButton", Term("Quit"), {300, 120}, [quit] { quit->QuitGame(); }, Look(kTeal, {}, 52));
     notice.SetActive(false);
     return root;
 }

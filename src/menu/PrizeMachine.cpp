@@ -534,15 +534,17 @@ PrizeMachine& BuildPrizeMachine(Node& parent) {
     }
 
     // The guardian's words.
-    Node& story = PanelBox(panel, "StoryTextPanel", {0.5f, 0.03f}, {0.5f, 0.03f});
-    story.Rect().SetSizeDelta({1500, 330});
+    // Widths follow the window (1500 and 1200 in landscape), so the words stay
+    // on screen in portrait.
+    Node& story = PanelBox(panel, "StoryTextPanel", {0.11f, 0.03f}, {0.89f, 0.03f});
+    story.Rect().SetSizeDelta({0, 330});
     story.Rect().SetPivot({0.5f, 0});
     story.AddComponent<Button>().SetTinting(false);
     Text(Part(story, "StoryText", {0.05f, 0.12f}, {0.95f, 0.88f}), 50, Color::White(), Alignment::UpperLeft);
     Node& pip = Part(story, "NextPip", {1, 0}, {1, 0}, {-90, 20}, {-30, 80});
     Picture(pip, "hud/next_pip", Color::Hex(0xF0C45AFF)).SetPreserveAspect(true);
-    Node& message = PanelBox(panel, "SystemMessagePanel", {0.5f, 0.5f}, {0.5f, 0.5f});
-    message.Rect().SetSizeDelta({1200, 300});
+    Node& message = PanelBox(panel, "SystemMessagePanel", {0.19f, 0.5f}, {0.81f, 0.5f});
+    message.Rect().SetSizeDelta({0, 300});
     message.AddComponent<Button>().SetTinting(false);
     Node& messageText = Part(message, "Text", {0.06f, 0.1f}, {0.94f, 0.9f});
     Text(messageText, 60, Color::Hex(0xF0C45AFF));

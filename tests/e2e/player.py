@@ -9,7 +9,8 @@ import os
 import subprocess
 import sys
 
-DEFAULT_SIZE = "1280x720"
+# The window of the e2e runs; TORVANE_E2E_WINDOW makes it smaller where drawing is slow (the sanitizers).
+DEFAULT_SIZE = os.environ.get("TORVANE_E2E_WINDOW", "1280x720")
 
 
 class Fault(Exception):
