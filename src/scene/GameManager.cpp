@@ -561,9 +561,12 @@ void GameManager::PopulateEndGameScreen() {
                 board.Format(results.ScoreTerm, highlight, board.Points));
 
     const bool boost = mode == GameControl::GameMode::Boost;
-    // The boost buttons take the lower part of the panel: the lines above make room.
+    // The boost buttons take the lower part of the panel: the lines above make
+    // room. Either way they end above the deal's row (DealPanel places it at
+    // 0.2 to 0.31, or 0.37 to 0.48 over the boosts), so a long floor report
+    // cannot run into the deal's number and its buttons.
     if (Node* body = EndGamePanel->FindDescendant("Body Text"))
-        body->Rect().SetAnchors({0.08f, boost ? 0.38f : 0.2f}, {0.92f, 0.53f});
+        body->Rect().SetAnchors({0.08f, boost ? 0.49f : 0.32f}, {0.92f, boost ? 0.54f : 0.53f});
     ui::SetVisible(BoostDescriptionText, boost);
     ui::SetVisible(EndGamePanel->FindDescendant("BoostsPanel"), boost);
     ui::SetVisible(EndGamePanel->FindDescendant("Divider (3)"), boost);

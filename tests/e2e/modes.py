@@ -20,6 +20,10 @@ MODES = {"boost": "PlayButton_Boost", "hardcore": "PlayButton_Hardcore", "jumbo"
 DECKS = {"boost": 54 + 2, "hardcore": 54, "jumbo": 90, "zen": 90, "dungeon": 76}
 
 
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
 def check(cond, what):
     if not cond:
         raise Fault(what)
@@ -64,6 +68,14 @@ def play_mode(g, mode):
         s = play_game(g, limit=600)
         score, shown = results_figures(g)
         check(score == s["points"], "%s: the results show %r points, the game ended with %r" % (mode, score, s["points"]))
+        # The report's lines stay clear of the deal's number and its buttons
+        # (a cleared dungeon floor's long report once ran over them).
+        texts = {t["name"]: t["rect"] for t in g.texts()}
+        body = texts.get("Body Text")
+        for other in ("DealNumberText", "StatsButton", "ReplayDealButton"):
+            r = texts.get(other) or (g.find(other) or {}).get("rect")
+            if body and r and overlap(body, r):
+                raise Fault("%s: the results' report %r runs into %s %r" % (mode, body, other, r))
         gained = s["coins"] - wallet
         if mode == "dungeon":
             # A floor shows its own reward (10 cleared, 5 lost) where other modes

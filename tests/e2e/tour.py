@@ -253,6 +253,10 @@ class Tour:
                 self.shot(g, "results")
                 g.press("StatsButton")
                 self.shot(g, "statistics-after-a-game")
+            elif mode == "Dungeon":
+                # A floor's results: cleared, with the way to the next, or the run's end.
+                play_game(g)
+                self.shot(g, "results-dungeon")
             g.quit()
 
     def first_game(self):
