@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "fx/SlidingPanel.h"
 #include "engine/services/AssetFolder.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Localization.h"
@@ -132,6 +133,57 @@ Strategy StrategyNamed(const std::string& name) {
     return name == "random" ? Strategy::Random : name == "odds" ? Strategy::Odds : Strategy::Greedy;
 }
 
+// The game screen as it woke, in what a game changes outside its controllers:
+// which elements show, which children each has (a game's callouts and chips
+// go again) and which panels are open. The cards are the turn engine's to
+// put back. Taken once from the first screen; put back before every later game.
+class WokenScreen {
+public:
+    void Take(Node& root) {
+        nodes_.clear();
+        panels_.clear();
+        Walk(root);
+    }
+
+    void PutBack() {
+        for (const Entry& e : nodes_) {
+            Node* n = e.node.Get();
+            if (!n) continue;
+            n->StopAllSequences();
+            for (auto& c : n->Components()) c->StopAllSequences();
+            // Children the game made, last first so the indexes stay good.
+            for (std::size_t i = n->ChildCount(); i-- > 0;) {
+                Node* child = n->Child(i);
+                if (!std::binary_search(e.children.begin(), e.children.end(), child) && !child->GetComponent<FlipCard>())
+                    child->SetParent(nullptr).reset();
+            }
+            if (n->ActiveSelf() != e.active) n->SetActive(e.active);
+        }
+        for (const ComponentRef<SlidingPanel>& ref : panels_)
+            if (SlidingPanel* panel = ref.Get()) panel->SetOpen(panel->StartOpen, false);
+    }
+
+private:
+    struct Entry {
+        NodeRef node;
+        bool active = true;
+        std::vector<const Node*> children;  // sorted
+    };
+
+    void Walk(Node& n) {
+        if (n.GetComponent<FlipCard>()) return;
+        Entry e{&n, n.ActiveSelf(), {}};
+        for (const auto& child : n.Children()) e.children.push_back(child.get());
+        std::sort(e.children.begin(), e.children.end());
+        nodes_.push_back(std::move(e));
+        if (SlidingPanel* panel = n.GetComponent<SlidingPanel>()) panels_.emplace_back(panel);
+        for (const auto& child : n.Children()) Walk(*child);
+    }
+
+    std::vector<Entry> nodes_;
+    std::vector<ComponentRef<SlidingPanel>> panels_;
+};
+
 }  // namespace
 
 // The world a simulation plays in: services in memory, no saves on disk, the
@@ -216,52 +268,91 @@ SimSummary GameSimulation::Run() {
 
     // Each game screen is followed from the moment it is installed, before its
     // set-up runs, so the trace sees the deal and any demon it scouts. A
-    // Dungeon run's floors are one game.
+    // Dungeon run's floors are one game. A reused screen is followed again
+    // each time it is put back, with the game and floor of that moment.
     int game = 0;
-    int traceConnection = 0;
-    if (options_.Trace) {
-        std::ostream* out = options_.Trace;
-        const bool dungeon = options_.Mode == GameControl::GameMode::Dungeon;
-        traceConnection = w.scenes->SceneLoaded.Connect([out, &game, dungeon, &w](int) {
-            GameManager* gm = GameManager::Instance();
-            GameArbiter* a = gm ? gm->GameBoard : nullptr;
-            if (!a) return;
-            const int index = game;
-            const int floor = w.control->DungeonLevel;
-            a->GameEvent.Connect([out, index, a, dungeon, floor](std::string_view event) {
-                nlohmann::ordered_json line;
-                line["game"] = index;
-                if (dungeon) line["floor"] = floor;
-                line["event"] = event;
-                line["Points"] = a->Points;
-                line["PointsInHolding"] = a->PointsInHolding;
-                line["BonusStaticPointsInHolding"] = a->BonusStaticPointsInHolding;
-                line["RunLength"] = a->RunLength;
-                line["Chain"] = a->Chain;
-                if (event == "deal") {
-                    // The number and the hand it dealt, so a deal can be checked against the window's.
-                    line["deal"] = a->DealNumber;
-                    nlohmann::ordered_json hand = nlohmann::ordered_json::array();
-                    if (a->Hand)
-                        for (const FlipCard* card : a->Hand->Cards) hand.push_back(card->Number);
-                    line["hand"] = hand;
-                }
-                *out << line.dump() << '\n';
-            });
+    std::ostream* out = options_.Trace;
+    const bool dungeon = options_.Mode == GameControl::GameMode::Dungeon;
+    GameArbiter* traced = nullptr;
+    int traceEvents = 0;
+    auto follow = [&](GameArbiter& a) {
+        if (!out) return;
+        if (traced == &a) a.GameEvent.Disconnect(traceEvents);
+        traced = &a;
+        const int index = game;
+        const int floor = w.control->DungeonLevel;
+        GameArbiter* board = &a;
+        traceEvents = a.GameEvent.Connect([out, index, board, dungeon, floor](std::string_view event) {
+            nlohmann::ordered_json line;
+            line["game"] = index;
+            if (dungeon) line["floor"] = floor;
+            line["event"] = event;
+            line["Points"] = board->Points;
+            line["PointsInHolding"] = board->PointsInHolding;
+            line["BonusStaticPointsInHolding"] = board->BonusStaticPointsInHolding;
+            line["RunLength"] = board->RunLength;
+            line["Chain"] = board->Chain;
+            if (event == "deal") {
+                // The number and the hand it dealt, so a deal can be checked against the window's.
+                line["deal"] = board->DealNumber;
+                nlohmann::ordered_json hand = nlohmann::ordered_json::array();
+                if (board->Hand)
+                    for (const FlipCard* card : board->Hand->Cards) hand.push_back(card->Number);
+                line["hand"] = hand;
+            }
+            *out << line.dump() << '\n';
         });
-    }
+    };
+
+    // The first screen is taken as it woke; with reuse its restarts come back
+    // here instead of loading a fresh screen.
+    bool restartAsked = false;
+    WokenScreen woken;
+    const int installed = w.scenes->SceneLoaded.Connect([&](int) {
+        GameManager* gm = GameManager::Instance();
+        GameArbiter* a = gm ? gm->GameBoard : nullptr;
+        if (!a) return;
+        traced = nullptr;
+        if (options_.ReuseScreen) {
+            woken.Take(w.world.SceneRoot());
+            a->RestartInPlace = [&restartAsked] { restartAsked = true; };
+        }
+        follow(*a);
+    });
+
+    // Puts the screen back as it woke, then runs the frame a fresh screen's
+    // first frame would be: its controllers start where their Start would.
+    auto reuseScreen = [&] {
+        GameManager& gm = *GameManager::Instance();
+        GameArbiter& a = *gm.GameBoard;
+        woken.PutBack();
+        a.ResetForNextGame();
+        gm.ResetForNextGame();
+        follow(a);
+        w.world.Advance(dt);
+        gm.BeginNextGame();
+        a.BeginNextGame();
+        w.world.Update();
+        w.world.EndFrame();
+    };
 
     // Play again through the results panel's button; a Boost game's refused
     // start (nothing bought) goes on through the warning's play button.
     auto playAgain = [&](bool& boostless) {
         const int loadsBefore = w.loads;
+        restartAsked = false;
         GameManager* gm = GameManager::Instance();
         gm->PlayAgainButtonHandler();
         if (gm->BoostWarningMessagePanel && gm->BoostWarningMessagePanel->ActiveSelf()) {
             boostless = true;
             gm->PlayWithoutBoostsHandler();
         }
-        step([&] { return w.loads > loadsBefore; });
+        if (options_.ReuseScreen) {
+            step([&] { return restartAsked; });
+            reuseScreen();
+        } else {
+            step([&] { return w.loads > loadsBefore; });
+        }
         step(screenReady);
     };
 
@@ -307,7 +398,8 @@ SimSummary GameSimulation::Run() {
         }
         summary.Games.push_back(played);
     }
-    if (traceConnection) w.scenes->SceneLoaded.Disconnect(traceConnection);
+    w.scenes->SceneLoaded.Disconnect(installed);
+    if (traced) traced->GameEvent.Disconnect(traceEvents);
     SaveLoadManager::SetDataDirectory(savedFolder);
     return summary;
 }

@@ -32,6 +32,10 @@ struct SimOptions {
     std::ostream* Trace = nullptr;
     // Seconds per frame: large, so every wait ends at the next frame.
     float FrameDelta = 1.0f;
+    // Plays every game on one screen put back between games, the way a fresh
+    // screen starts (the quick way); false builds a fresh screen for each game
+    // as the window does. Both play the same games, event for event.
+    bool ReuseScreen = true;
 };
 
 // One game; in the Dungeon one run, floor after floor until its game over

@@ -66,6 +66,9 @@ public:
     bool IsSpecialFlipSituation() const;
 
     void Reset();
+    // Back to the card the builder made (no value, face down, unchosen, at the
+    // place and turn it was built with), for a screen reused between games.
+    void ResetForNextGame();
     void SetAppearance();
     void UpdateSelectedAppearance(bool value);
 
@@ -113,6 +116,11 @@ private:
     // Moves replaced before they ended: their MoveComplete is raised with the
     // move that replaced them, so the engine's count of moving cards balances.
     int _movesOwed = 0;
+    // As built, for ResetForNextGame.
+    std::string _builtBack;
+    Vec2 _builtPosition{};
+    float _builtRotation = 0;
+    Color _builtCenterOutline{};
 };
 
 }  // namespace torvane

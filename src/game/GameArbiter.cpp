@@ -144,6 +144,7 @@ void GameArbiter::Awake() {
         else if (!Discard) Discard = pile;
     }
     for (FlipCard* card : Cards) SetFlipCardListenerFunctions(card);
+    _pool.assign(Cards.begin(), Cards.end());
     if (Die) {
         Die->Arbiter = this;
         Die->FlipStarted.Connect([](Dice&) {});
@@ -264,7 +265,10 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         // A pool exactly the table's size is the deck as it is (no boost cards).
         if (static_cast<int>(Cards.size()) != tableLength) {
             const auto wanted = static_cast<std::size_t>(tableLength + ActiveBoostCount);
-            for (std::size_t i = wanted; i < Cards.size(); ++i) Cards[i]->GetNode().Destroy();
+            for (std::size_t i = wanted; i < Cards.size(); ++i) {
+                if (RestartInPlace) Cards[i]->GetNode().SetActive(false);
+                else Cards[i]->GetNode().Destroy();
+            }
             if (Cards.size() > wanted) Cards.resize(wanted);
             // A pool smaller than the table is topped up rather than left with holes.
             while (Cards.size() < wanted && CardTemplate && _cardDeckParent) {
@@ -1242,10 +1246,65 @@ Sequence GameArbiter::RestartRoutine() {
     if (GameManager* gm = GameManager::Instance(); gm && gm->ScreenFader)
         gm->ScreenFader->FadeTo(gm->VeilColor, 0.25f);
     co_await Wait(0.28f);
+    if (RestartInPlace) {
+        RestartInPlace();
+        co_return;
+    }
     if (World* w = GetWorld(); w && w->GetServices().scenes) {
         SceneManager& scenes = *w->GetServices().scenes;
         scenes.LoadScene(scenes.ActiveSceneIndex() >= 0 ? scenes.ActiveSceneIndex() : SceneManager::Game);
     }
+}
+
+void GameArbiter::ResetForNextGame() {
+    StopAllSequences();
+    // Cards a Dungeon floor or a larger deck added are not the pool's.
+    for (FlipCard* card : Cards) {
+        const bool pooled = std::any_of(_pool.begin(), _pool.end(), [card](const auto& p) { return p.Get() == card; });
+        if (!pooled) card->GetNode().SetParent(nullptr).reset();
+    }
+    Cards.clear();
+    for (const ComponentRef<FlipCard>& ref : _pool) {
+        FlipCard* card = ref.Get();
+        if (!card) continue;
+        Node& node = card->GetNode();
+        node.SetParent(_cardDeckParent);
+        node.SetSiblingIndex(static_cast<int>(Cards.size()));
+        node.SetActive(true);
+        card->ResetForNextGame();
+        Cards.push_back(card);
+    }
+    if (_deckCountPip) _deckCountPip->SetAsLastSibling();
+    for (Pile* pile : Piles) pile->ResetForNextGame();
+    if (Hand) Hand->ResetForNextGame();
+    if (Discard) Discard->ResetForNextGame();
+    if (Die) Die->ResetForNextGame();
+    if (_pushCard) _pushCard->ResetForNextGame();
+
+    static_cast<ScoreBoard&>(*this) = ScoreBoard{};
+    DealIndex = 0;
+    DeckSkin = Skin::Defaults();
+    Tables = DeckTables::Defaults();
+    ActiveBoosts.fill(BoostType::None);
+    ActiveBoostCount = 0;
+    FlipsRemaining = 0;
+    DealNumber = 0;
+    PushOnChoices = CashInChoices = 0;
+    // A fresh screen in the sim has no save to take best scores from.
+    BestPoints = BestPointsMode2 = BestPointsMode3 = BestPointsMode4 = BestPointsMode5 = 0;
+    HandSelected = PileSelected = nullptr;
+    DieSelected = false;
+    cameraShakeIntensity = 10;
+    _cardsMoving = _cardsFlipping = _cardsRevealing = 0;
+    _turnResolving = _setupDone = _autoFlipRunning = _leaving = false;
+    _localState = GameState::Initializing;
+    _bannerText.clear();
+    _bannerShutOff = {};
+
+    // What Awake and OnEnable do to the screen.
+    RefreshDeckCountGUI();
+    ui::SetVisible(_pushPanel, false);
+    OnEnable();
 }
 
 void GameArbiter::ExitToPrizeScreen() {

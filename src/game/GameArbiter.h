@@ -170,6 +170,18 @@ public:
     void SaveResults();
     void TrackAnalyticsGameEnd(int pts, int chain, int cardsCaptured, int coinsEarnedThisGame);
     void RestartGame(bool checkForNoBoostSelections);
+    // --- a screen reused between games (torvane-sim) ---
+    // When set, a restart ends by calling this instead of loading a fresh
+    // screen, and the cards a smaller deck leaves out are put aside rather
+    // than deleted. The caller then puts the screen back (ResetForNextGame)
+    // and, where a fresh screen's first frame would start, BeginNextGame.
+    std::function<void()> RestartInPlace;
+    // Everything a game changed back as the screen was built: the pool's cards
+    // in their first order (the deal's shuffle starts from it), the piles
+    // empty, the die unrolled, every count and flag at its start.
+    void ResetForNextGame();
+    // The set-up, as the screen's first frame starts it.
+    void BeginNextGame() { StartSequence(SetupRoutine()); }
     void ExitToPrizeScreen();
     int& BestScoreForMode(GameControl::GameMode mode);
     int BestScoreForMode(GameControl::GameMode mode) const;
@@ -272,6 +284,8 @@ private:
     Node* _diceText = nullptr;
     Node* _floorText = nullptr;
     Node* _floorIcon = nullptr;
+    // The pool as built, for ResetForNextGame.
+    std::vector<ComponentRef<FlipCard>> _pool;
 };
 
 }  // namespace torvane

@@ -48,12 +48,7 @@
 namespace torvane {
 
 void GameManager::AwakeSingleton() {
-    TotalGamesCompleted = 0;
-    TotalClears = 0;
-    CoinsEarnedThisGame = 0;
-    VictoryBonus = 0;
-    StartedAsTutorialGame = false;
-    TutorialStage = -1;
+    ResetCounters();
     World* world = GetWorld();
     SettingsStore* settings = world ? world->GetServices().settings : nullptr;
     SettingMessyPiles = (settings ? settings->GetInt("Messy Piles", 1) : 1) == 1;
@@ -174,6 +169,28 @@ void GameManager::Start() {
     const Vec2 screen = world ? world->ScreenSize() : Vec2{1920, 1080};
     Log::Infof("GM - Screen Ratio: {}", screen.y > 0 ? screen.x / screen.y : 0.0f);
     ApplyScreenLayout();
+    OpenTable();
+}
+
+void GameManager::ResetCounters() {
+    TotalGamesCompleted = 0;
+    TotalClears = 0;
+    CoinsEarnedThisGame = 0;
+    VictoryBonus = 0;
+    StartedAsTutorialGame = false;
+    TutorialStage = -1;
+}
+
+void GameManager::ResetForNextGame() {
+    StopAllSequences();
+    ResetCounters();
+    DiceRolled = 0;
+    ScoutedAce = ScoutedDemon = false;
+    _activeTipIndex = -1;
+    SetState(GameState::Initializing);
+}
+
+void GameManager::OpenTable() {
     // The table wears the current theme from its first frame, its background
     // fitted to this window.
     if (ThemeManager* themes = ThemeManager::Instance()) {
