@@ -45,9 +45,16 @@ void FlipCard::OnDestroy() {
         if (Pile* pile = parent->GetComponent<Pile>()) pile->RemoveCard(*this);
 }
 
+// Asked for every card many times a turn: the answer is kept while the card
+// stays under the same parent (a pile element never loses or gains its Pile).
 Pile* FlipCard::ParentPile() const {
     Node* parent = GetNode().Parent();
-    return parent ? parent->GetComponent<Pile>() : nullptr;
+    if (!parent) return nullptr;
+    if (_pileParent.Get() != parent) {
+        _pileParent = parent;
+        _pile = parent->GetComponent<Pile>();
+    }
+    return _pile;
 }
 
 void FlipCard::SetIsFlipped(bool value) {

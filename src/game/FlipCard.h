@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 #include "game/CardRules.h"
 #include "game/Loot.h"
 
@@ -116,6 +117,8 @@ private:
     // Moves replaced before they ended: their MoveComplete is raised with the
     // move that replaced them, so the engine's count of moving cards balances.
     int _movesOwed = 0;
+    mutable NodeRef _pileParent;
+    mutable Pile* _pile = nullptr;
     // As built, for ResetForNextGame.
     std::string _builtBack;
     Vec2 _builtPosition{};
