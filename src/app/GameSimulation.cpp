@@ -1,6 +1,7 @@
 #include "app/GameSimulation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "game/GameArbiter.h"
 #include "game/ModeRules.h"
 #include "game/Pile.h"
+#include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
 #include "progress/SaveLoadManager.h"
 #include "progress/StatManager.h"
@@ -77,10 +79,20 @@ public:
             else target = piles[static_cast<std::size_t>(pick)];
         } else {
             const std::vector<int> unseen = a.UnseenByPlayer();
+            // Against a face-down top the chance depends on the hand card alone.
+            std::array<double, 16> hidden;
+            hidden.fill(-1);
+            auto chanceOf = [&](int number, const FlipCard& top) {
+                if (top.IsFlipped() || number < 0 || number >= static_cast<int>(hidden.size()))
+                    return Chance(number, top, mode, unseen);
+                double& known = hidden[static_cast<std::size_t>(number)];
+                if (known < 0) known = ChanceToBeat(number, mode, unseen);
+                return known;
+            };
             double best = -1;
             for (FlipCard* h : hand)
                 for (Pile* p : piles) {
-                    const double chance = Chance(h->Number, *p->GetTopCard(), mode, unseen);
+                    const double chance = chanceOf(h->Number, *p->GetTopCard());
                     // Prefer the surer play, then the lower card (keep the high ones).
                     if (chance > best + 1e-9 || (std::fabs(chance - best) < 1e-9 && h->Number < card->Number)) {
                         best = chance;
@@ -312,6 +324,10 @@ SimSummary GameSimulation::Run() {
         GameManager* gm = GameManager::Instance();
         GameArbiter* a = gm ? gm->GameBoard : nullptr;
         if (!a) return;
+        // The theme's ambient particles are only ever drawn, and the sim draws
+        // nothing: they stay still (their seeds are still taken, as in the window).
+        if (ThemeManager* themes = ThemeManager::Instance())
+            if (Node* effects = themes->GetNode().Find("ThemeEffects")) effects->SetActive(false);
         traced = nullptr;
         if (options_.ReuseScreen) {
             woken.Take(w.world.SceneRoot());

@@ -153,8 +153,12 @@ void GameArbiter::Awake() {
 }
 
 void GameArbiter::OnEnable() {
-    ui::SetColor(GetNode().Find("FlipBoard"), Color::White());
     for (FlipCard* card : Cards) card->Reset();
+    ShowFreshBoard();
+}
+
+void GameArbiter::ShowFreshBoard() {
+    ui::SetColor(GetNode().Find("FlipBoard"), Color::White());
     if (_pushCard) {
         // The preview always shows a face.
         _pushCard->SetIsFlipped(true);
@@ -223,6 +227,8 @@ std::vector<int> GameArbiter::UnseenByPlayer() const {
     const std::size_t origin =
         laterFloor ? std::min(Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : Cards.size();
     std::vector<int> all, seen;
+    all.reserve(origin);
+    seen.reserve(origin);
     for (std::size_t i = 0; i < origin; ++i) {
         const FlipCard* c = Cards[i];
         all.push_back(c->Number);
@@ -1268,8 +1274,9 @@ void GameArbiter::ResetForNextGame() {
         FlipCard* card = ref.Get();
         if (!card) continue;
         Node& node = card->GetNode();
-        node.SetParent(_cardDeckParent);
-        node.SetSiblingIndex(static_cast<int>(Cards.size()));
+        if (node.Parent() != _cardDeckParent) node.SetParent(_cardDeckParent);
+        if (_cardDeckParent && _cardDeckParent->Child(Cards.size()) != &node)
+            node.SetSiblingIndex(static_cast<int>(Cards.size()));
         node.SetActive(true);
         card->ResetForNextGame();
         Cards.push_back(card);
@@ -1301,10 +1308,10 @@ void GameArbiter::ResetForNextGame() {
     _bannerText.clear();
     _bannerShutOff = {};
 
-    // What Awake and OnEnable do to the screen.
+    // What Awake and OnEnable do to the screen (the cards are reset above).
     RefreshDeckCountGUI();
     ui::SetVisible(_pushPanel, false);
-    OnEnable();
+    ShowFreshBoard();
 }
 
 void GameArbiter::ExitToPrizeScreen() {

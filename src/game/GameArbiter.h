@@ -224,6 +224,8 @@ protected:
     void Start() override;
 
 private:
+    // The board's colour and the push panel's preview, as OnEnable leaves them.
+    void ShowFreshBoard();
     Sequence SetupRoutine();
     Sequence CompareRoutine();
     Sequence DieBranch();
