@@ -16,10 +16,11 @@ struct SimRun {
 };
 
 SimRun Simulate(GameControl::GameMode mode, std::uint64_t seed, const char* strategy, int games,
-              float frameDelta = 1.0f) {
+              float frameDelta = 1.0f, bool reuseScreen = true) {
     std::ostringstream trace;
     SimOptions options;
     options.FrameDelta = frameDelta;
+    options.ReuseScreen = reuseScreen;
     options.Mode = mode;
     options.Seed = seed;
     options.Strategy = strategy;
@@ -86,6 +87,37 @@ TEST(GameSimulation, TheFrameStepChangesNoFigure) {
         }
     }
     EXPECT_GT(laterDeals, 0);
+}
+
+// One screen put back between games plays what a fresh screen per game
+// plays, byte for byte: the deals (the shuffle starts from the pool's order),
+// the die's rolls, the boosts bought, a Dungeon run's floors.
+TEST(GameSimulation, AReusedScreenPlaysTheGamesOfFreshScreens) {
+    using M = GameControl::GameMode;
+    struct Case {
+        M mode;
+        const char* strategy;
+        std::uint64_t seed;
+        int games;
+    };
+    const Case cases[] = {
+        {M::Hardcore, "greedy", 21, 12}, {M::Hardcore, "random", 22, 12}, {M::JumboDeck, "odds", 23, 8},
+        // Seed 24's random player cannot pay for a boost once and starts
+        // without; the next game's deck has boost cards again.
+        {M::Boost, "odds", 25, 10},      {M::Boost, "random", 24, 10},    {M::Zen, "greedy", 26, 6},
+        {M::Dungeon, "odds", 27, 4},     {M::Dungeon, "random", 28, 4},
+    };
+    for (const Case& c : cases) {
+        const SimRun fresh = Simulate(c.mode, c.seed, c.strategy, c.games, 1.0f, false);
+        const SimRun reused = Simulate(c.mode, c.seed, c.strategy, c.games, 1.0f, true);
+        EXPECT_EQ(fresh.trace, reused.trace) << GameControl::ModeName(c.mode) << " " << c.strategy;
+        EXPECT_EQ(fresh.summary, reused.summary) << GameControl::ModeName(c.mode) << " " << c.strategy;
+        EXPECT_FALSE(reused.trace.empty());
+    }
+    // A slow frame step leaves sequences running at each game's end (a card's
+    // settle after its turn): the reused screen stops them as a fresh one would.
+    EXPECT_EQ(Simulate(M::Dungeon, 29, "greedy", 2, 1.0f / 60.0f, false).trace,
+              Simulate(M::Dungeon, 29, "greedy", 2, 1.0f / 60.0f, true).trace);
 }
 
 TEST(GameSimulation, EveryModeAndBotPlaysToTheEnd) {
