@@ -509,7 +509,8 @@ std::string SimSummary::ToText() const {
     const std::string bot = Options.Strategy == "odds"
                                 ? fmt::format("odds bot pushing above {:.2f}", Options.PushThreshold)
                                 : Options.Strategy + " bot";
-    std::string out = fmt::format("torvane-sim: {} games of {} (seed {}, {})\n", Games.size(),
+    std::string out = fmt::format("torvane-sim: {} game{} of {} (seed {}, {})\n", Games.size(),
+                                  Games.size() == 1 ? "" : "s",
                                   GameControl::ModeName(Options.Mode), Options.Seed, bot);
     if (Games.empty()) return out;
     long long total = 0;
