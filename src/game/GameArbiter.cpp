@@ -291,6 +291,20 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         const std::optional<Vec2> size =
             Cards.empty() ? std::nullopt : std::optional<Vec2>(Cards.front()->GetNode().Rect().SizeDelta());
         for (int i = 0; i < tableLength && CardTemplate && _cardDeckParent; ++i) {
+            // A reused screen's earlier floors left cards aside: they come back first.
+            FlipCard* spare = nullptr;
+            while (!spare && !_spares.empty()) {
+                spare = _spares.back().Get();
+                _spares.pop_back();
+            }
+            if (spare) {
+                Node& node = spare->GetNode();
+                node.SetAsLastSibling();
+                node.SetActive(true);
+                if (size) node.Rect().SetSizeDelta(*size);
+                Cards.push_back(spare);
+                continue;
+            }
             Node& node = _cardDeckParent->AddChild(CardTemplate());
             if (size) node.Rect().SetSizeDelta(*size);
             if (FlipCard* card = node.GetComponent<FlipCard>()) {
@@ -1264,11 +1278,21 @@ Sequence GameArbiter::RestartRoutine() {
 
 void GameArbiter::ResetForNextGame() {
     StopAllSequences();
-    // Cards a Dungeon floor or a larger deck added are not the pool's.
+    // Cards a Dungeon floor added are not the pool's: they wait aside, as a
+    // fresh screen would not have them, for the next floor that adds cards.
     for (FlipCard* card : Cards) {
         const bool pooled = std::any_of(_pool.begin(), _pool.end(), [card](const auto& p) { return p.Get() == card; });
-        if (!pooled) card->GetNode().SetParent(nullptr).reset();
+        if (pooled) continue;
+        Node& node = card->GetNode();
+        if (node.Parent() != _cardDeckParent) node.SetParent(_cardDeckParent);
+        card->ResetForNextGame();
+        node.SetActive(false);
+        _spares.emplace_back(card);
     }
+    // Only the cards this game dealt changed; the ones a smaller deck put
+    // aside are as the last reset left them.
+    std::vector<const FlipCard*> played(Cards.begin(), Cards.end());
+    std::sort(played.begin(), played.end());
     Cards.clear();
     for (const ComponentRef<FlipCard>& ref : _pool) {
         FlipCard* card = ref.Get();
@@ -1278,7 +1302,7 @@ void GameArbiter::ResetForNextGame() {
         if (_cardDeckParent && _cardDeckParent->Child(Cards.size()) != &node)
             node.SetSiblingIndex(static_cast<int>(Cards.size()));
         node.SetActive(true);
-        card->ResetForNextGame();
+        if (std::binary_search(played.begin(), played.end(), card)) card->ResetForNextGame();
         Cards.push_back(card);
     }
     if (_deckCountPip) _deckCountPip->SetAsLastSibling();

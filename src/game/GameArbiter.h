@@ -286,8 +286,10 @@ private:
     Node* _diceText = nullptr;
     Node* _floorText = nullptr;
     Node* _floorIcon = nullptr;
-    // The pool as built, for ResetForNextGame.
+    // The pool as built, for ResetForNextGame, and the cards later Dungeon
+    // floors made, put aside by it.
     std::vector<ComponentRef<FlipCard>> _pool;
+    std::vector<ComponentRef<FlipCard>> _spares;
 };
 
 }  // namespace torvane

@@ -66,6 +66,7 @@ void GameManager::AwakeSingleton() {
         _pauseMenu = _hudCanvas->FindDescendant("PauseMenu");
         _pause = _pauseMenu ? _pauseMenu->GetComponent<PauseMenu>() : nullptr;
         HowToPlay = _hudCanvas->FindDescendant("HowToPlay");
+        _eventView = _hudCanvas->FindDescendant("EventView");
         EndGamePanel = _hudCanvas->FindDescendant("EndGamePanel");
     }
     if (EndGamePanel) {
@@ -486,9 +487,7 @@ void GameManager::ShowEndGameScreen() {
     PopulateEndGameScreen();
     if (auto* panel = EndGamePanel->GetComponent<SlidingPanel>()) panel->SetOpen(true, true);
     else EndGamePanel->SetActive(true);
-    if (Node* events = _hudCanvas ? _hudCanvas->FindDescendant("EventView") : nullptr) {
-        if (auto* panel = events->GetComponent<SlidingPanel>()) panel->SetOpen(false, true);
-    }
+    if (auto* panel = _eventView ? _eventView->GetComponent<SlidingPanel>() : nullptr) panel->SetOpen(false, true);
     const bool boost = gc && gc->Mode == GameControl::GameMode::Boost;
     ui::SetVisible(Hud("PauseButton"), !(gc && gc->ForceReturnToPrizeMachine));
     ui::SetVisible(Hud("ScoreText"), false);
