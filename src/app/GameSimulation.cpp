@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <cmath>
 #include <stdexcept>
 
@@ -336,6 +337,18 @@ SimSummary GameSimulation::Run() {
         follow(*a);
     });
 
+    // However the run ends, nothing of it stays hooked to the screen, which
+    // outlives it.
+    struct Detach {
+        std::function<void()> undo;
+        ~Detach() { undo(); }
+    } detach{[&] {
+        w.scenes->SceneLoaded.Disconnect(installed);
+        if (traced) traced->GameEvent.Disconnect(traceEvents);
+        if (GameManager* gm = GameManager::Instance(); gm && gm->GameBoard) gm->GameBoard->RestartInPlace = nullptr;
+        SaveLoadManager::SetDataDirectory(savedFolder);
+    }};
+
     // Puts the screen back as it woke, then runs the frame a fresh screen's
     // first frame would be: its controllers start where their Start would.
     auto reuseScreen = [&] {
@@ -414,9 +427,6 @@ SimSummary GameSimulation::Run() {
         }
         summary.Games.push_back(played);
     }
-    w.scenes->SceneLoaded.Disconnect(installed);
-    if (traced) traced->GameEvent.Disconnect(traceEvents);
-    SaveLoadManager::SetDataDirectory(savedFolder);
     return summary;
 }
 
