@@ -90,8 +90,8 @@ TEST(GameSimulation, TheFrameStepChangesNoFigure) {
 }
 
 // One screen put back between games plays what a fresh screen per game
-// plays, byte for byte: the deals (the shuffle starts from the pool's order),
-// the die's rolls, the boosts bought, a Dungeon run's floors.
+// plays, byte for byte: the deals, the die's rolls, the boosts bought (and a
+// deck without any), a Dungeon run's floors.
 TEST(GameSimulation, AReusedScreenPlaysTheGamesOfFreshScreens) {
     using M = GameControl::GameMode;
     struct Case {
