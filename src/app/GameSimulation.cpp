@@ -1,8 +1,10 @@
 #include "app/GameSimulation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "fx/SlidingPanel.h"
 #include "engine/services/AssetFolder.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Localization.h"
@@ -26,6 +29,7 @@
 #include "game/GameArbiter.h"
 #include "game/ModeRules.h"
 #include "game/Pile.h"
+#include "menu/ThemeManager.h"
 #include "progress/CurrencyManager.h"
 #include "progress/SaveLoadManager.h"
 #include "progress/StatManager.h"
@@ -76,10 +80,20 @@ public:
             else target = piles[static_cast<std::size_t>(pick)];
         } else {
             const std::vector<int> unseen = a.UnseenByPlayer();
+            // Against a face-down top the chance depends on the hand card alone.
+            std::array<double, 16> hidden;
+            hidden.fill(-1);
+            auto chanceOf = [&](int number, const FlipCard& top) {
+                if (top.IsFlipped() || number < 0 || number >= static_cast<int>(hidden.size()))
+                    return Chance(number, top, mode, unseen);
+                double& known = hidden[static_cast<std::size_t>(number)];
+                if (known < 0) known = ChanceToBeat(number, mode, unseen);
+                return known;
+            };
             double best = -1;
             for (FlipCard* h : hand)
                 for (Pile* p : piles) {
-                    const double chance = Chance(h->Number, *p->GetTopCard(), mode, unseen);
+                    const double chance = chanceOf(h->Number, *p->GetTopCard());
                     // Prefer the surer play, then the lower card (keep the high ones).
                     if (chance > best + 1e-9 || (std::fabs(chance - best) < 1e-9 && h->Number < card->Number)) {
                         best = chance;
@@ -131,6 +145,57 @@ private:
 Strategy StrategyNamed(const std::string& name) {
     return name == "random" ? Strategy::Random : name == "odds" ? Strategy::Odds : Strategy::Greedy;
 }
+
+// The game screen as it woke, in what a game changes outside its controllers:
+// which elements show, which children each has (a game's callouts and chips
+// go again) and which panels are open. The cards are the turn engine's to
+// put back. Taken once from the first screen; put back before every later game.
+class WokenScreen {
+public:
+    void Take(Node& root) {
+        nodes_.clear();
+        panels_.clear();
+        Walk(root);
+    }
+
+    void PutBack() {
+        for (const Entry& e : nodes_) {
+            Node* n = e.node.Get();
+            if (!n) continue;
+            n->StopAllSequences();
+            for (auto& c : n->Components()) c->StopAllSequences();
+            // Children the game made, last first so the indexes stay good.
+            for (std::size_t i = n->ChildCount(); i-- > 0;) {
+                Node* child = n->Child(i);
+                if (!std::binary_search(e.children.begin(), e.children.end(), child) && !child->GetComponent<FlipCard>())
+                    child->SetParent(nullptr).reset();
+            }
+            if (n->ActiveSelf() != e.active) n->SetActive(e.active);
+        }
+        for (const ComponentRef<SlidingPanel>& ref : panels_)
+            if (SlidingPanel* panel = ref.Get()) panel->SetOpen(panel->StartOpen, false);
+    }
+
+private:
+    struct Entry {
+        NodeRef node;
+        bool active = true;
+        std::vector<const Node*> children;  // sorted
+    };
+
+    void Walk(Node& n) {
+        if (n.GetComponent<FlipCard>()) return;
+        Entry e{&n, n.ActiveSelf(), {}};
+        for (const auto& child : n.Children()) e.children.push_back(child.get());
+        std::sort(e.children.begin(), e.children.end());
+        nodes_.push_back(std::move(e));
+        if (SlidingPanel* panel = n.GetComponent<SlidingPanel>()) panels_.emplace_back(panel);
+        for (const auto& child : n.Children()) Walk(*child);
+    }
+
+    std::vector<Entry> nodes_;
+    std::vector<ComponentRef<SlidingPanel>> panels_;
+};
 
 }  // namespace
 
@@ -218,52 +283,107 @@ SimSummary GameSimulation::Run() {
 
     // Each game screen is followed from the moment it is installed, before its
     // set-up runs, so the trace sees the deal and any demon it scouts. A
-    // Dungeon run's floors are one game.
+    // Dungeon run's floors are one game. A reused screen is followed again
+    // each time it is put back, with the game and floor of that moment.
     int game = 0;
-    int traceConnection = 0;
-    if (options_.Trace) {
-        std::ostream* out = options_.Trace;
-        const bool dungeon = options_.Mode == GameControl::GameMode::Dungeon;
-        traceConnection = w.scenes->SceneLoaded.Connect([out, &game, dungeon, &w](int) {
-            GameManager* gm = GameManager::Instance();
-            GameArbiter* a = gm ? gm->GameBoard : nullptr;
-            if (!a) return;
-            const int index = game;
-            const int floor = w.control->DungeonLevel;
-            a->GameEvent.Connect([out, index, a, dungeon, floor](std::string_view event) {
-                nlohmann::ordered_json line;
-                line["game"] = index;
-                if (dungeon) line["floor"] = floor;
-                line["event"] = event;
-                line["Points"] = a->Points;
-                line["PointsInHolding"] = a->PointsInHolding;
-                line["BonusStaticPointsInHolding"] = a->BonusStaticPointsInHolding;
-                line["RunLength"] = a->RunLength;
-                line["Chain"] = a->Chain;
-                if (event == "deal") {
-                    // The number and the hand it dealt, so a deal can be checked against the window's.
-                    line["deal"] = a->DealNumber;
-                    nlohmann::ordered_json hand = nlohmann::ordered_json::array();
-                    if (a->Hand)
-                        for (const FlipCard* card : a->Hand->Cards) hand.push_back(card->Number);
-                    line["hand"] = hand;
-                }
-                *out << line.dump() << '\n';
-            });
+    std::ostream* out = options_.Trace;
+    const bool dungeon = options_.Mode == GameControl::GameMode::Dungeon;
+    GameArbiter* traced = nullptr;
+    int traceEvents = 0;
+    auto follow = [&](GameArbiter& a) {
+        if (!out) return;
+        if (traced == &a) a.GameEvent.Disconnect(traceEvents);
+        traced = &a;
+        const int index = game;
+        const int floor = w.control->DungeonLevel;
+        GameArbiter* board = &a;
+        traceEvents = a.GameEvent.Connect([out, index, board, dungeon, floor](std::string_view event) {
+            nlohmann::ordered_json line;
+            line["game"] = index;
+            if (dungeon) line["floor"] = floor;
+            line["event"] = event;
+            line["Points"] = board->Points;
+            line["PointsInHolding"] = board->PointsInHolding;
+            line["BonusStaticPointsInHolding"] = board->BonusStaticPointsInHolding;
+            line["RunLength"] = board->RunLength;
+            line["Chain"] = board->Chain;
+            if (event == "deal") {
+                // The number and the hand it dealt, so a deal can be checked against the window's.
+                line["deal"] = board->DealNumber;
+                nlohmann::ordered_json hand = nlohmann::ordered_json::array();
+                if (board->Hand)
+                    for (const FlipCard* card : board->Hand->Cards) hand.push_back(card->Number);
+                line["hand"] = hand;
+            }
+            *out << line.dump() << '\n';
         });
-    }
+    };
+
+    // The first screen is taken as it woke; with reuse its restarts come back
+    // here instead of loading a fresh screen.
+    bool restartAsked = false;
+    WokenScreen woken;
+    const int installed = w.scenes->SceneLoaded.Connect([&](int) {
+        GameManager* gm = GameManager::Instance();
+        GameArbiter* a = gm ? gm->GameBoard : nullptr;
+        if (!a) return;
+        // The theme's ambient particles are only ever drawn, and the sim draws
+        // nothing: they stay still (their seeds are still taken, as in the window).
+        if (ThemeManager* themes = ThemeManager::Instance())
+            if (Node* effects = themes->GetNode().Find("ThemeEffects")) effects->SetActive(false);
+        traced = nullptr;
+        if (options_.ReuseScreen) {
+            woken.Take(w.world.SceneRoot());
+            a->RestartInPlace = [&restartAsked] { restartAsked = true; };
+        }
+        follow(*a);
+    });
+
+    // However the run ends, nothing of it stays hooked to the screen, which
+    // outlives it.
+    struct Detach {
+        std::function<void()> undo;
+        ~Detach() { undo(); }
+    } detach{[&] {
+        w.scenes->SceneLoaded.Disconnect(installed);
+        if (traced) traced->GameEvent.Disconnect(traceEvents);
+        if (GameManager* gm = GameManager::Instance(); gm && gm->GameBoard) gm->GameBoard->RestartInPlace = nullptr;
+        SaveLoadManager::SetDataDirectory(savedFolder);
+    }};
+
+    // Puts the screen back as it woke, then runs the frame a fresh screen's
+    // first frame would be: its controllers start where their Start would.
+    auto reuseScreen = [&] {
+        GameManager& gm = *GameManager::Instance();
+        GameArbiter& a = *gm.GameBoard;
+        woken.PutBack();
+        a.ResetForNextGame();
+        gm.ResetForNextGame();
+        follow(a);
+        w.world.Advance(dt);
+        gm.BeginNextGame();
+        a.BeginNextGame();
+        w.world.Update();
+        w.world.EndFrame();
+    };
 
     // Play again through the results panel's button; a Boost game's refused
     // start (nothing bought) goes on through the warning's play button.
     auto playAgain = [&](bool& boostless) {
         const int loadsBefore = w.loads;
+        restartAsked = false;
         GameManager* gm = GameManager::Instance();
         gm->PlayAgainButtonHandler();
         if (gm->BoostWarningMessagePanel && gm->BoostWarningMessagePanel->ActiveSelf()) {
             boostless = true;
             gm->PlayWithoutBoostsHandler();
         }
-        step([&] { return w.loads > loadsBefore; });
+        if (options_.ReuseScreen) {
+            step([&] { return restartAsked; });
+            reuseScreen();
+        } else {
+            step([&] { return w.loads > loadsBefore; });
+        }
         step(screenReady);
     };
 
@@ -309,8 +429,6 @@ SimSummary GameSimulation::Run() {
         }
         summary.Games.push_back(played);
     }
-    if (traceConnection) w.scenes->SceneLoaded.Disconnect(traceConnection);
-    SaveLoadManager::SetDataDirectory(savedFolder);
     return summary;
 }
 
@@ -403,7 +521,8 @@ std::string SimSummary::ToText() const {
     const std::string bot = Options.Strategy == "odds"
                                 ? fmt::format("odds bot pushing above {:.2f}", Options.PushThreshold)
                                 : Options.Strategy + " bot";
-    std::string out = fmt::format("torvane-sim: {} games of {} (seed {}, {})\n", Games.size(),
+    std::string out = fmt::format("torvane-sim: {} game{} of {} (seed {}, {})\n", Games.size(),
+                                  Games.size() == 1 ? "" : "s",
                                   GameControl::ModeName(Options.Mode), Options.Seed, bot);
     if (Games.empty()) return out;
     long long total = 0;

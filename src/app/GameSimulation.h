@@ -36,6 +36,10 @@ struct SimOptions {
     // The player's animation speed and reduced motion; neither changes a game.
     MotionSpeed Speed = MotionSpeed::Normal;
     bool ReducedMotion = false;
+    // Plays every game on one screen put back between games, the way a fresh
+    // screen starts (the quick way); false builds a fresh screen for each game
+    // as the window does. Both play the same games, event for event.
+    bool ReuseScreen = true;
 };
 
 // One game; in the Dungeon one run, floor after floor until its game over

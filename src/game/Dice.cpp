@@ -33,6 +33,8 @@ void Dice::Awake() {
     ui::SetVisible(_outline, false);
     ui::SetVisible(_highlight, false);
     _startSprite = ui::GetSprite(_face);
+    _builtSprite = _startSprite;
+    _builtRotation = GetNode().Rect().LocalRotation();
     // The die and its slot both take taps.
     if (auto* button = GetNode().GetComponent<Button>()) button->Clicked.Connect([this] { OnClicked(); });
     if (Node* slot = GetNode().Parent())
@@ -187,6 +189,21 @@ void Dice::Reset() {
     if (!_startSprite.empty()) ui::SetSprite(_face, _startSprite);
     ui::SetColor(_face, Color::White());
     UpdateSelectedAppearance(false);
+}
+
+void Dice::ResetForNextGame() {
+    for (auto& c : GetNode().Components()) c->StopAllSequences();
+    Number = 0;
+    LastRoll = -1;
+    FlippedSprite.clear();
+    DiceSides = BuiltSides();
+    _startSprite = _builtSprite;
+    _selected = false;
+    _highlightOn = false;
+    GetNode().Rect().SetLocalRotation(_builtRotation);
+    GetNode().Rect().SetLocalScale(Vec3::One());
+    Reset();
+    ui::SetVisible(_highlight, false);
 }
 
 void Dice::ShowFace(int n) {

@@ -24,8 +24,7 @@ public:
     bool FlipOverride = false;
     std::string FlippedSprite;
     // The six faces, face n at index n - 1 (the engine's DiceSkin).
-    std::array<std::string, 6> DiceSides{"dice/die_1", "dice/die_2", "dice/die_3",
-                                         "dice/die_4", "dice/die_5", "dice/die_6"};
+    std::array<std::string, 6> DiceSides = BuiltSides();
     GameArbiter* Arbiter = nullptr;
 
     Signal<Dice&> FlipStarted;
@@ -49,6 +48,12 @@ public:
     bool HighlightOn() const { return _highlightOn; }
     void UpdateSelectedAppearance(bool value);
     void Reset();
+    static std::array<std::string, 6> BuiltSides() {
+        return {"dice/die_1", "dice/die_2", "dice/die_3", "dice/die_4", "dice/die_5", "dice/die_6"};
+    }
+    // No roll yet, the builder's faces and turn, unchosen: as a fresh
+    // screen's die (a screen reused between games).
+    void ResetForNextGame();
     // Shows face n (1..6) without rolling.
     void ShowFace(int n);
     void Pulse();
@@ -64,6 +69,8 @@ private:
     bool _interactable = true;
     bool _highlightOn = false;
     std::string _startSprite;
+    std::string _builtSprite;
+    float _builtRotation = 0;
     Node* _face = nullptr;
     Node* _outline = nullptr;
     Node* _highlight = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/services/Localization.h"
@@ -27,6 +28,11 @@ void FlipCard::Awake() {
     ui::SetVisible(_centerText, false);
     ui::SetVisible(_upperLeftText, false);
     BackSprite = ui::GetSprite(_face);
+    _builtBack = BackSprite;
+    _builtPosition = GetNode().Rect().AnchoredPosition();
+    _builtRotation = GetNode().Rect().LocalRotation();
+    if (const Label* center = _centerText ? _centerText->GetComponent<Label>() : nullptr)
+        _builtCenterOutline = center->OutlineColor();
     if (auto* button = GetNode().GetComponent<Button>()) button->Clicked.Connect([this] { OnClicked(); });
     Number = 0;
     FlipOverride = false;
@@ -39,9 +45,16 @@ void FlipCard::OnDestroy() {
         if (Pile* pile = parent->GetComponent<Pile>()) pile->RemoveCard(*this);
 }
 
+// Asked for every card many times a turn: the answer is kept while the card
+// stays under the same parent (a pile element never loses or gains its Pile).
 Pile* FlipCard::ParentPile() const {
     Node* parent = GetNode().Parent();
-    return parent ? parent->GetComponent<Pile>() : nullptr;
+    if (!parent) return nullptr;
+    if (_pileParent.Get() != parent) {
+        _pileParent = parent;
+        _pile = parent->GetComponent<Pile>();
+    }
+    return _pile;
 }
 
 void FlipCard::SetIsFlipped(bool value) {
@@ -169,6 +182,32 @@ void FlipCard::Reset() {
     if (!BackSprite.empty()) ShowSprite(BackSprite);
     ui::SetColor(_face, Color::White());
     UpdateSelectedAppearance(false);
+}
+
+void FlipCard::ResetForNextGame() {
+    // Its pulses and flights die with the game; the size stays the layout's.
+    for (auto& c : GetNode().Components()) c->StopAllSequences();
+    GetNode().StopAllSequences();
+    _movesOwed = 0;
+    RectTransform& rt = GetNode().Rect();
+    rt.SetAnchoredPosition(_builtPosition);
+    rt.SetLocalRotation(_builtRotation);
+    rt.SetLocalScale(Vec3::One());
+    Number = 0;
+    Boost = BoostType::None;
+    FlippedSprite.clear();
+    IconSprite.clear();
+    BackSprite = _builtBack;
+    Loot.reset();
+    Offset = {};
+    _selected = false;
+    Reset();
+    ui::SetTextOutlineColor(_centerText, _builtCenterOutline);
+    ui::SetSprite(_portrait, "");
+    ui::SetVisible(_outline, false);
+    ui::SetVisible(_portrait, false);
+    ui::SetVisible(_centerText, false);
+    ui::SetVisible(_upperLeftText, false);
 }
 
 void FlipCard::SetAppearance() {

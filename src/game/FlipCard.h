@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 #include "game/CardRules.h"
 #include "game/Loot.h"
 
@@ -66,6 +67,9 @@ public:
     bool IsSpecialFlipSituation() const;
 
     void Reset();
+    // Back to the card the builder made (no value, face down, unchosen, at the
+    // place and turn it was built with), for a screen reused between games.
+    void ResetForNextGame();
     void SetAppearance();
     void UpdateSelectedAppearance(bool value);
 
@@ -113,6 +117,13 @@ private:
     // Moves replaced before they ended: their MoveComplete is raised with the
     // move that replaced them, so the engine's count of moving cards balances.
     int _movesOwed = 0;
+    mutable NodeRef _pileParent;
+    mutable Pile* _pile = nullptr;
+    // As built, for ResetForNextGame.
+    std::string _builtBack;
+    Vec2 _builtPosition{};
+    float _builtRotation = 0;
+    Color _builtCenterOutline{};
 };
 
 }  // namespace torvane

@@ -144,6 +144,7 @@ void GameArbiter::Awake() {
         else if (!Discard) Discard = pile;
     }
     for (FlipCard* card : Cards) SetFlipCardListenerFunctions(card);
+    _pool.assign(Cards.begin(), Cards.end());
     if (Die) {
         Die->Arbiter = this;
         Die->FlipStarted.Connect([](Dice&) {});
@@ -152,8 +153,12 @@ void GameArbiter::Awake() {
 }
 
 void GameArbiter::OnEnable() {
-    ui::SetColor(GetNode().Find("FlipBoard"), Color::White());
     for (FlipCard* card : Cards) card->Reset();
+    ShowFreshBoard();
+}
+
+void GameArbiter::ShowFreshBoard() {
+    ui::SetColor(GetNode().Find("FlipBoard"), Color::White());
     if (_pushCard) {
         // The preview always shows a face.
         _pushCard->SetIsFlipped(true);
@@ -222,6 +227,8 @@ std::vector<int> GameArbiter::UnseenByPlayer() const {
     const std::size_t origin =
         laterFloor ? std::min(Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : Cards.size();
     std::vector<int> all, seen;
+    all.reserve(origin);
+    seen.reserve(origin);
     for (std::size_t i = 0; i < origin; ++i) {
         const FlipCard* c = Cards[i];
         all.push_back(c->Number);
@@ -264,7 +271,10 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         // A pool exactly the table's size is the deck as it is (no boost cards).
         if (static_cast<int>(Cards.size()) != tableLength) {
             const auto wanted = static_cast<std::size_t>(tableLength + ActiveBoostCount);
-            for (std::size_t i = wanted; i < Cards.size(); ++i) Cards[i]->GetNode().Destroy();
+            for (std::size_t i = wanted; i < Cards.size(); ++i) {
+                if (RestartInPlace) Cards[i]->GetNode().SetActive(false);
+                else Cards[i]->GetNode().Destroy();
+            }
             if (Cards.size() > wanted) Cards.resize(wanted);
             // A pool smaller than the table is topped up rather than left with holes.
             while (Cards.size() < wanted && CardTemplate && _cardDeckParent) {
@@ -281,6 +291,20 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         const std::optional<Vec2> size =
             Cards.empty() ? std::nullopt : std::optional<Vec2>(Cards.front()->GetNode().Rect().SizeDelta());
         for (int i = 0; i < tableLength && CardTemplate && _cardDeckParent; ++i) {
+            // A reused screen's earlier floors left cards aside: they come back first.
+            FlipCard* spare = nullptr;
+            while (!spare && !_spares.empty()) {
+                spare = _spares.back().Get();
+                _spares.pop_back();
+            }
+            if (spare) {
+                Node& node = spare->GetNode();
+                node.SetAsLastSibling();
+                node.SetActive(true);
+                if (size) node.Rect().SetSizeDelta(*size);
+                Cards.push_back(spare);
+                continue;
+            }
             Node& node = _cardDeckParent->AddChild(CardTemplate());
             if (size) node.Rect().SetSizeDelta(*size);
             if (FlipCard* card = node.GetComponent<FlipCard>()) {
@@ -1242,10 +1266,76 @@ Sequence GameArbiter::RestartRoutine() {
     if (GameManager* gm = GameManager::Instance(); gm && gm->ScreenFader)
         gm->ScreenFader->FadeTo(gm->VeilColor, 0.25f);
     co_await Wait(0.28f);
+    if (RestartInPlace) {
+        RestartInPlace();
+        co_return;
+    }
     if (World* w = GetWorld(); w && w->GetServices().scenes) {
         SceneManager& scenes = *w->GetServices().scenes;
         scenes.LoadScene(scenes.ActiveSceneIndex() >= 0 ? scenes.ActiveSceneIndex() : SceneManager::Game);
     }
+}
+
+void GameArbiter::ResetForNextGame() {
+    StopAllSequences();
+    // Cards a Dungeon floor added are not the pool's: they wait aside, as a
+    // fresh screen would not have them, for the next floor that adds cards.
+    for (FlipCard* card : Cards) {
+        const bool pooled = std::any_of(_pool.begin(), _pool.end(), [card](const auto& p) { return p.Get() == card; });
+        if (pooled) continue;
+        Node& node = card->GetNode();
+        if (node.Parent() != _cardDeckParent) node.SetParent(_cardDeckParent);
+        card->ResetForNextGame();
+        node.SetActive(false);
+        _spares.emplace_back(card);
+    }
+    // Only the cards this game dealt changed; the ones a smaller deck put
+    // aside are as the last reset left them.
+    std::vector<const FlipCard*> played(Cards.begin(), Cards.end());
+    std::sort(played.begin(), played.end());
+    Cards.clear();
+    for (const ComponentRef<FlipCard>& ref : _pool) {
+        FlipCard* card = ref.Get();
+        if (!card) continue;
+        Node& node = card->GetNode();
+        if (node.Parent() != _cardDeckParent) node.SetParent(_cardDeckParent);
+        if (_cardDeckParent && _cardDeckParent->Child(Cards.size()) != &node)
+            node.SetSiblingIndex(static_cast<int>(Cards.size()));
+        node.SetActive(true);
+        if (std::binary_search(played.begin(), played.end(), card)) card->ResetForNextGame();
+        Cards.push_back(card);
+    }
+    if (_deckCountPip) _deckCountPip->SetAsLastSibling();
+    for (Pile* pile : Piles) pile->ResetForNextGame();
+    if (Hand) Hand->ResetForNextGame();
+    if (Discard) Discard->ResetForNextGame();
+    if (Die) Die->ResetForNextGame();
+    if (_pushCard) _pushCard->ResetForNextGame();
+
+    static_cast<ScoreBoard&>(*this) = ScoreBoard{};
+    DealIndex = 0;
+    DeckSkin = Skin::Defaults();
+    Tables = DeckTables::Defaults();
+    ActiveBoosts.fill(BoostType::None);
+    ActiveBoostCount = 0;
+    FlipsRemaining = 0;
+    DealNumber = 0;
+    PushOnChoices = CashInChoices = 0;
+    // A fresh screen in the sim has no save to take best scores from.
+    BestPoints = BestPointsMode2 = BestPointsMode3 = BestPointsMode4 = BestPointsMode5 = 0;
+    HandSelected = PileSelected = nullptr;
+    DieSelected = false;
+    cameraShakeIntensity = 10;
+    _cardsMoving = _cardsFlipping = _cardsRevealing = 0;
+    _turnResolving = _setupDone = _autoFlipRunning = _leaving = false;
+    _localState = GameState::Initializing;
+    _bannerText.clear();
+    _bannerShutOff = {};
+
+    // What Awake and OnEnable do to the screen (the cards are reset above).
+    RefreshDeckCountGUI();
+    ui::SetVisible(_pushPanel, false);
+    ShowFreshBoard();
 }
 
 void GameArbiter::ExitToPrizeScreen() {

@@ -170,6 +170,18 @@ public:
     void SaveResults();
     void TrackAnalyticsGameEnd(int pts, int chain, int cardsCaptured, int coinsEarnedThisGame);
     void RestartGame(bool checkForNoBoostSelections);
+    // --- a screen reused between games (torvane-sim) ---
+    // When set, a restart ends by calling this instead of loading a fresh
+    // screen, and the cards a smaller deck leaves out are put aside rather
+    // than deleted. The caller then puts the screen back (ResetForNextGame)
+    // and, where a fresh screen's first frame would start, BeginNextGame.
+    std::function<void()> RestartInPlace;
+    // Everything a game changed back as the screen was built: the pool's cards
+    // under the deck in their first order, the piles empty, the die unrolled,
+    // every count and flag at its start.
+    void ResetForNextGame();
+    // The set-up, as the screen's first frame starts it.
+    void BeginNextGame() { StartSequence(SetupRoutine()); }
     void ExitToPrizeScreen();
     int& BestScoreForMode(GameControl::GameMode mode);
     int BestScoreForMode(GameControl::GameMode mode) const;
@@ -212,6 +224,8 @@ protected:
     void Start() override;
 
 private:
+    // The board's colour and the push panel's preview, as OnEnable leaves them.
+    void ShowFreshBoard();
     Sequence SetupRoutine();
     Sequence CompareRoutine();
     Sequence DieBranch();
@@ -272,6 +286,10 @@ private:
     Node* _diceText = nullptr;
     Node* _floorText = nullptr;
     Node* _floorIcon = nullptr;
+    // The pool as built, for ResetForNextGame, and the cards later Dungeon
+    // floors made, put aside by it.
+    std::vector<ComponentRef<FlipCard>> _pool;
+    std::vector<ComponentRef<FlipCard>> _spares;
 };
 
 }  // namespace torvane

@@ -25,10 +25,22 @@ void Pile::Awake() {
     _bonusImage = GetNode().Find("BonusImage");
     _icon = _bonusImage ? _bonusImage->Find("Icon") : nullptr;
     _starIcon = GetNode().Find("StarIcon");
+    _builtColor = ui::GetColor(&GetNode());
 }
 
 void Pile::Start() {
     if (!IsBoard()) return;
+    ResetBonusDisplay();
+}
+
+void Pile::ResetForNextGame() {
+    Cards.clear();
+    PileBonus = PileBonusType::None;
+    ui::SetColor(&GetNode(), _builtColor);
+    if (IsBoard()) ResetBonusDisplay();
+}
+
+void Pile::ResetBonusDisplay() {
     HideBonusType();
     ui::SetVisible(_starIcon, false);
     _markerIcon.clear();

@@ -55,6 +55,9 @@ public:
     // Plate first, marker second, then the cards bottom to top.
     void RefreshSiblingIndexes();
     void ClearSelected();
+    // Empty, no bonus, the marker down: as a fresh screen's pile before its
+    // first deal (a screen reused between games).
+    void ResetForNextGame();
 
     // --- the bonus display ---
     void HideBonusType();
@@ -75,10 +78,13 @@ protected:
     void Start() override;
 
 private:
+    void ResetBonusDisplay();
+
     Node* _bonusImage = nullptr;
     Node* _icon = nullptr;
     Node* _starIcon = nullptr;
     std::string _markerIcon;
+    Color _builtColor = Color::White();
 };
 
 }  // namespace torvane

@@ -54,23 +54,24 @@ void PlayRecords::Load() {
     Daily = ReadRecords<DailyDeals>(PathOf(kDealsFile)).value_or(DailyDeals{});
 }
 
-void PlayRecords::Write(std::string_view name, const std::string& text) const {
+// The text is made only when there is a file to write (the simulator has none).
+void PlayRecords::Write(std::string_view name, const std::function<std::string()>& text) const {
     const std::filesystem::path path = PathOf(name);
     if (path.empty()) return;
-    if (const std::error_code error = Files::WriteFileAtomic(path, text))
+    if (const std::error_code error = Files::WriteFileAtomic(path, text()))
         Log::Errorf("{} could not be written: {}", std::string(name), error.message());
 }
 
 void PlayRecords::CountGame(const PlayedGame& game) {
     Stats.Count(game);
-    Write(kStatsFile, Stats.ToJson().dump());
+    Write(kStatsFile, [this] { return Stats.ToJson().dump(); });
     if (!game.Daily) return;
     const CalendarDate today = Today();
     const CalendarDate yesterday{std::chrono::sys_days{today} - std::chrono::days{1}};
     for (const CalendarDate day : {today, yesterday}) {
         if (DailyDealNumber(day, game.Mode) != game.Deal) continue;
         Daily.Count(game.Mode, day, game.Score);
-        Write(kDealsFile, Daily.ToJson().dump());
+        Write(kDealsFile, [this] { return Daily.ToJson().dump(); });
         return;
     }
 }
@@ -78,7 +79,7 @@ void PlayRecords::CountGame(const PlayedGame& game) {
 void PlayRecords::ResetStats() {
     Stats = PlayStats{};
     Log::Info("Statistics reset");
-    Write(kStatsFile, Stats.ToJson().dump());
+    Write(kStatsFile, [this] { return Stats.ToJson().dump(); });
 }
 
 bool PlayRecords::DailyDone(GameControl::GameMode mode) const { return Daily.Done(mode, Today()); }

@@ -6,6 +6,7 @@
 // kept aside as "<name>.damaged", logged, and its records start afresh. No
 // data folder (torvane-sim, bare tests): the records live in memory only.
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "engine/scene/Singleton.h"
@@ -46,7 +47,7 @@ protected:
     void AwakeSingleton() override { Load(); }
 
 private:
-    void Write(std::string_view name, const std::string& text) const;
+    void Write(std::string_view name, const std::function<std::string()>& text) const;
     std::filesystem::path PathOf(std::string_view name) const;
 };
 

@@ -48,12 +48,7 @@
 namespace torvane {
 
 void GameManager::AwakeSingleton() {
-    TotalGamesCompleted = 0;
-    TotalClears = 0;
-    CoinsEarnedThisGame = 0;
-    VictoryBonus = 0;
-    StartedAsTutorialGame = false;
-    TutorialStage = -1;
+    ResetCounters();
     World* world = GetWorld();
     SettingsStore* settings = world ? world->GetServices().settings : nullptr;
     SettingMessyPiles = (settings ? settings->GetInt("Messy Piles", 1) : 1) == 1;
@@ -71,6 +66,7 @@ void GameManager::AwakeSingleton() {
         _pauseMenu = _hudCanvas->FindDescendant("PauseMenu");
         _pause = _pauseMenu ? _pauseMenu->GetComponent<PauseMenu>() : nullptr;
         HowToPlay = _hudCanvas->FindDescendant("HowToPlay");
+        _eventView = _hudCanvas->FindDescendant("EventView");
         EndGamePanel = _hudCanvas->FindDescendant("EndGamePanel");
     }
     if (EndGamePanel) {
@@ -174,6 +170,28 @@ void GameManager::Start() {
     const Vec2 screen = world ? world->ScreenSize() : Vec2{1920, 1080};
     Log::Infof("GM - Screen Ratio: {}", screen.y > 0 ? screen.x / screen.y : 0.0f);
     ApplyScreenLayout();
+    OpenTable();
+}
+
+void GameManager::ResetCounters() {
+    TotalGamesCompleted = 0;
+    TotalClears = 0;
+    CoinsEarnedThisGame = 0;
+    VictoryBonus = 0;
+    StartedAsTutorialGame = false;
+    TutorialStage = -1;
+}
+
+void GameManager::ResetForNextGame() {
+    StopAllSequences();
+    ResetCounters();
+    DiceRolled = 0;
+    ScoutedAce = ScoutedDemon = false;
+    _activeTipIndex = -1;
+    SetState(GameState::Initializing);
+}
+
+void GameManager::OpenTable() {
     // The table wears the current theme from its first frame, its background
     // fitted to this window.
     if (ThemeManager* themes = ThemeManager::Instance()) {
@@ -469,9 +487,7 @@ void GameManager::ShowEndGameScreen() {
     PopulateEndGameScreen();
     if (auto* panel = EndGamePanel->GetComponent<SlidingPanel>()) panel->SetOpen(true, true);
     else EndGamePanel->SetActive(true);
-    if (Node* events = _hudCanvas ? _hudCanvas->FindDescendant("EventView") : nullptr) {
-        if (auto* panel = events->GetComponent<SlidingPanel>()) panel->SetOpen(false, true);
-    }
+    if (auto* panel = _eventView ? _eventView->GetComponent<SlidingPanel>() : nullptr) panel->SetOpen(false, true);
     const bool boost = gc && gc->Mode == GameControl::GameMode::Boost;
     ui::SetVisible(Hud("PauseButton"), !(gc && gc->ForceReturnToPrizeMachine));
     ui::SetVisible(Hud("ScoreText"), false);

@@ -104,6 +104,12 @@ public:
     void ResizeUIForLandscapeOrientation(float xSizeDelta, float ySizeDelta);
     // The layout for the screen's current shape (landscape, tablet or designed).
     void ApplyScreenLayout();
+    // A screen reused between games (torvane-sim): the counters and the state
+    // back as the screen woke with them; then, where a fresh screen's first
+    // frame would start, BeginNextGame does what Start does but the layout,
+    // which the screen keeps.
+    void ResetForNextGame();
+    void BeginNextGame() { OpenTable(); }
 
     // --- the results panel ---
     void ShowEndGameScreen();
@@ -181,6 +187,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Start after the layout: the theme, the fade-in, the save, the tips.
+    void OpenTable();
+    void ResetCounters();
     Sequence CaptureRoutine();
     // Shows or hides the prize button and its label; its glint starts two
     // seconds after it shows and stops when a shown button hides.
@@ -213,6 +222,7 @@ private:
 
     GameState _state = GameState::Initializing;
     Node* _hudCanvas = nullptr;
+    Node* _eventView = nullptr;
     Node* _pauseMenu = nullptr;
     PauseMenu* _pause = nullptr;
     SaveParticipants::Handle _saveHooks;

@@ -39,6 +39,8 @@ help_says_status "$game"
 
 if [ -n "$sim" ]; then
   check "$sim" "--games" --games x
+  check "$sim" "--games: '1e3'" --games 1e3
+  check "$sim" "only the odds bot" --push-threshold 0.7
   check "$sim" "--bogus" --bogus
   check "$sim" "--mode" --mode easy
   for bad in -1 4294967296 12x; do check "$sim" "--deal: '$bad'" --deal "$bad"; done

@@ -75,9 +75,10 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
         Log::Errorf("SetParent on {}: a parentless node is owned elsewhere", name_);
         return nullptr;
     }
-    const Vec3 worldPos = rect_.Position();
-    const float worldRotation = rect_.WorldRotation();
-    const Vec2 worldScale = rect_.LossyScale();
+    // Only a move that keeps the world place pays for finding it.
+    const Vec3 worldPos = keepWorldPosition ? rect_.Position() : Vec3{};
+    const float worldRotation = keepWorldPosition ? rect_.WorldRotation() : 0.0f;
+    const Vec2 worldScale = keepWorldPosition ? rect_.LossyScale() : Vec2{};
     const bool wasLive = LiveInHierarchy();
 
     Node* oldParent = parent_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Sequence.h"
@@ -83,7 +84,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get())) return p;
+            if (auto p = As<T>(c.get())) return p;
         return nullptr;
     }
     template <typename T>
@@ -144,8 +145,15 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (auto p = As<T>(c.get())) out.push_back(p);
         for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+    }
+    // The component as a T, or null. Most lookups name the component's own
+    // class, which a type comparison answers without a dynamic_cast.
+    template <typename T>
+    static T* As(Component* c) {
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+        return dynamic_cast<T*>(c);
     }
 
     std::string name_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -16,12 +17,11 @@ struct SimRun {
 };
 
 SimRun Simulate(GameControl::GameMode mode, std::uint64_t seed, const char* strategy, int games,
-              float frameDelta = 1.0f, MotionSpeed speed = MotionSpeed::Normal, bool reducedMotion = false) {
+              float frameDelta = 1.0f, const std::function<void(SimOptions&)>& adjust = {}) {
     std::ostringstream trace;
     SimOptions options;
     options.FrameDelta = frameDelta;
-    options.Speed = speed;
-    options.ReducedMotion = reducedMotion;
+    if (adjust) adjust(options);
     options.Mode = mode;
     options.Seed = seed;
     options.Strategy = strategy;
@@ -99,15 +99,47 @@ TEST(GameSimulation, TheAnimationSpeedAndReducedMotionChangeNoFigure) {
         const SimRun normal = Simulate(mode, 11, "greedy", 2, kFrame);
         const auto summary = nlohmann::json::parse(normal.summary);
         for (MotionSpeed speed : {MotionSpeed::Double, MotionSpeed::Instant}) {
-            const SimRun fast = Simulate(mode, 11, "greedy", 2, kFrame, speed);
+            const SimRun fast = Simulate(mode, 11, "greedy", 2, kFrame, [speed](SimOptions& o) { o.Speed = speed; });
             EXPECT_EQ(fast.trace, normal.trace) << GameControl::ModeName(mode) << " at speed " << int(speed);
             EXPECT_EQ(nlohmann::json::parse(fast.summary)["scores"], summary["scores"]);
         }
-        const SimRun reduced = Simulate(mode, 11, "greedy", 2, kFrame, MotionSpeed::Normal, true);
+        const SimRun reduced = Simulate(mode, 11, "greedy", 2, kFrame, [](SimOptions& o) { o.ReducedMotion = true; });
         EXPECT_EQ(reduced.trace, normal.trace) << GameControl::ModeName(mode);
         EXPECT_EQ(nlohmann::json::parse(reduced.summary)["coins"], summary["coins"]);
         EXPECT_GT(summary["coins"].get<int>(), 0) << "no coin flew, so the wallet proves nothing";
     }
+}
+
+// One screen put back between games plays what a fresh screen per game
+// plays, byte for byte: the deals, the die's rolls, the boosts bought (and a
+// deck without any), a Dungeon run's floors.
+TEST(GameSimulation, AReusedScreenPlaysTheGamesOfFreshScreens) {
+    const auto kFreshScreens = [](SimOptions& o) { o.ReuseScreen = false; };
+    using M = GameControl::GameMode;
+    struct Case {
+        M mode;
+        const char* strategy;
+        std::uint64_t seed;
+        int games;
+    };
+    const Case cases[] = {
+        {M::Hardcore, "greedy", 21, 12}, {M::Hardcore, "random", 22, 12}, {M::JumboDeck, "odds", 23, 8},
+        // Seed 24's random player cannot pay for a boost once and starts
+        // without; the next game's deck has boost cards again.
+        {M::Boost, "odds", 25, 10},      {M::Boost, "random", 24, 10},    {M::Zen, "greedy", 26, 6},
+        {M::Dungeon, "odds", 27, 4},     {M::Dungeon, "random", 28, 4},
+    };
+    for (const Case& c : cases) {
+        const SimRun fresh = Simulate(c.mode, c.seed, c.strategy, c.games, 1.0f, kFreshScreens);
+        const SimRun reused = Simulate(c.mode, c.seed, c.strategy, c.games);
+        EXPECT_EQ(fresh.trace, reused.trace) << GameControl::ModeName(c.mode) << " " << c.strategy;
+        EXPECT_EQ(fresh.summary, reused.summary) << GameControl::ModeName(c.mode) << " " << c.strategy;
+        EXPECT_FALSE(reused.trace.empty());
+    }
+    // A slow frame step leaves sequences running at each game's end (a card's
+    // settle after its turn): the reused screen stops them as a fresh one would.
+    EXPECT_EQ(Simulate(M::Dungeon, 29, "greedy", 2, 1.0f / 60.0f, kFreshScreens).trace,
+              Simulate(M::Dungeon, 29, "greedy", 2, 1.0f / 60.0f).trace);
 }
 
 TEST(GameSimulation, EveryModeAndBotPlaysToTheEnd) {
