@@ -69,6 +69,7 @@ public:
         std::uint64_t Backdrops = 0;   // times the backdrop was drawn
         std::uint64_t MovedViews = 0;  // frames drawn by moving a composed view
         std::uint64_t Pending = 0;     // pictures left out of the last frame, still on their way
+        std::uint64_t Covered = 0;     // frames drawn as a pattern under the kept cover
     };
     // Items the backdrop holds now.
     std::size_t BackdropItems() const { return backdropCount_; }
@@ -131,6 +132,21 @@ private:
     // Looks the same and covers the same pixels as in the other frame.
     static bool Same(const Prepared& a, const Prepared& b);
     void ComputeDamage();
+    // Where items [cb, ce) of this frame differ from [pb, pe) of the last.
+    void Changes(std::size_t cb, std::size_t ce, std::size_t pb, std::size_t pe, std::vector<SDL_Rect>& rects) const;
+    // Few rectangles from many; the whole target when they cover much of it.
+    void Merge(std::vector<SDL_Rect>& rects, std::size_t most) const;
+    // The items up to and including a tiled pattern under the whole target
+    // (the theme's scrolling background), or 0 when there is none.
+    std::size_t FindPattern() const;
+    void DrawRange(std::size_t first, std::size_t end, const SDL_Rect& clip);
+    // DrawPass with a moving pattern: the items above it are kept composed
+    // in cover_ (redrawn where they changed), the screen is the pattern with
+    // the cover over it.
+    void DrawCovered(PixelTarget target);
+    // The pattern with what is under it as one opaque tile, and where its
+    // grid lies; null when the items under the cover are not that simple.
+    const Bitmap* BakeUnder(int& phaseX, int& phaseY);
     void DrawItemNow(const Prepared& p);
     void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p);
@@ -172,6 +188,18 @@ private:
     Bitmap layer_;                   // the moved view as seen from home
     bool composing_ = false;
     std::vector<SDL_Rect> damage_;
+    // A pattern that moves on its own under everything else: the items above
+    // it, composed on clear pixels and kept, so a pattern beat redraws the
+    // pattern and lays the cover over it instead of drawing every item.
+    static constexpr int kCoverKeep = 30;  // renders with the pattern still before the cover goes
+    Bitmap cover_;
+    std::vector<SDL_Rect> coverDamage_;  // where the cover is redrawn this frame
+    bool coverOn_ = false;               // cover_ holds the last frame's items above the pattern
+    std::size_t split_ = 0;              // items under the cover this frame; 0 = no cover
+    std::size_t lastSplit_ = 0;          // the pattern's place in the last frame
+    int stillUnder_ = kCoverKeep;        // renders since the pattern last moved
+    Bitmap baked_;                       // BakeUnder's tile
+    std::uint64_t bakedKey_ = 0;
     // The backdrop: the leading items that have not changed for a while,
     // drawn once into a bitmap of the target's size. Frames start from a
     // copy of it instead of drawing those items again.
