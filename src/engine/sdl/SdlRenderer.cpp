@@ -448,6 +448,7 @@ void SdlRenderer::UpdateBackdrop() {
 const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
     // One moving view is composed once and moved whole; more than one (a
     // camera per canvas) falls back to turning every item.
+    budget_.BeginFrame();
     const DrawList* list = &in;
     if (in.Views().size() > 1) {
         in.FlattenInto(flat_);
