@@ -150,6 +150,26 @@ TEST_P(PatternBeatTest, ABeatRedrawsOnlyThePatternAndShowsWhatAFullRedrawShows) 
     EXPECT_LE(Largest(shown, Fresh()), 2);
 }
 
+TEST_P(PatternBeatTest, AVeilFadingOverTheTableRedrawsOnlyTheVeilOverTheComposedFrame) {
+    const Vec2 size = video->PixelSize();
+    auto& veil = Box(world.SceneRoot(), "Veil", {0, 0, size.x, size.y}).AddComponent<Image>();
+    Vec2 offset{};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        offset.x += 0.15f;
+        tiles->SetTileOffset(offset);
+        veil.SetColor(Color{0.05f, 0.1f, 0.1f, 1.0f - 0.15f * static_cast<float>(i)});
+        const auto drawn = renderer->GetStats().ItemsDrawn;
+        Frame();
+        if (i >= 2) {
+            EXPECT_LE(renderer->GetStats().ItemsDrawn - drawn, 3u) << "the pattern, its fill and the veil";
+            const std::vector<Uint32> shown = Screen();
+            EXPECT_LE(Largest(shown, Fresh()), 2);
+            Frame();
+        }
+    }
+}
+
 TEST_P(PatternBeatTest, AnOffsetThatMovesNoWholePixelRedrawsNothing) {
     Frame();
     tiles->SetTileOffset({0.5f, 0});

@@ -29,6 +29,8 @@ constexpr float kVeilAlpha = 0.9f;
 // A moving pattern is looked for among this many leading items, and the
 // cover over it is given up after this many renders with the pattern still.
 constexpr std::size_t kPatternSearch = 6;
+// A fill over the whole window is looked for among this many last items.
+constexpr std::size_t kTopSearch = 8;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -383,6 +385,10 @@ void SdlRenderer::ComputeDamage() {
         coverOn_ = false;
         cover_ = Bitmap{};
     }
+    const std::size_t n = current_.size(), m = previous_.size();
+    const std::size_t lastTop = std::min(lastTop_, m);
+    top_ = cover ? FindTop(split) : n;
+    lastTop_ = cover ? top_ : n;
     if (full_) {
         damage_.push_back(whole);
         if (cover) coverDamage_.push_back(whole);
@@ -390,12 +396,12 @@ void SdlRenderer::ComputeDamage() {
         return;
     }
     if (!cover) {
-        Changes(0, current_.size(), 0, previous_.size(), damage_);
+        Changes(0, n, 0, m, damage_);
         Merge(damage_, kMaxDamageRects);
         return;
     }
     if (coverValid) {
-        Changes(split, current_.size(), split, previous_.size(), coverDamage_);
+        Changes(split, top_, split, std::max(split, lastTop), coverDamage_);
         // Only drawn, never presented: many small rectangles (drifting
         // leaves) cost less than few large ones.
         Merge(coverDamage_, kMaxCoverRects);
@@ -403,9 +409,22 @@ void SdlRenderer::ComputeDamage() {
         coverDamage_.push_back(whole);
     }
     coverOn_ = true;
-    Changes(0, split, 0, std::min(split, previous_.size()), damage_);
+    Changes(0, split, 0, std::min(split, m), damage_);
+    Changes(top_, n, std::max(split, lastTop), m, damage_);
     damage_.insert(damage_.end(), coverDamage_.begin(), coverDamage_.end());
     Merge(damage_, kMaxDamageRects);
+}
+
+std::size_t SdlRenderer::FindTop(std::size_t split) const {
+    // A fill over the whole window among the last few items (a screen fading
+    // in or out): it changes every frame and hides nothing, so it and what
+    // follows it are drawn over the composed frame instead of into the cover.
+    const std::size_t n = current_.size();
+    const SDL_Rect whole{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)};
+    std::size_t top = n;
+    for (std::size_t i = n; i-- > std::max(split, n > kTopSearch ? n - kTopSearch : 0);)
+        if (FillsOpaque(current_[i], whole, true)) top = i;
+    return top;
 }
 
 void SdlRenderer::UpdateBackdrop() {
@@ -625,7 +644,7 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
     for (const SDL_Rect& clip : coverDamage_) {
         target_.Clip = {clip.x, clip.y, clip.w, clip.h};
         std::size_t first = split_;
-        for (std::size_t i = current_.size(); i-- > split_;)
+        for (std::size_t i = top_; i-- > split_;)
             if (FillsOpaque(current_[i], clip)) {
                 first = i;
                 break;
@@ -633,7 +652,7 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
         if (first == split_)
             for (int y = clip.y; y < clip.y + clip.h; ++y)
                 std::fill_n(&cover_.Pixels[static_cast<std::size_t>(y) * w + clip.x], clip.w, 0u);
-        DrawRange(first, current_.size(), clip);
+        DrawRange(first, top_, clip);
         cover_.AnalyseRect({clip.x, clip.y, clip.w, clip.h});
     }
     // Then the screen: the pattern and what is under it, the cover over them.
@@ -641,17 +660,24 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
     target_ = target;
     int phaseX = 0, phaseY = 0;
     const Bitmap* under = BakeUnder(phaseX, phaseY);
+    // Nothing was drawn over the composed frame, last frame or this one.
+    const bool bare = top_ == current_.size() && !topDrawn_;
+    topDrawn_ = top_ < current_.size();
     for (const SDL_Rect& clip : damage_) {
         target_.Clip = {clip.x, clip.y, clip.w, clip.h};
         if (under) {
             // Where only the pattern moved, the cover's opaque stretches
             // already show on the target (drawn there by the last frame).
-            ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, true);
+            ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, bare);
             // Where the cover itself changed, all of it.
-            for (const SDL_Rect& changed : coverDamage_) {
-                target_.Clip = PixelRect{clip.x, clip.y, clip.w, clip.h}.Intersect({changed.x, changed.y, changed.w, changed.h});
-                ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, false);
-            }
+            if (bare)
+                for (const SDL_Rect& changed : coverDamage_) {
+                    target_.Clip =
+                        PixelRect{clip.x, clip.y, clip.w, clip.h}.Intersect({changed.x, changed.y, changed.w, changed.h});
+                    ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, false);
+                }
+            target_.Clip = {clip.x, clip.y, clip.w, clip.h};
+            DrawRange(top_, current_.size(), clip);
             continue;
         }
         std::size_t first = 0;
@@ -665,6 +691,7 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
         if (!covered) Fill(target_, target_.Clip, Background.WithAlpha(1));
         DrawRange(first, split_, clip);
         Blit(target_, cover_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
+        DrawRange(top_, current_.size(), clip);
     }
     target_.Clip = {0, 0, target_.Width, target_.Height};
 }

@@ -139,6 +139,9 @@ private:
     // The items up to and including a tiled pattern under the whole target
     // (the theme's scrolling background), or 0 when there is none.
     std::size_t FindPattern() const;
+    // Where the items drawn over the composed frame begin (a fading veil and
+    // what follows it), at or after `split`; the list's end when none.
+    std::size_t FindTop(std::size_t split) const;
     void DrawRange(std::size_t first, std::size_t end, const SDL_Rect& clip);
     // DrawPass with a moving pattern: the items above it are kept composed
     // in cover_ (redrawn where they changed), the screen is the pattern with
@@ -197,6 +200,8 @@ private:
     bool coverOn_ = false;               // cover_ holds the last frame's items above the pattern
     std::size_t split_ = 0;              // items under the cover this frame; 0 = no cover
     std::size_t lastSplit_ = 0;          // the pattern's place in the last frame
+    std::size_t top_ = 0, lastTop_ = 0;  // items from here on are drawn over the composed frame
+    bool topDrawn_ = false;              // some were, last frame
     int stillUnder_ = kCoverKeep;        // renders since the pattern last moved
     Bitmap baked_;                       // BakeUnder's tile
     std::uint64_t bakedKey_ = 0;
