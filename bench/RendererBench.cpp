@@ -246,9 +246,11 @@ void CoinsFlying(benchmark::State& state) {
         state.SkipWithError("no callout host or pile on the game screen");
         return;
     }
+    const auto backdrops = screen.Renderer().GetStats().Backdrops;
     TimeFrames(state, screen, [&](int frame) {
         if (frame % 30 == 0) host->GiveCoinToBank(*pile, 5);
     });
+    state.counters["backdrops"] = static_cast<double>(screen.Renderer().GetStats().Backdrops - backdrops);
 }
 
 // The results panel sliding in over the table, then away, again and again.

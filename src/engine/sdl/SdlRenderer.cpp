@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -16,9 +17,10 @@ namespace {
 
 constexpr std::size_t kMaxDamageRects = 4;
 constexpr std::size_t kMaxCoverRects = 32;
-// Renders an item must keep its look before it joins the backdrop, and how
+// Renders an item must keep its look before it joins the backdrop (more than
+// an ambient beat's frames: what moves on the beat stays out of it), and how
 // many more items than it holds make redrawing the backdrop worth it.
-constexpr int kStableRenders = 3;
+constexpr int kStableRenders = 12;
 constexpr std::size_t kBackdropGrowth = 8;
 // The caches together hold this many frame buffers of the target's size,
 // and never less than the floor (a tiny window still draws a whole table).
@@ -427,38 +429,43 @@ std::size_t SdlRenderer::FindTop(std::size_t split) const {
     return top;
 }
 
-void SdlRenderer::UpdateBackdrop() {
+void SdlRenderer::UpdateBackdrop(std::size_t from, std::size_t end) {
     // How long each item has looked the same, position by position.
     // An item that came or went later in the list leaves those before it settled.
     stable_.resize(current_.size(), 0);
     for (std::size_t i = 0; i < current_.size(); ++i)
         stable_[i] = i < previous_.size() && Same(previous_[i], current_[i]) ? stable_[i] + 1 : 0;
-    std::size_t settled = 0;
-    while (settled < current_.size() && stable_[settled] >= kStableRenders) ++settled;
+    std::size_t settled = from;
+    while (settled < end && stable_[settled] >= kStableRenders) ++settled;
 
-    auto prefixHash = [this](std::size_t n) {
-        std::uint64_t h = Mix(Mix(0, static_cast<std::uint64_t>(n)), Background);
-        for (std::size_t i = 0; i < n; ++i) h = Mix(h, current_[i].Hash);
+    // From the first item: over the table colour. Above a pattern: on clear pixels.
+    auto prefixHash = [this, from](std::size_t n) {
+        std::uint64_t h = Mix(Mix(Mix(0, static_cast<std::uint64_t>(from)), static_cast<std::uint64_t>(n)), Background);
+        for (std::size_t i = from; i < n; ++i) h = Mix(h, current_[i].Hash);
         return h;
     };
-    const bool valid = backdropCount_ > 0 && backdropCount_ <= current_.size() &&
+    const bool valid = backdropCount_ > from && backdropFrom_ == from && backdropCount_ <= end &&
                        backdrop_.Width == static_cast<int>(size_.x) && backdrop_.Height == static_cast<int>(size_.y) &&
                        prefixHash(backdropCount_) == backdropHash_;
     if (!valid) backdropCount_ = 0;
-    if (settled == 0 || (valid && settled < backdropCount_ + kBackdropGrowth)) return;
+    if (settled == from || (valid && settled < backdropCount_ + kBackdropGrowth)) return;
 
     backdrop_.Width = static_cast<int>(size_.x);
     backdrop_.Height = static_cast<int>(size_.y);
     backdrop_.Pixels.resize(static_cast<std::size_t>(backdrop_.Width) * backdrop_.Height);
     const PixelTarget screen = target_;
     target_ = PixelTarget::Of(backdrop_);
-    Fill(target_, target_.Clip, Background.WithAlpha(1));
-    for (std::size_t i = 0; i < settled; ++i)
+    if (from == 0)
+        Fill(target_, target_.Clip, Background.WithAlpha(1));
+    else
+        std::fill(backdrop_.Pixels.begin(), backdrop_.Pixels.end(), 0u);
+    for (std::size_t i = from; i < settled; ++i)
         if (!Empty(current_[i].Bounds)) DrawItemNow(current_[i]);
     target_ = screen;
     // Drawn over an opaque fill, so opaque throughout: copied row by row.
-    backdrop_.Opaque = true;
+    backdrop_.Opaque = from == 0;
     backdrop_.Rows.clear();
+    backdropFrom_ = from;
     backdropCount_ = settled;
     backdropHash_ = prefixHash(settled);
     ++stats_.Backdrops;
@@ -593,7 +600,7 @@ void SdlRenderer::DrawPass(PixelTarget target) {
         return;
     }
     target_ = target;
-    UpdateBackdrop();
+    UpdateBackdrop(0, current_.size());
     for (const SDL_Rect& clip : damage_) {
         target_.Clip = {clip.x, clip.y, clip.w, clip.h};
         // Start at the last opaque, upright fill that covers the whole
@@ -625,12 +632,6 @@ void SdlRenderer::DrawRange(std::size_t first, std::size_t end, const SDL_Rect& 
 }
 
 void SdlRenderer::DrawCovered(PixelTarget target) {
-    // The backdrop would hold only what lies under the pattern: not kept.
-    if (backdropCount_ > 0 || !backdrop_.Pixels.empty()) {
-        backdropCount_ = 0;
-        backdrop_ = Bitmap{};
-    }
-    stable_.assign(current_.size(), 0);
     const int w = static_cast<int>(size_.x), h = static_cast<int>(size_.y);
     if (cover_.Width != w || cover_.Height != h) {
         cover_.Width = w;
@@ -639,19 +640,30 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
         cover_.Opaque = false;
         cover_.Rows.assign(static_cast<std::size_t>(h), Bitmap::Span{});
     }
-    // What lies above the pattern, on clear pixels, where it changed.
+    // What lies above the pattern, on clear pixels, where it changed; the
+    // items above it that stay as they are (the portrait, its shade, the
+    // table's felt) are kept in the backdrop, which starts each rectangle.
     target_ = PixelTarget::Of(cover_);
+    UpdateBackdrop(split_, top_);
+    const std::size_t settled = backdropCount_ > split_ ? backdropCount_ : split_;
     for (const SDL_Rect& clip : coverDamage_) {
         target_.Clip = {clip.x, clip.y, clip.w, clip.h};
-        std::size_t first = split_;
-        for (std::size_t i = top_; i-- > split_;)
+        std::size_t first = settled;
+        bool covered = false;
+        for (std::size_t i = top_; i-- > settled;)
             if (FillsOpaque(current_[i], clip)) {
                 first = i;
+                covered = true;
                 break;
             }
-        if (first == split_)
-            for (int y = clip.y; y < clip.y + clip.h; ++y)
-                std::fill_n(&cover_.Pixels[static_cast<std::size_t>(y) * w + clip.x], clip.w, 0u);
+        if (!covered)
+            for (int y = clip.y; y < clip.y + clip.h; ++y) {
+                std::uint32_t* row = &cover_.Pixels[static_cast<std::size_t>(y) * w + clip.x];
+                if (settled > split_)
+                    std::memcpy(row, &backdrop_.Pixels[static_cast<std::size_t>(y) * w + clip.x], static_cast<std::size_t>(clip.w) * 4);
+                else
+                    std::fill_n(row, clip.w, 0u);
+            }
         DrawRange(first, top_, clip);
         cover_.AnalyseRect({clip.x, clip.y, clip.w, clip.h});
     }

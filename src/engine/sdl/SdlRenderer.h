@@ -207,11 +207,14 @@ private:
     std::uint64_t bakedKey_ = 0;
     // The backdrop: the leading items that have not changed for a while,
     // drawn once into a bitmap of the target's size. Frames start from a
-    // copy of it instead of drawing those items again.
-    void UpdateBackdrop();
+    // copy of it instead of drawing those items again. With a moving pattern
+    // it holds the settled items from `from` on, above the pattern, for the
+    // cover to start from.
+    void UpdateBackdrop(std::size_t from, std::size_t end);
     std::vector<int> stable_;  // renders each item has kept its hash
     Bitmap backdrop_;
-    std::size_t backdropCount_ = 0;  // items it holds; 0 = none
+    std::size_t backdropCount_ = 0;  // it holds items [backdropFrom_, backdropCount_); 0 = none
+    std::size_t backdropFrom_ = 0;
     std::uint64_t backdropHash_ = 0;
     std::unordered_map<ElementKey, int, ElementHash> lastSize_, seenSize_;
     std::unordered_map<ElementKey, std::uint64_t, ElementHash> lastShape_, seenShape_;
