@@ -1,7 +1,7 @@
 // What a frame of the real game screen costs through the CPU renderer, at
 // 1280 x 720 and 1920 x 1080: the cold first frame, a settled screen, a full
-// redraw, a lost comparison's shake, a coin flying to the counter and the
-// results panel opening. Each iteration is one whole frame (update, draw into
+// redraw, a beat of the theme's scrolling pattern, a lost comparison's shake,
+// a coin flying to the counter and the results panel opening. Each iteration is one whole frame (update, draw into
 // the list, render into an offscreen 32-bit surface, end of frame), timed by
 // hand; the median and the 99th percentile of the frames are reported beside
 // the mean. Needs a font (fonts-dejavu) but no display; bench/renderer.sh

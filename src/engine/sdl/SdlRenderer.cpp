@@ -668,7 +668,6 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
         cover_.AnalyseRect({clip.x, clip.y, clip.w, clip.h});
     }
     // Then the screen: the pattern and what is under it, the cover over them.
-    ++stats_.Covered;
     target_ = target;
     int phaseX = 0, phaseY = 0;
     const Bitmap* under = BakeUnder(phaseX, phaseY);

@@ -33,6 +33,10 @@ class Label;
 // A camera away from home (the shake after a loss) does not turn every
 // item: its canvas is composed as seen from home, redrawn only where it
 // changed, and that one picture is moved and turned onto the screen.
+// A pattern scrolling under everything (the theme's background) does not
+// redraw what lies above it either: that is kept composed on clear pixels
+// (the cover), and a beat of the pattern is the pattern with the cover laid
+// over it in one pass; a veil fading over the table is drawn over that.
 // Owned by the frame loop (one for the window) and made briefly by the
 // screen capture (one for an offscreen frame at a larger size). Text items
 // are drawn from their Label's own layout, so what was measured is drawn.
@@ -69,9 +73,9 @@ public:
         std::uint64_t Backdrops = 0;   // times the backdrop was drawn
         std::uint64_t MovedViews = 0;  // frames drawn by moving a composed view
         std::uint64_t Pending = 0;     // pictures left out of the last frame, still on their way
-        std::uint64_t Covered = 0;     // frames drawn as a pattern under the kept cover
     };
-    // Items the backdrop holds now.
+    // Where the backdrop's items end (the leading items, or with a moving
+    // pattern those settled above it); 0 = no backdrop.
     std::size_t BackdropItems() const { return backdropCount_; }
     const Stats& GetStats() const { return stats_; }
     PictureCache& Pictures() { return pictures_; }
