@@ -1,7 +1,7 @@
 // What a frame of the real game screen costs through the CPU renderer, at
 // 1280 x 720 and 1920 x 1080: the cold first frame, a settled screen, a full
-// redraw, a lost comparison's shake, a coin flying to the counter and the
-// results panel opening. Each iteration is one whole frame (update, draw into
+// redraw, a beat of the theme's scrolling pattern, a lost comparison's shake,
+// a coin flying to the counter and the results panel opening. Each iteration is one whole frame (update, draw into
 // the list, render into an offscreen 32-bit surface, end of frame), timed by
 // hand; the median and the 99th percentile of the frames are reported beside
 // the mean. Needs a font (fonts-dejavu) but no display; bench/renderer.sh
@@ -28,6 +28,8 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextMeasurer.h"
+#include "fx/AmbientClock.h"
+#include "fx/AnimatedTexture.h"
 #include "game/CameraShake.h"
 #include "scene/CalloutHost.h"
 #include "scene/GameManager.h"
@@ -72,7 +74,7 @@ public:
         world.Advance(dt);
         world.Update();
         world.Draw(list_);
-        benchmark::DoNotOptimize(renderer_->Render(list_).data());
+        damage_ = renderer_->Render(list_);
         world.EndFrame();
         return std::chrono::duration<double>(Clock::now() - t0).count();
     }
@@ -89,6 +91,8 @@ public:
     }
 
     World& GetWorld() { return app_->GetWorld(); }
+    // What the last frame redrew.
+    const std::vector<SDL_Rect>& LastDamage() const { return damage_; }
     SdlRenderer& Renderer() { return *renderer_; }
     Node* Find(const std::string& path) {
         Node& root = GetWorld().SceneRoot();
@@ -104,6 +108,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     DrawList list_;
+    std::vector<SDL_Rect> damage_;
 };
 
 // Frame times in, median and 99th percentile out, as counters in milliseconds.
@@ -172,6 +177,44 @@ void FullRedraw(benchmark::State& state) {
 
 }
 
+// A settled screen whose only motion is the theme's scrolling pattern: each
+// timed frame is the one the ambient beat falls in (the frames between beats
+// draw nothing and are not counted). `changed_share` is the part of the
+// window a beat redraws.
+void PatternBeat(benchmark::State& state) {
+    GameScreen screen(Width(state), Height(state));
+    screen.Settle();
+    Node* pattern = screen.Find("Pattern");
+    AnimatedTexture* scroll = pattern ? pattern->GetComponent<AnimatedTexture>() : nullptr;
+    if (!scroll || !scroll->IsOn()) {
+        state.SkipWithError("no scrolling pattern on the game screen");
+        return;
+    }
+    const torvane::Clock& clock = screen.GetWorld().GetClock();
+    double changed = 0;
+    int frames = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Up to just before the next beat, untimed; the timed frame crosses it.
+        const float gap = SecondsToNextBeat(clock.Time());
+        if (gap > 0.002f) screen.Frame(gap - 0.001f);
+        state.ResumeTiming();
+        const double t = screen.Frame(0.002f);
+        state.SetIterationTime(t);
+        times.push_back(t);
+        state.PauseTiming();
+        double area = 0;
+        for (const SDL_Rect& r : screen.LastDamage()) area += static_cast<double>(r.w) * r.h;
+        changed += area / (static_cast<double>(Width(state)) * Height(state));
+        ++frames;
+        if (frames == 1) screen.Shot("pattern-beat");
+        state.ResumeTiming();
+    }
+    Report(state, times);
+    state.counters["changed_share"] = frames ? changed / frames : 0;
+}
+
 // A lost comparison's shake (decay 1, intensity 10: ten frames), again and
 // again; only the frames while the view is away from home are counted.
 void Shake(benchmark::State& state) {
@@ -203,9 +246,11 @@ void CoinsFlying(benchmark::State& state) {
         state.SkipWithError("no callout host or pile on the game screen");
         return;
     }
+    const auto backdrops = screen.Renderer().GetStats().Backdrops;
     TimeFrames(state, screen, [&](int frame) {
         if (frame % 30 == 0) host->GiveCoinToBank(*pile, 5);
     });
+    state.counters["backdrops"] = static_cast<double>(screen.Renderer().GetStats().Backdrops - backdrops);
 }
 
 // The results panel sliding in over the table, then away, again and again.
@@ -230,6 +275,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(ColdFirstFrame)->Apply(Sizes)->Iterations(5);
 BENCHMARK(Settled)->Apply(Sizes)->Iterations(300);
 BENCHMARK(FullRedraw)->Apply(Sizes)->Iterations(100);
+BENCHMARK(PatternBeat)->Apply(Sizes)->Iterations(200);
 BENCHMARK(Shake)->Apply(Sizes)->Iterations(200);
 BENCHMARK(CoinsFlying)->Apply(Sizes)->Iterations(300);
 BENCHMARK(ResultsPanelOpening)->Apply(Sizes)->Iterations(360);

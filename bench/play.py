@@ -2,7 +2,7 @@
 """Plays the real game in its window through the script driver and reports
 what each drawn frame cost and how the resident memory moves.
 
-    bench/play.py [--turns N] [--window WxH] [--seed S] [--mode MODE] TORVANE
+    bench/play.py [--turns N] [--window WxH] [--seed S] [--mode MODE] [--log FILE] TORVANE
 
 Starts TORVANE --drive - (on the display in $DISPLAY) with TORVANE_FRAME_LOG
 set, plays N turns like a quick player (a hand card, a pile, then push on or
@@ -64,6 +64,7 @@ def main():
     ap.add_argument("--window", default="1920x1080")
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--mode", default="hardcore")
+    ap.add_argument("--log", help="keep the frame log here (TORVANE_FRAME_LOG's columns)")
     ap.add_argument("exe")
     o = ap.parse_args()
     width, height = (int(v) for v in o.window.split("x"))
@@ -107,7 +108,11 @@ def main():
         memory.append((turns, rss_mb(game.proc.pid)))
         game.quit()
         with open(log) as f:
-            times = [float(v.split()[0]) for v in f if v.strip()]
+            rows = [v for v in f if v.strip()]
+        times = [float(v.split()[0]) for v in rows]
+        if o.log:
+            with open(o.log, "w") as f:
+                f.writelines(rows)
 
     if not times:
         raise SystemExit("play.py: no frames were logged")

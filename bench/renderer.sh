@@ -11,7 +11,8 @@
 #   1. the bare window and `torvane --mode hardcore` under peer_bench.sh
 #      (window up, resident memory), RUNS runs each, interleaved;
 #   2. bench/first_frame.py: launch to the first frame on screen and to the
-#      first frame with every picture, at 1280x720 and 1920x1080;
+#      first frame with every picture, at 1280x720 and 1920x1080, in the
+#      game's own loop and through the script driver;
 #   3. bench_RendererBench: the game screen's frame costs per case;
 #   4. bench/play.py: TURNS turns through the real window at 1920x1080,
 #      frame median / p99 / max and resident memory over time.
@@ -56,6 +57,9 @@ export DISPLAY=":$(head -n1 "$tmp/display")" SDL_AUDIODRIVER=dummy
 echo "== first frames (launch to the first frame shown, and to the first with every picture)"
 python3 "$root/bench/first_frame.py" --runs "$runs" --window 1280x720 "$game"
 python3 "$root/bench/first_frame.py" --runs "$runs" --window 1920x1080 "$game"
+# The same through the script driver, which steps through the fade undrawn.
+python3 "$root/bench/first_frame.py" --runs "$runs" --window 1280x720 --drive "$game"
+python3 "$root/bench/first_frame.py" --runs "$runs" --window 1920x1080 --drive "$game"
 
 echo "== the game screen's frames (bench_RendererBench)"
 "$bench" --benchmark_counters_tabular=true 2>/dev/null

@@ -2,8 +2,9 @@
 // The table's scrolling background pattern: the element's own Image is the
 // base layer and its child "Surface" a tiling Image whose offset drifts, one
 // tile width every `xSpeed` seconds and one height every `ySpeed` seconds. It
-// moves on the ambient beat (a few steps a second, by elapsed time), so it
-// costs a redraw per beat and no more, and it stops altogether while the
+// moves on the ambient beat (a few steps a second, by elapsed time); the
+// renderer keeps what lies above it composed, so a beat redraws the pattern
+// alone (and nothing when it moved by less than a pixel). It stops while the
 // "Background Animation" setting is off. The theme manager refreshes its
 // pictures and toggles it.
 #include "engine/core/Math.h"

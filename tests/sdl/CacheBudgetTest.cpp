@@ -35,5 +35,25 @@ TEST(CacheBudget, OverItsLimitTheOldestEntriesGoWhicheverCacheHoldsThem) {
     EXPECT_EQ(*texts.Find("d"), 5);
 }
 
+TEST(CacheBudget, WhatTheCurrentFrameUsedIsSparedEvenOverTheLimit) {
+    CacheBudget budget(100);
+    LruPool<int> pictures(budget);
+    pictures.Keep("old", 1, 60);
+    budget.BeginFrame();
+    // This frame draws two large pictures: together over the limit.
+    pictures.Keep("backdrop", 2, 70);
+    pictures.Keep("card", 3, 50);
+    budget.Trim();
+    EXPECT_EQ(pictures.Find("old"), nullptr) << "not used this frame: it goes";
+    EXPECT_NE(pictures.Find("backdrop"), nullptr) << "drawn first this frame, kept";
+    EXPECT_EQ(budget.Bytes(), 120u);
+    // The next frame uses only the card: the backdrop goes.
+    budget.BeginFrame();
+    pictures.Find("card");
+    budget.Trim();
+    EXPECT_EQ(pictures.Find("backdrop"), nullptr);
+    EXPECT_EQ(budget.Bytes(), 50u);
+}
+
 }  // namespace
 }  // namespace torvane

@@ -1,5 +1,6 @@
 // Pictures that repeat (the scrolling theme pattern) and pictures cut at their
-// parent's edges (a glint sweeping over a button).
+// parent's edges (a glint sweeping over a button); a pattern moving under the
+// table redraws only itself.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -83,6 +84,102 @@ TEST_F(TilingTest, APictureClippedToItsParentStopsAtTheParentsEdges) {
     Frame();
     EXPECT_TRUE(Near(Pixel(90, 120), 0, 255, 0));
 }
+
+// The theme's layout: a pattern scrolling under the whole window (over an
+// opaque fill, or straight over the table colour), the table above it.
+class PatternBeatTest : public TilingTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        TilingTest::SetUp();
+        if (IsSkipped()) return;
+        const Vec2 size = video->PixelSize();
+        Node& background = Box(world.SceneRoot(), "Pattern", {0, 0, size.x, size.y});
+        if (GetParam()) background.AddComponent<Image>().SetColor(Color{0.1f, 0.2f, 0.3f, 1});
+        tiles = &Box(background, "Surface", {0, 0, size.x, size.y}).AddComponent<Image>();
+        tiles->SetSprite("halves");
+        tiles->SetTiling({20, 20});
+        tiles->SetColor(Color{1, 1, 1, 0.55f});
+        Box(world.SceneRoot(), "Panel", {40, 40, 120, 100}).AddComponent<Image>().SetColor(Color{0.9f, 0.9f, 0.8f, 1});
+        Box(world.SceneRoot(), "Felt", {100, 60, 150, 120}).AddComponent<Image>().SetColor(Color{0, 0.5f, 0.2f, 0.6f});
+        moving = &Box(world.SceneRoot(), "Card", {20, 150, 30, 40});
+        moving->AddComponent<Image>().SetColor(Color{1, 0, 1, 0.8f});
+    }
+    // What a renderer that never saw an earlier frame draws of the same list.
+    std::vector<Uint32> Fresh() {
+        SdlRenderer fresh(fonts, pictures.Path());
+        fresh.Background = Color::Black();
+        fresh.SetTarget(video->Surface());
+        fresh.Render(list);
+        std::vector<Uint32> px = Screen();
+        renderer->Invalidate();
+        return px;
+    }
+    static int Largest(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+        return worst;
+    }
+    Image* tiles = nullptr;
+    Node* moving = nullptr;
+};
+
+TEST_P(PatternBeatTest, ABeatRedrawsOnlyThePatternAndShowsWhatAFullRedrawShows) {
+    Vec2 offset{};
+    auto beat = [&] {
+        offset.x += 0.15f;
+        offset.y += 0.1f;
+        tiles->SetTileOffset(offset);
+        const auto drawn = renderer->GetStats().ItemsDrawn;
+        Frame();
+        return renderer->GetStats().ItemsDrawn - drawn;
+    };
+    Frame();
+    beat();  // the first beat composes what lies above the pattern
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_LE(beat(), 2u) << "beat " << i << ": only what is under the table is drawn";
+        const std::vector<Uint32> shown = Screen();
+        EXPECT_LE(Largest(shown, Fresh()), 2) << "beat " << i;
+        Frame();  // after the fresh renderer: the window drawn again as it was
+    }
+    // Something above moves on the same beat: it is redrawn, and only it.
+    moving->Rect().SetAnchoredPosition({60, 120});
+    EXPECT_LE(beat(), 4u);
+    const std::vector<Uint32> shown = Screen();
+    EXPECT_LE(Largest(shown, Fresh()), 2);
+}
+
+TEST_P(PatternBeatTest, AVeilFadingOverTheTableRedrawsOnlyTheVeilOverTheComposedFrame) {
+    const Vec2 size = video->PixelSize();
+    auto& veil = Box(world.SceneRoot(), "Veil", {0, 0, size.x, size.y}).AddComponent<Image>();
+    Vec2 offset{};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        offset.x += 0.15f;
+        tiles->SetTileOffset(offset);
+        veil.SetColor(Color{0.05f, 0.1f, 0.1f, 1.0f - 0.15f * static_cast<float>(i)});
+        const auto drawn = renderer->GetStats().ItemsDrawn;
+        Frame();
+        if (i >= 2) {
+            EXPECT_LE(renderer->GetStats().ItemsDrawn - drawn, 3u) << "the pattern, its fill and the veil";
+            const std::vector<Uint32> shown = Screen();
+            EXPECT_LE(Largest(shown, Fresh()), 2);
+            Frame();
+        }
+    }
+}
+
+TEST_P(PatternBeatTest, AnOffsetThatMovesNoWholePixelRedrawsNothing) {
+    Frame();
+    tiles->SetTileOffset({0.5f, 0});
+    Frame();
+    tiles->SetTileOffset({0.51f, 0.001f});  // a fifth of a pixel on a 20-pixel tile
+    world.Draw(list);
+    EXPECT_TRUE(renderer->Render(list).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OverAFillOrTheTable, PatternBeatTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace torvane

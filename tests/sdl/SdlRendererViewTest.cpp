@@ -132,5 +132,47 @@ TEST_F(MovedViewTest, WhatChangesDuringAShakeIsStillThereWhenItEnds) {
     EXPECT_EQ(Screen(), after) << "the same pixels as a frame drawn from scratch";
 }
 
+TEST_F(MovedViewTest, AShakeOverAScrollingPatternEndsAsAFrameDrawnFromScratch) {
+    // The theme's layout under a see-through table: a fill, a pattern over it.
+    Node& canvasNode = *world.SceneRoot().FindDescendant("HUDCanvas");
+    Add(canvasNode, "Base", {0, 0, 320, 240}, Color{0.1f, 0.2f, 0.3f, 1});
+    Add(canvasNode, "Pattern", {0, 0, 320, 240}, Color{1, 1, 1, 0.55f}, "ui/button");
+    canvasNode.FindDescendant("Pattern")->SetAsFirstSibling();
+    canvasNode.FindDescendant("Base")->SetAsFirstSibling();
+    Image& pattern = *canvasNode.FindDescendant("Pattern")->GetComponent<Image>();
+    pattern.SetTiling({32, 32});
+    // Short of the window's edges, so it is composed with the rest above the pattern.
+    Node& table = *canvasNode.FindDescendant("Table");
+    table.GetComponent<Image>()->SetColor(Color{0.3f, 0.3f, 0.3f, 0.5f});
+    table.Rect().SetSizeDelta({312, 232});
+    table.Rect().SetAnchoredPosition({4, 4});
+    Vec2 offset{};
+    auto beat = [&] {
+        offset += Vec2{0.07f, 0.05f};
+        pattern.SetTileOffset(offset);
+    };
+    for (int i = 0; i < 4; ++i) {
+        beat();
+        Frame();
+    }
+    for (int i = 0; i < 14; ++i) {
+        if (i % 3 == 2) beat();  // the pattern keeps its beat through the shake
+        Jolt(*camera, i);
+        Frame();
+    }
+    beat();
+    Frame();
+    const auto shown = Screen();
+    SdlRenderer fresh(fonts, kViewPictures);
+    fresh.SetTarget(video->Surface());
+    fresh.Render(list);
+    const auto drawn = Screen();
+    int worst = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(static_cast<int>((shown[i] >> shift) & 0xFF) - static_cast<int>((drawn[i] >> shift) & 0xFF)));
+    EXPECT_LE(worst, 2) << "home again, as a renderer that never saw the shake draws it";
+}
+
 }  // namespace
 }  // namespace torvane

@@ -82,6 +82,19 @@ void BlendRowFaded(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_
     for (; i < n; ++i) d[i] = Over(Scale(s[i], g), d[i]);
 }
 
+// d = s over u, row by row: three rows, one pass.
+void OverInto(std::uint32_t* d, const std::uint32_t* s, const std::uint32_t* u, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i uv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Over4(sv, uv));
+    }
+#endif
+    for (; i < n; ++i) d[i] = Over(s[i], u[i]);
+}
+
 // A constant opaque colour: plain stores, four at a time.
 void SetRow(std::uint32_t* d, std::uint32_t p, int n) {
     int i = 0;
@@ -219,8 +232,16 @@ void Bitmap::Tint(Color tint) {
 
 void Bitmap::Analyse() {
     Rows.assign(static_cast<std::size_t>(std::max(Height, 0)), Span{});
+    AnalyseRows(0, Height);
     bool opaque = !Pixels.empty();
-    for (int y = 0; y < Height; ++y) {
+    for (const Span& sp : Rows) opaque &= sp.Begin == 0 && sp.End == Width && sp.OpaqueBegin == 0 && sp.OpaqueEnd == Width;
+    Opaque = opaque;
+}
+
+void Bitmap::AnalyseRows(int first, int end) {
+    first = std::max(first, 0);
+    end = std::min(end, std::min(Height, static_cast<int>(Rows.size())));
+    for (int y = first; y < end; ++y) {
         const std::uint32_t* row = &Pixels[static_cast<std::size_t>(y) * Width];
         Span& sp = Rows[static_cast<std::size_t>(y)];
         int b = 0, e = Width;
@@ -242,9 +263,56 @@ void Bitmap::Analyse() {
         }
         sp.OpaqueBegin = bestB;
         sp.OpaqueEnd = bestE;
-        opaque &= b == 0 && e == Width && bestB == 0 && bestE == Width;
     }
-    Opaque = opaque;
+}
+
+void Bitmap::AnalyseRect(PixelRect r) {
+    r = r.Intersect({0, 0, Width, std::min(Height, static_cast<int>(Rows.size()))});
+    if (r.Empty()) return;
+    const int x0 = r.X, x1 = r.X + r.W;
+    for (int y = r.Y; y < r.Y + r.H; ++y) {
+        const std::uint32_t* row = &Pixels[static_cast<std::size_t>(y) * Width];
+        Span& sp = Rows[static_cast<std::size_t>(y)];
+        // Not clear: widened to what the rectangle holds (a wider span only blends clear pixels).
+        int b = x0, e = x1;
+        while (b < e && row[b] == 0) ++b;
+        while (e > b && row[e - 1] == 0) --e;
+        if (b < e) {
+            if (sp.Begin >= sp.End) sp.Begin = b, sp.End = e;
+            sp.Begin = std::min(sp.Begin, b);
+            sp.End = std::max(sp.End, e);
+        }
+        // Opaque: inside the rectangle as it is now; outside it, the old
+        // stretch still holds. The longest stretch the two make.
+        int prefix = x0, bestB = x0, bestE = x0, suffix = x1;
+        while (prefix < x1 && (row[prefix] >> 24) == 255) ++prefix;
+        while (suffix > prefix && (row[suffix - 1] >> 24) == 255) --suffix;
+        if (prefix == x1) suffix = x0;  // opaque throughout
+        for (int x = prefix; x < suffix;) {
+            if ((row[x] >> 24) != 255) {
+                ++x;
+                continue;
+            }
+            int run = x;
+            while (run < suffix && (row[run] >> 24) == 255) ++run;
+            if (run - x > bestE - bestB) bestB = x, bestE = run;
+            x = run;
+        }
+        const int ob = sp.OpaqueBegin, oe = sp.OpaqueEnd;
+        const bool left = ob < oe && ob < x0 && oe >= x0;   // the old stretch reaches the rectangle from the left
+        const bool right = ob < oe && oe > x1 && ob <= x1;  // ... from the right
+        auto consider = [&bestB, &bestE](int from, int to) {
+            if (to - from > bestE - bestB) bestB = from, bestE = to;
+        };
+        consider(x0, prefix);
+        consider(suffix, x1);
+        if (ob < oe && oe < x0) consider(ob, oe);  // wholly left, apart
+        if (ob < oe && ob > x1) consider(ob, oe);  // wholly right, apart
+        if (left) consider(ob, prefix == x1 && right ? oe : prefix);
+        if (right) consider(suffix == x0 && left ? ob : suffix, oe);
+        sp.OpaqueBegin = bestB;
+        sp.OpaqueEnd = bestE;
+    }
 }
 
 void Fill(PixelTarget& t, PixelRect r, Color c) {
@@ -290,6 +358,38 @@ void Blit(PixelTarget& t, const Bitmap& b, PixelRect src, int x, int y, int alph
         BlendRow(d + from, s + from, ob - from);
         if (oe > ob) std::memcpy(d + ob, s + ob, static_cast<std::size_t>(oe - ob) * 4);
         BlendRow(d + oe, s + oe, to - oe);
+    }
+}
+
+void ComposeOverTiles(PixelTarget& t, const Bitmap& cover, const Bitmap& tile, int phaseX, int phaseY, bool keepOpaque) {
+    const PixelRect area = Bounds(t).Intersect({0, 0, cover.Width, cover.Height});
+    if (area.Empty() || tile.Empty()) return;
+    auto wrap = [](int a, int n) {
+        const int r = a % n;
+        return r < 0 ? r + n : r;
+    };
+    const bool spans = keepOpaque && static_cast<int>(cover.Rows.size()) == cover.Height;
+    const int x0 = area.X, x1 = area.X + area.W;
+    for (int y = area.Y; y < area.Y + area.H; ++y) {
+        const std::uint32_t* c = &cover.Pixels[static_cast<std::size_t>(y) * cover.Width];
+        const std::uint32_t* u = &tile.Pixels[static_cast<std::size_t>(wrap(y - phaseY, tile.Height)) * tile.Width];
+        std::uint32_t* d = t.Pixels + static_cast<std::ptrdiff_t>(y) * t.Pitch;
+        auto run = [&](int from, int to) {
+            for (int x = from; x < to;) {
+                const int tx = wrap(x - phaseX, tile.Width);
+                const int n = std::min(to - x, tile.Width - tx);
+                OverInto(d + x, c + x, u + tx, n);
+                x += n;
+            }
+        };
+        int b = x1, e = x1;
+        if (spans) {
+            const Bitmap::Span& sp = cover.Rows[static_cast<std::size_t>(y)];
+            b = std::clamp(sp.OpaqueBegin, x0, x1);
+            e = std::clamp(sp.OpaqueEnd, b, x1);
+        }
+        run(x0, b);
+        run(e, x1);
     }
 }
 

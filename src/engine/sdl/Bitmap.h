@@ -10,6 +10,13 @@ struct SDL_Surface;
 
 namespace torvane {
 
+// Integer pixel rectangle: x, y from the top-left.
+struct PixelRect {
+    int X = 0, Y = 0, W = 0, H = 0;
+    bool Empty() const { return W <= 0 || H <= 0; }
+    PixelRect Intersect(const PixelRect& o) const;
+};
+
 // Our own software drawing: premultiplied 32-bit pixels (0xAARRGGBB) and the
 // handful of operations the renderer needs, written for speed on the CPU
 // (there is no GPU on the machines we target): opaque runs are copied, clear
@@ -42,13 +49,14 @@ struct Bitmap {
     void TintedInto(Color tint, Bitmap& out) const;
     // Works out Opaque and Rows from the pixels; call when they are final.
     void Analyse();
-};
-
-// Integer pixel rectangle: x, y from the top-left.
-struct PixelRect {
-    int X = 0, Y = 0, W = 0, H = 0;
-    bool Empty() const { return W <= 0 || H <= 0; }
-    PixelRect Intersect(const PixelRect& o) const;
+    // Works out Rows again for rows [first, end) (Rows already sized), after
+    // drawing into them; Opaque is left as it is.
+    void AnalyseRows(int first, int end);
+    // After drawing into `r` only: each row's spans kept true from the
+    // pixels inside it and the old spans outside it, reading no other pixel.
+    // The spans may come out wider (not clear) or shorter (opaque) than a
+    // full Analyse would make them, never wrong.
+    void AnalyseRect(PixelRect r);
 };
 
 // Where drawing goes: 32-bit pixels (the window's XRGB surface or a bitmap),
@@ -74,6 +82,13 @@ void Blit(PixelTarget& t, const Bitmap& b, PixelRect src, int x, int y, int alph
 // Draws the bitmap's `src` part stretched over the rectangle at (x, y) of
 // size w x h (fractional), bilinear, `alpha` times its own.
 void BlitScaled(PixelTarget& t, const Bitmap& b, PixelRect src, float x, float y, float w, float h, int alpha = 255);
+
+// Each pixel of the target's clip becomes `cover` (the target's size) over
+// the opaque `tile` repeated with a tile's top-left corner at (phaseX,
+// phaseY), in one pass with nothing drawn before. With `keepOpaque`, the
+// longest opaque stretch of each cover row (its Rows) is left as it is: the
+// target shows the cover there already.
+void ComposeOverTiles(PixelTarget& t, const Bitmap& cover, const Bitmap& tile, int phaseX, int phaseY, bool keepOpaque);
 
 // How BlitTransformed draws: `Alpha` (0-255) times the bitmap's own; each
 // pixel inside takes the nearest texel unless `Smooth` (bilinear, about four

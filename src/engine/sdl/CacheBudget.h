@@ -15,7 +15,10 @@ namespace torvane {
 // length of a session. Every use of an entry takes a stamp from the budget;
 // Trim drops the least recently used entries across all caches until the
 // total fits. The renderer trims between frames, so a pointer into a cache
-// stays valid for the rest of the frame that got it. Owned by the renderer.
+// stays valid for the rest of the frame that got it. What the frame just
+// drawn used is spared: a frame whose pictures alone exceed the budget keeps
+// them (they would all be needed again next frame) rather than rasterise the
+// first of them again every frame. Owned by the renderer.
 class CacheBudget {
 public:
     // A cache that spends the budget.
@@ -43,14 +46,17 @@ public:
     }
     // A fresh stamp: later uses have larger ones.
     std::uint64_t Use() { return ++clock_; }
-    // Drops the oldest entries, whichever cache holds them, until within the limit.
+    // A frame begins: Trim spares what is used from now on.
+    void BeginFrame() { frameStart_ = clock_; }
+    // Drops the oldest entries, whichever cache holds them, until within the
+    // limit or down to what the frame since BeginFrame used.
     void Trim() {
         for (std::size_t total = Bytes(); total > limit_;) {
             Pool* oldest = nullptr;
             std::uint64_t stamp = 0;
             for (Pool* p : pools_)
                 if (auto s = p->OldestUse(); s && (!oldest || *s < stamp)) oldest = p, stamp = *s;
-            if (!oldest) return;
+            if (!oldest || stamp > frameStart_) return;
             const std::size_t before = oldest->Bytes();
             oldest->DropOldest();
             total -= before - oldest->Bytes();
@@ -63,6 +69,7 @@ public:
 private:
     std::size_t limit_;
     std::uint64_t clock_ = 0;
+    std::uint64_t frameStart_ = UINT64_MAX;  // no frame begun: nothing spared
     std::vector<Pool*> pools_;
 };
 

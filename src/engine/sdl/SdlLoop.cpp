@@ -120,6 +120,8 @@ int SdlLoop::Run(World& world, const Options& options) {
                                      lastDamageShare_ <= options.AmbientShare;
                 const double gap = 1.0 / std::max(1.0, ambient ? options.AmbientFps : options.MaxFps);
                 planned = std::max(gap, dirty ? 0.0 : wake.value_or(0.0));
+                // The first frame goes up as soon as the window is there.
+                if (!firstFrameDone_) planned = 0;
             }
             if (indefinite) {
                 // Nothing moves: sleep until the player or the system does something,

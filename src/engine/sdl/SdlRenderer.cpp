@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -14,10 +15,12 @@ namespace torvane {
 
 namespace {
 
-constexpr int kMaxDamageRects = 4;
-// Renders an item must keep its look before it joins the backdrop, and how
+constexpr std::size_t kMaxDamageRects = 4;
+constexpr std::size_t kMaxCoverRects = 32;
+// Renders an item must keep its look before it joins the backdrop (more than
+// an ambient beat's frames: what moves on the beat stays out of it), and how
 // many more items than it holds make redrawing the backdrop worth it.
-constexpr int kStableRenders = 3;
+constexpr int kStableRenders = 12;
 constexpr std::size_t kBackdropGrowth = 8;
 // The caches together hold this many frame buffers of the target's size,
 // and never less than the floor (a tiny window still draws a whole table).
@@ -25,6 +28,11 @@ constexpr std::size_t kBudgetFrames = 3;
 constexpr std::size_t kBudgetFloor = 8u << 20;
 // A veil at least this opaque hides a picture that is still on its way.
 constexpr float kVeilAlpha = 0.9f;
+// A moving pattern is looked for among this many leading items, and the
+// cover over it is given up after this many renders with the pattern still.
+constexpr std::size_t kPatternSearch = 6;
+// A fill over the whole window is looked for among this many last items.
+constexpr std::size_t kTopSearch = 8;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -100,6 +108,20 @@ bool Sliced(const DrawItem& item) { return item.slice[0] > 0 || item.slice[1] > 
 // One source may draw several pictures: elements are told apart by both.
 std::pair<const void*, const void*> KeyOf(const DrawItem& item) { return {item.source, item.picture}; }
 
+// Where the tile grid of a tiled item lies: the top-left corner of one tile.
+// A growing offset moves the grid left and down, as a texture offset does;
+// rows are counted from the bottom edge, so the offset's shift keeps the same
+// phase however tall the element is. Whole pixels, so a beat that moves the
+// pattern by less than a pixel changes nothing.
+struct TilePhase {
+    int X, Y;
+};
+TilePhase PhaseOf(const DrawItem& item, Vec2 topLeft, float height, int tw, int th) {
+    const int ox = static_cast<int>(std::lround(item.tileOffset.x * static_cast<float>(tw)));
+    const int oy = static_cast<int>(std::lround(item.tileOffset.y * static_cast<float>(th)));
+    return {static_cast<int>(std::floor(topLeft.x)) - ox, static_cast<int>(std::lround(topLeft.y + height)) + oy};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(FontLibrary& fonts, std::filesystem::path pictureDir)
@@ -120,6 +142,9 @@ void SdlRenderer::ReleaseSpare() {
     if (composing_) full_ = true;  // the view stands still away from home: compose it anew
     composing_ = false;
     layer_ = Bitmap{};
+    // Nothing moves, the pattern included: the cover is made again when it does.
+    coverOn_ = false;
+    cover_ = Bitmap{};
     scratch_ = Bitmap{};
 }
 
@@ -212,7 +237,14 @@ SdlRenderer::Prepared SdlRenderer::PrepareItem(const DrawItem& item) {
         seenTint_[key] = tint;
         if (auto it = lastTint_.find(key); it != lastTint_.end() && it->second != tint) p.Recolouring = true;
     }
-    if (item.tileSize.x > 0 && item.tileSize.y > 0) p.Hash = Mix(Mix(p.Hash, item.tileSize), item.tileOffset);
+    if (item.tileSize.x > 0 && item.tileSize.y > 0) {
+        // By the whole pixels the offset moves the grid, not the offset itself.
+        const int tw = std::max(1, static_cast<int>(std::lround(item.tileSize.x * scale_)));
+        const int th = std::max(1, static_cast<int>(std::lround(item.tileSize.y * scale_)));
+        const TilePhase phase = PhaseOf(item, {}, 0, tw, th);
+        p.Hash = Mix(Mix(Mix(p.Hash, item.tileSize), static_cast<std::uint64_t>(((phase.X % tw) + tw) % tw)),
+                     static_cast<std::uint64_t>(((phase.Y % th) + th) % th));
+    }
     if (item.clipped) {
         const Vec2 pts[4] = {ToTarget(item.clip[0]), ToTarget(item.clip[1]), ToTarget(item.clip[2]),
                              ToTarget(item.clip[3])};
@@ -246,14 +278,7 @@ bool SdlRenderer::Same(const Prepared& a, const Prepared& b) {
     return a.Hash == b.Hash && SDL_RectEquals(&a.Bounds, &b.Bounds);
 }
 
-void SdlRenderer::ComputeDamage() {
-    damage_.clear();
-    const SDL_Rect whole{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)};
-    if (full_) {
-        damage_.push_back(whole);
-        return;
-    }
-    std::vector<SDL_Rect> rects;
+void SdlRenderer::Changes(std::size_t cb, std::size_t ce, std::size_t pb, std::size_t pe, std::vector<SDL_Rect>& rects) const {
     auto add = [&rects](const Prepared& p) {
         if (!Empty(p.Bounds)) rects.push_back(p.Bounds);
     };
@@ -261,36 +286,38 @@ void SdlRenderer::ComputeDamage() {
     // (where items came, went or changed), an item is unchanged when the last
     // frame drew it too, in the same order relative to the others kept: a
     // card that arrives or leaves damages its own rectangle, not the window.
-    const std::size_t n = current_.size(), m = previous_.size();
+    const std::size_t n = ce - cb, m = pe - pb;
     std::size_t front = 0, back = 0;
-    while (front < n && front < m && Same(current_[front], previous_[front])) ++front;
-    while (back < n - front && back < m - front && Same(current_[n - 1 - back], previous_[m - 1 - back])) ++back;
-    if (front + back < n || front + back < m) {
-        auto keyOf = [](const Prepared& p) {
-            return Mix(Mix(Mix(Mix(p.Hash, static_cast<std::uint64_t>(p.Bounds.x)), static_cast<std::uint64_t>(p.Bounds.y)),
-                           static_cast<std::uint64_t>(p.Bounds.w)),
-                       static_cast<std::uint64_t>(p.Bounds.h));
-        };
-        std::unordered_map<std::uint64_t, std::vector<std::size_t>> kept;  // earliest last
-        for (std::size_t j = m - back; j-- > front;) kept[keyOf(previous_[j])].push_back(j);
-        std::vector<bool> matched(m, false);
-        std::size_t latest = front;
-        for (std::size_t i = front; i < n - back; ++i) {
-            auto it = kept.find(keyOf(current_[i]));
-            if (it == kept.end() || it->second.empty() || !Same(previous_[it->second.back()], current_[i])) {
-                add(current_[i]);
-                continue;
-            }
-            const std::size_t j = it->second.back();
-            it->second.pop_back();
-            matched[j] = true;
-            // Drawn before something it was drawn after: its place in the order changed.
-            if (j < latest) add(current_[i]);
-            else latest = j;
+    while (front < n && front < m && Same(current_[cb + front], previous_[pb + front])) ++front;
+    while (back < n - front && back < m - front && Same(current_[ce - 1 - back], previous_[pe - 1 - back])) ++back;
+    if (front + back >= n && front + back >= m) return;
+    auto keyOf = [](const Prepared& p) {
+        return Mix(Mix(Mix(Mix(p.Hash, static_cast<std::uint64_t>(p.Bounds.x)), static_cast<std::uint64_t>(p.Bounds.y)),
+                       static_cast<std::uint64_t>(p.Bounds.w)),
+                   static_cast<std::uint64_t>(p.Bounds.h));
+    };
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> kept;  // earliest last
+    for (std::size_t j = pe - back; j-- > pb + front;) kept[keyOf(previous_[j])].push_back(j);
+    std::vector<bool> matched(previous_.size(), false);
+    std::size_t latest = pb + front;
+    for (std::size_t i = cb + front; i < ce - back; ++i) {
+        auto it = kept.find(keyOf(current_[i]));
+        if (it == kept.end() || it->second.empty() || !Same(previous_[it->second.back()], current_[i])) {
+            add(current_[i]);
+            continue;
         }
-        for (std::size_t j = front; j < m - back; ++j)
-            if (!matched[j]) add(previous_[j]);
+        const std::size_t j = it->second.back();
+        it->second.pop_back();
+        matched[j] = true;
+        // Drawn before something it was drawn after: its place in the order changed.
+        if (j < latest) add(current_[i]);
+        else latest = j;
     }
+    for (std::size_t j = pb + front; j < pe - back; ++j)
+        if (!matched[j]) add(previous_[j]);
+}
+
+void SdlRenderer::Merge(std::vector<SDL_Rect>& rects, std::size_t most) const {
     // Overlapping rectangles become one; then the pairs whose union wastes
     // least, until few remain.
     for (bool merged = true; merged;) {
@@ -304,7 +331,7 @@ void SdlRenderer::ComputeDamage() {
                     break;
                 }
     }
-    while (rects.size() > kMaxDamageRects) {
+    while (rects.size() > most) {
         std::size_t bi = 0, bj = 1;
         long best = -1;
         for (std::size_t i = 0; i < rects.size(); ++i)
@@ -319,46 +346,126 @@ void SdlRenderer::ComputeDamage() {
         rects[bi] = Union(rects[bi], rects[bj]);
         rects.erase(rects.begin() + static_cast<long>(bj));
     }
+    const SDL_Rect whole{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)};
     long area = 0;
     for (const auto& r : rects) area += Area(r);
-    if (static_cast<double>(area) > FullRedrawShare * static_cast<double>(Area(whole)))
-        damage_.push_back(whole);
-    else
-        damage_ = std::move(rects);
+    if (static_cast<double>(area) > FullRedrawShare * static_cast<double>(Area(whole))) rects.assign(1, whole);
 }
 
-void SdlRenderer::UpdateBackdrop() {
+std::size_t SdlRenderer::FindPattern() const {
+    // Only among the first few items: a pattern lies under the table, not on it.
+    const long whole = static_cast<long>(size_.x) * static_cast<long>(size_.y);
+    for (std::size_t i = 0; i < std::min<std::size_t>(current_.size(), kPatternSearch); ++i) {
+        const Prepared& p = current_[i];
+        const DrawItem& item = *p.Item;
+        if (item.kind == DrawItem::Kind::Picture && item.tileSize.x > 0 && item.tileSize.y > 0 && 2 * Area(p.Bounds) >= whole)
+            return i + 1 < current_.size() ? i + 1 : 0;
+    }
+    return 0;
+}
+
+void SdlRenderer::ComputeDamage() {
+    damage_.clear();
+    coverDamage_.clear();
+    const SDL_Rect whole{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)};
+    // A pattern that moves under the table: what lies above it is kept
+    // composed in the cover and redrawn only where it changed itself.
+    const std::size_t split = FindPattern();
+    const bool underMoved = split > 0 && !full_ && split == lastSplit_ && (split > previous_.size() || [&] {
+        for (std::size_t i = 0; i < split; ++i)
+            if (!Same(current_[i], previous_[i])) return true;
+        return false;
+    }());
+    if (split == 0 || split != lastSplit_) stillUnder_ = kCoverKeep;
+    else if (underMoved) stillUnder_ = 0;
+    else if (stillUnder_ < kCoverKeep) ++stillUnder_;
+    const bool cover = split > 0 && stillUnder_ < kCoverKeep;
+    const bool coverValid = cover && coverOn_ && cover_.Width == whole.w && cover_.Height == whole.h;
+    lastSplit_ = split;
+    split_ = cover ? split : 0;
+    if (!cover && coverOn_) {
+        coverOn_ = false;
+        cover_ = Bitmap{};
+    }
+    const std::size_t n = current_.size(), m = previous_.size();
+    const std::size_t lastTop = std::min(lastTop_, m);
+    top_ = cover ? FindTop(split) : n;
+    lastTop_ = cover ? top_ : n;
+    if (full_) {
+        damage_.push_back(whole);
+        if (cover) coverDamage_.push_back(whole);
+        coverOn_ = cover;
+        return;
+    }
+    if (!cover) {
+        Changes(0, n, 0, m, damage_);
+        Merge(damage_, kMaxDamageRects);
+        return;
+    }
+    if (coverValid) {
+        Changes(split, top_, split, std::max(split, lastTop), coverDamage_);
+        // Only drawn, never presented: many small rectangles (drifting
+        // leaves) cost less than few large ones.
+        Merge(coverDamage_, kMaxCoverRects);
+    } else {
+        coverDamage_.push_back(whole);
+    }
+    coverOn_ = true;
+    Changes(0, split, 0, std::min(split, m), damage_);
+    Changes(top_, n, std::max(split, lastTop), m, damage_);
+    damage_.insert(damage_.end(), coverDamage_.begin(), coverDamage_.end());
+    Merge(damage_, kMaxDamageRects);
+}
+
+std::size_t SdlRenderer::FindTop(std::size_t split) const {
+    // A fill over the whole window among the last few items (a screen fading
+    // in or out): it changes every frame and hides nothing, so it and what
+    // follows it are drawn over the composed frame instead of into the cover.
+    const std::size_t n = current_.size();
+    const SDL_Rect whole{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)};
+    std::size_t top = n;
+    for (std::size_t i = n; i-- > std::max(split, n > kTopSearch ? n - kTopSearch : 0);)
+        if (FillsOpaque(current_[i], whole, true)) top = i;
+    return top;
+}
+
+void SdlRenderer::UpdateBackdrop(std::size_t from, std::size_t end) {
     // How long each item has looked the same, position by position.
     // An item that came or went later in the list leaves those before it settled.
     stable_.resize(current_.size(), 0);
     for (std::size_t i = 0; i < current_.size(); ++i)
         stable_[i] = i < previous_.size() && Same(previous_[i], current_[i]) ? stable_[i] + 1 : 0;
-    std::size_t settled = 0;
-    while (settled < current_.size() && stable_[settled] >= kStableRenders) ++settled;
+    std::size_t settled = from;
+    while (settled < end && stable_[settled] >= kStableRenders) ++settled;
 
-    auto prefixHash = [this](std::size_t n) {
-        std::uint64_t h = Mix(Mix(0, static_cast<std::uint64_t>(n)), Background);
-        for (std::size_t i = 0; i < n; ++i) h = Mix(h, current_[i].Hash);
+    // From the first item: over the table colour. Above a pattern: on clear pixels.
+    auto prefixHash = [this, from](std::size_t n) {
+        std::uint64_t h = Mix(Mix(Mix(0, static_cast<std::uint64_t>(from)), static_cast<std::uint64_t>(n)), Background);
+        for (std::size_t i = from; i < n; ++i) h = Mix(h, current_[i].Hash);
         return h;
     };
-    const bool valid = backdropCount_ > 0 && backdropCount_ <= current_.size() &&
+    const bool valid = backdropCount_ > from && backdropFrom_ == from && backdropCount_ <= end &&
                        backdrop_.Width == static_cast<int>(size_.x) && backdrop_.Height == static_cast<int>(size_.y) &&
                        prefixHash(backdropCount_) == backdropHash_;
     if (!valid) backdropCount_ = 0;
-    if (settled == 0 || (valid && settled < backdropCount_ + kBackdropGrowth)) return;
+    if (settled == from || (valid && settled < backdropCount_ + kBackdropGrowth)) return;
 
     backdrop_.Width = static_cast<int>(size_.x);
     backdrop_.Height = static_cast<int>(size_.y);
     backdrop_.Pixels.resize(static_cast<std::size_t>(backdrop_.Width) * backdrop_.Height);
     const PixelTarget screen = target_;
     target_ = PixelTarget::Of(backdrop_);
-    Fill(target_, target_.Clip, Background.WithAlpha(1));
-    for (std::size_t i = 0; i < settled; ++i)
+    if (from == 0)
+        Fill(target_, target_.Clip, Background.WithAlpha(1));
+    else
+        std::fill(backdrop_.Pixels.begin(), backdrop_.Pixels.end(), 0u);
+    for (std::size_t i = from; i < settled; ++i)
         if (!Empty(current_[i].Bounds)) DrawItemNow(current_[i]);
     target_ = screen;
     // Drawn over an opaque fill, so opaque throughout: copied row by row.
-    backdrop_.Opaque = true;
+    backdrop_.Opaque = from == 0;
     backdrop_.Rows.clear();
+    backdropFrom_ = from;
     backdropCount_ = settled;
     backdropHash_ = prefixHash(settled);
     ++stats_.Backdrops;
@@ -367,6 +474,7 @@ void SdlRenderer::UpdateBackdrop() {
 const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
     // One moving view is composed once and moved whole; more than one (a
     // camera per canvas) falls back to turning every item.
+    budget_.BeginFrame();
     const DrawList* list = &in;
     if (in.Views().size() > 1) {
         in.FlattenInto(flat_);
@@ -404,6 +512,7 @@ void SdlRenderer::RenderStill() {
     }
     ComputeDamage();
     full_ = false;
+    if (!surface_) coverOn_ = false;  // nothing was drawn into it
     if (!surface_ || damage_.empty()) return;
     ++stats_.Frames;
     if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
@@ -418,6 +527,7 @@ void SdlRenderer::RenderMovedView(const DrawView& view) {
     if (!surface_ || w <= 0 || h <= 0) {
         ComputeDamage();
         full_ = false;
+        coverOn_ = false;
         damage_.clear();
         return;
     }
@@ -485,8 +595,12 @@ bool SdlRenderer::CoversTarget(const Prepared& p) const {
 }
 
 void SdlRenderer::DrawPass(PixelTarget target) {
+    if (split_ > 0) {
+        DrawCovered(target);
+        return;
+    }
     target_ = target;
-    UpdateBackdrop();
+    UpdateBackdrop(0, current_.size());
     for (const SDL_Rect& clip : damage_) {
         target_.Clip = {clip.x, clip.y, clip.w, clip.h};
         // Start at the last opaque, upright fill that covers the whole
@@ -505,12 +619,127 @@ void SdlRenderer::DrawPass(PixelTarget target) {
         } else if (!covered) {
             Fill(target_, target_.Clip, Background.WithAlpha(1));
         }
-        for (std::size_t i = first; i < current_.size(); ++i) {
-            const Prepared& p = current_[i];
-            if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemNow(p);
-        }
+        DrawRange(first, current_.size(), clip);
     }
     target_.Clip = {0, 0, target_.Width, target_.Height};
+}
+
+void SdlRenderer::DrawRange(std::size_t first, std::size_t end, const SDL_Rect& clip) {
+    for (std::size_t i = first; i < end; ++i) {
+        const Prepared& p = current_[i];
+        if (!Empty(p.Bounds) && SDL_HasIntersection(&p.Bounds, &clip)) DrawItemNow(p);
+    }
+}
+
+void SdlRenderer::DrawCovered(PixelTarget target) {
+    const int w = static_cast<int>(size_.x), h = static_cast<int>(size_.y);
+    if (cover_.Width != w || cover_.Height != h) {
+        cover_.Width = w;
+        cover_.Height = h;
+        cover_.Pixels.assign(static_cast<std::size_t>(w) * h, 0u);
+        cover_.Opaque = false;
+        cover_.Rows.assign(static_cast<std::size_t>(h), Bitmap::Span{});
+    }
+    // What lies above the pattern, on clear pixels, where it changed; the
+    // items above it that stay as they are (the portrait, its shade, the
+    // table's felt) are kept in the backdrop, which starts each rectangle.
+    target_ = PixelTarget::Of(cover_);
+    UpdateBackdrop(split_, top_);
+    const std::size_t settled = backdropCount_ > split_ ? backdropCount_ : split_;
+    for (const SDL_Rect& clip : coverDamage_) {
+        target_.Clip = {clip.x, clip.y, clip.w, clip.h};
+        std::size_t first = settled;
+        bool covered = false;
+        for (std::size_t i = top_; i-- > settled;)
+            if (FillsOpaque(current_[i], clip)) {
+                first = i;
+                covered = true;
+                break;
+            }
+        if (!covered)
+            for (int y = clip.y; y < clip.y + clip.h; ++y) {
+                std::uint32_t* row = &cover_.Pixels[static_cast<std::size_t>(y) * w + clip.x];
+                if (settled > split_)
+                    std::memcpy(row, &backdrop_.Pixels[static_cast<std::size_t>(y) * w + clip.x], static_cast<std::size_t>(clip.w) * 4);
+                else
+                    std::fill_n(row, clip.w, 0u);
+            }
+        DrawRange(first, top_, clip);
+        cover_.AnalyseRect({clip.x, clip.y, clip.w, clip.h});
+    }
+    // Then the screen: the pattern and what is under it, the cover over them.
+    target_ = target;
+    int phaseX = 0, phaseY = 0;
+    const Bitmap* under = BakeUnder(phaseX, phaseY);
+    // Nothing was drawn over the composed frame, last frame or this one.
+    const bool bare = top_ == current_.size() && !topDrawn_;
+    topDrawn_ = top_ < current_.size();
+    for (const SDL_Rect& clip : damage_) {
+        target_.Clip = {clip.x, clip.y, clip.w, clip.h};
+        if (under) {
+            // Where only the pattern moved, the cover's opaque stretches
+            // already show on the target (drawn there by the last frame).
+            ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, bare);
+            // Where the cover itself changed, all of it.
+            if (bare)
+                for (const SDL_Rect& changed : coverDamage_) {
+                    target_.Clip =
+                        PixelRect{clip.x, clip.y, clip.w, clip.h}.Intersect({changed.x, changed.y, changed.w, changed.h});
+                    ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, false);
+                }
+            target_.Clip = {clip.x, clip.y, clip.w, clip.h};
+            DrawRange(top_, current_.size(), clip);
+            continue;
+        }
+        std::size_t first = 0;
+        bool covered = false;
+        for (std::size_t i = split_; i-- > 0;)
+            if (FillsOpaque(current_[i], clip)) {
+                first = i;
+                covered = true;
+                break;
+            }
+        if (!covered) Fill(target_, target_.Clip, Background.WithAlpha(1));
+        DrawRange(first, split_, clip);
+        Blit(target_, cover_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
+        DrawRange(top_, current_.size(), clip);
+    }
+    target_.Clip = {0, 0, target_.Width, target_.Height};
+}
+
+const Bitmap* SdlRenderer::BakeUnder(int& phaseX, int& phaseY) {
+    // The usual theme: an opaque fill over the whole target, the pattern's
+    // tiles over it. Their sum is one opaque tile, made once per look.
+    if (split_ < 2) return nullptr;
+    const Prepared& fill = current_[split_ - 2];
+    const Prepared& tiles = current_[split_ - 1];
+    const DrawItem& item = *tiles.Item;
+    if (!CoversTarget(fill) || item.clipped || !item.picture || item.color.a <= 0) return nullptr;
+    const Frame f = FrameOf(item.corners);
+    if (!f.AxisAligned) return nullptr;
+    const PixelRect r = EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y);
+    if (r.X > 0 || r.Y > 0 || r.X + r.W < static_cast<int>(size_.x) || r.Y + r.H < static_cast<int>(size_.y)) return nullptr;
+    const int tw = std::max(1, static_cast<int>(std::lround(item.tileSize.x * scale_)));
+    const int th = std::max(1, static_cast<int>(std::lround(item.tileSize.y * scale_)));
+    const Bitmap* raster = pictures_.Get(*item.picture, tw, th);
+    if (!raster || raster->Empty()) return nullptr;
+    const TilePhase phase = PhaseOf(item, f.TopLeft, f.Y.y, raster->Width, raster->Height);
+    phaseX = phase.X;
+    phaseY = phase.Y;
+    const std::uint64_t key = Mix(Mix(Mix(Mix(Mix(0, std::string_view(*item.picture)), static_cast<std::uint64_t>(raster->Width)),
+                                          static_cast<std::uint64_t>(raster->Height)),
+                                      item.color),
+                                  fill.Item->color);
+    if (bakedKey_ == key && !baked_.Empty()) return &baked_;
+    Bitmap tile = White(item.color) ? *raster : raster->Tinted(item.color);
+    baked_.Width = tile.Width;
+    baked_.Height = tile.Height;
+    baked_.Pixels.assign(static_cast<std::size_t>(tile.Width) * tile.Height, Premultiply(fill.Item->color.WithAlpha(1)));
+    PixelTarget t = PixelTarget::Of(baked_);
+    Blit(t, tile, {0, 0, tile.Width, tile.Height}, 0, 0, AlphaByte(item.color.a));
+    baked_.Analyse();
+    bakedKey_ = key;
+    return &baked_;
 }
 
 void SdlRenderer::DrawItemNow(const Prepared& p) {
@@ -807,21 +1036,15 @@ void SdlRenderer::DrawTiled(const DrawItem& item, const Frame& f) {
         if (!tinted) tinted = &KeepFinished(key, raster->Tinted(item.color), {});
         tile = &tinted->Pixels;
     }
-    // Tiles fill the element's rectangle only; a growing offset moves the
-    // grid left and down, as a texture offset does.
+    // Tiles fill the element's rectangle only.
     const PixelRect outer = target_.Clip;
     target_.Clip = outer.Intersect(EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y));
     if (!target_.Clip.Empty()) {
-        const int ox = static_cast<int>(std::lround(item.tileOffset.x * static_cast<float>(tile->Width)));
-        const int oy = static_cast<int>(std::lround(item.tileOffset.y * static_cast<float>(tile->Height)));
-        const int left = static_cast<int>(std::floor(f.TopLeft.x)) - ox;
-        const int bottom = static_cast<int>(std::lround(f.TopLeft.y + f.Y.y)) + oy;
+        const TilePhase phase = PhaseOf(item, f.TopLeft, f.Y.y, tile->Width, tile->Height);
         const PixelRect& c = target_.Clip;
         auto floorDiv = [](int a, int b) { return a / b - ((a % b != 0) && (a < 0)); };
-        const int firstX = left + floorDiv(c.X - left, tile->Width) * tile->Width;
-        // Rows are counted from the bottom edge, so the offset's shift keeps
-        // the same phase however tall the element is.
-        const int firstY = bottom + floorDiv(c.Y - bottom, tile->Height) * tile->Height;
+        const int firstX = phase.X + floorDiv(c.X - phase.X, tile->Width) * tile->Width;
+        const int firstY = phase.Y + floorDiv(c.Y - phase.Y, tile->Height) * tile->Height;
         const int alpha = AlphaByte(item.color.a);
         for (int y = firstY; y < c.Y + c.H; y += tile->Height)
             for (int x = firstX; x < c.X + c.W; x += tile->Width)

@@ -33,6 +33,10 @@ class Label;
 // A camera away from home (the shake after a loss) does not turn every
 // item: its canvas is composed as seen from home, redrawn only where it
 // changed, and that one picture is moved and turned onto the screen.
+// A pattern scrolling under everything (the theme's background) does not
+// redraw what lies above it either: that is kept composed on clear pixels
+// (the cover), and a beat of the pattern is the pattern with the cover laid
+// over it in one pass; a veil fading over the table is drawn over that.
 // Owned by the frame loop (one for the window) and made briefly by the
 // screen capture (one for an offscreen frame at a larger size). Text items
 // are drawn from their Label's own layout, so what was measured is drawn.
@@ -70,7 +74,8 @@ public:
         std::uint64_t MovedViews = 0;  // frames drawn by moving a composed view
         std::uint64_t Pending = 0;     // pictures left out of the last frame, still on their way
     };
-    // Items the backdrop holds now.
+    // Where the backdrop's items end (the leading items, or with a moving
+    // pattern those settled above it); 0 = no backdrop.
     std::size_t BackdropItems() const { return backdropCount_; }
     const Stats& GetStats() const { return stats_; }
     PictureCache& Pictures() { return pictures_; }
@@ -131,6 +136,24 @@ private:
     // Looks the same and covers the same pixels as in the other frame.
     static bool Same(const Prepared& a, const Prepared& b);
     void ComputeDamage();
+    // Where items [cb, ce) of this frame differ from [pb, pe) of the last.
+    void Changes(std::size_t cb, std::size_t ce, std::size_t pb, std::size_t pe, std::vector<SDL_Rect>& rects) const;
+    // Few rectangles from many; the whole target when they cover much of it.
+    void Merge(std::vector<SDL_Rect>& rects, std::size_t most) const;
+    // The items up to and including a tiled pattern under the whole target
+    // (the theme's scrolling background), or 0 when there is none.
+    std::size_t FindPattern() const;
+    // Where the items drawn over the composed frame begin (a fading veil and
+    // what follows it), at or after `split`; the list's end when none.
+    std::size_t FindTop(std::size_t split) const;
+    void DrawRange(std::size_t first, std::size_t end, const SDL_Rect& clip);
+    // DrawPass with a moving pattern: the items above it are kept composed
+    // in cover_ (redrawn where they changed), the screen is the pattern with
+    // the cover over it.
+    void DrawCovered(PixelTarget target);
+    // The pattern with what is under it as one opaque tile, and where its
+    // grid lies; null when the items under the cover are not that simple.
+    const Bitmap* BakeUnder(int& phaseX, int& phaseY);
     void DrawItemNow(const Prepared& p);
     void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p);
@@ -172,13 +195,30 @@ private:
     Bitmap layer_;                   // the moved view as seen from home
     bool composing_ = false;
     std::vector<SDL_Rect> damage_;
+    // A pattern that moves on its own under everything else: the items above
+    // it, composed on clear pixels and kept, so a pattern beat redraws the
+    // pattern and lays the cover over it instead of drawing every item.
+    static constexpr int kCoverKeep = 30;  // renders with the pattern still before the cover goes
+    Bitmap cover_;
+    std::vector<SDL_Rect> coverDamage_;  // where the cover is redrawn this frame
+    bool coverOn_ = false;               // cover_ holds the last frame's items above the pattern
+    std::size_t split_ = 0;              // items under the cover this frame; 0 = no cover
+    std::size_t lastSplit_ = 0;          // the pattern's place in the last frame
+    std::size_t top_ = 0, lastTop_ = 0;  // items from here on are drawn over the composed frame
+    bool topDrawn_ = false;              // some were, last frame
+    int stillUnder_ = kCoverKeep;        // renders since the pattern last moved
+    Bitmap baked_;                       // BakeUnder's tile
+    std::uint64_t bakedKey_ = 0;
     // The backdrop: the leading items that have not changed for a while,
     // drawn once into a bitmap of the target's size. Frames start from a
-    // copy of it instead of drawing those items again.
-    void UpdateBackdrop();
+    // copy of it instead of drawing those items again. With a moving pattern
+    // it holds the settled items from `from` on, above the pattern, for the
+    // cover to start from.
+    void UpdateBackdrop(std::size_t from, std::size_t end);
     std::vector<int> stable_;  // renders each item has kept its hash
     Bitmap backdrop_;
-    std::size_t backdropCount_ = 0;  // items it holds; 0 = none
+    std::size_t backdropCount_ = 0;  // it holds items [backdropFrom_, backdropCount_); 0 = none
+    std::size_t backdropFrom_ = 0;
     std::uint64_t backdropHash_ = 0;
     std::unordered_map<ElementKey, int, ElementHash> lastSize_, seenSize_;
     std::unordered_map<ElementKey, std::uint64_t, ElementHash> lastShape_, seenShape_;
