@@ -113,3 +113,37 @@ TEST_F(SdlLoopTest, AResizedWindowResizesTheWorldAndTheFrame) {
 
 }  // namespace
 }  // namespace torvane
+
+namespace torvane {
+namespace {
+
+TEST_F(SdlLoopTest, AScriptedFrameAfterUndrawnOnesShowsTheScreenAtRest) {
+    // The script driver steps frames without drawing them and draws a
+    // command's last: a panel that finished growing in between must look
+    // settled there, not like one still growing or on its way.
+    Node& n = world.SceneRoot().CreateChild("Sliced");
+    n.Rect().Place({0.5f, 0.5f}, {240, 180});
+    auto& panel = n.AddComponent<Image>();
+    panel.SetSprite("ui/panel");
+    panel.SetSliceBorder({24, 24, 24, 24});
+    SdlLoop loop(*video, fonts, kPictures);
+    SdlLoop::Options one;
+    one.Frames = 1;
+    for (float s : {0.3f, 0.5f}) {
+        n.Rect().SetLocalScale({s, s, 1});
+        loop.Run(world, one);
+    }
+    n.Rect().SetLocalScale({1, 1, 1});
+    loop.Run(world, one);
+    const auto shown = Screen();
+
+    SdlRenderer fresh(fonts, kPictures);
+    fresh.SetTarget(video->Surface());
+    DrawList list;
+    world.Draw(list);
+    fresh.Render(list);
+    EXPECT_EQ(shown, Screen());
+}
+
+}  // namespace
+}  // namespace torvane

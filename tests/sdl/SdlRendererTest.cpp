@@ -242,3 +242,78 @@ TEST(SdlTextMeasurer, WidthsGrowWithTheSizeAndTheWeight) {
 
 }  // namespace
 }  // namespace torvane
+
+namespace torvane {
+namespace {
+
+// A nine-slice panel scaling in from small, as the pause menu's does.
+class GrowingPanelTest : public SdlRendererTest {
+protected:
+    Image& Panel() {
+        Image& panel = Fill(world, "Panel", {40, 30, 240, 180}, Color::White(), "ui/panel");
+        panel.SetSliceBorder({24, 24, 24, 24});
+        return panel;
+    }
+    void Scale(Image& panel, float s) { panel.GetNode().Rect().SetLocalScale({s, s, 1}); }
+    std::vector<Uint32> Fresh() {
+        SdlRenderer fresh(fonts, kRendererPictures);
+        fresh.Background = Color::Black();
+        fresh.SetTarget(video->Surface());
+        fresh.Render(list);
+        auto shown = Screen();
+        renderer->Invalidate();
+        return shown;
+    }
+    // Pixels of `a` farther than a blur's worth from `b`.
+    static int Apart(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 48) {
+                    ++n;
+                    break;
+                }
+        return n;
+    }
+};
+
+TEST_F(GrowingPanelTest, ComesToRestLookingAsAFreshRenderDrawsIt) {
+    Image& panel = Panel();
+    // Slowly, a frame at a time, so the workers keep up with the few stepped
+    // sizes: the growing frames end on a stepped raster already at hand.
+    for (int i = 0; i <= 60; ++i) {
+        Scale(panel, 0.3f + 0.7f * static_cast<float>(i) / 60);
+        Frame();
+        SDL_Delay(3);
+    }
+    // The frame loop draws again while the last frame was provisional.
+    int frames = 0;
+    for (; frames < 400 && (renderer->GetStats().Pending > 0 || renderer->GetStats().Stepped > 0); ++frames) {
+        SDL_Delay(2);
+        Frame();
+    }
+    EXPECT_GT(frames, 0) << "the last growing frame drew the panel at a stepped size";
+    EXPECT_EQ(renderer->GetStats().Pending, 0u);
+    EXPECT_EQ(renderer->GetStats().Stepped, 0u);
+    const auto settled = Screen();
+    EXPECT_EQ(settled, Fresh());
+}
+
+TEST_F(GrowingPanelTest, WhileItsNewSizeIsOnItsWayTheStandInIsSlicedNotStretchedWhole) {
+    Image& panel = Panel();
+    Scale(panel, 0.3f);
+    Frame();
+    Frame();  // at rest at its small size: that raster is kept
+    Scale(panel, 1);
+    Frame();
+    ASSERT_GT(renderer->GetStats().StandIns, 0u) << "the new size went to a worker";
+    const auto standIn = Screen();
+    const int apart = Apart(standIn, Fresh());
+    // Sliced, only the border's blur differs (about 2,200 pixels here);
+    // stretched whole, the small raster's border is three times as thick
+    // and the rounded corners swell (about 7,100).
+    EXPECT_LT(apart, 240 * 180 / 12) << apart << " pixels far from the panel's own look";
+}
+
+}  // namespace
+}  // namespace torvane

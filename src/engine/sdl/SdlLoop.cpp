@@ -67,8 +67,11 @@ bool SdlLoop::HandleWindowEvent(const SDL_Event& e, World& world) {
 }
 
 bool SdlLoop::NeedsDraw(const World& world) const {
-    // Pictures still on their way are drawn as soon as they arrive.
-    return forceDraw_ || presentAll_ || world.Revision() != drawnRevision_ || renderer_.GetStats().Pending > 0;
+    // Pictures still on their way are drawn as soon as they arrive, and what
+    // was drawn at a stepped size while it grew is drawn at its own once it
+    // has stopped.
+    const auto& drawn = renderer_.GetStats();
+    return forceDraw_ || presentAll_ || world.Revision() != drawnRevision_ || drawn.Pending > 0 || drawn.Stepped > 0;
 }
 
 bool SdlLoop::Draw(World& world) {
@@ -93,6 +96,19 @@ bool SdlLoop::Draw(World& world) {
     lastDamageShare_ = px.x > 0 && px.y > 0 ? area / (static_cast<double>(px.x) * px.y) : 1;
     ++stats_.Drawn;
     return true;
+}
+
+void SdlLoop::Settle(World& world) {
+    // Frames before it were stepped without drawing, so to the renderer a
+    // screen at rest has just moved: drawn again until it shows what a window
+    // left at rest would (the world is not touched).
+    renderer_.WaitForPictures = true;
+    for (int i = 0; i < 3; ++i) {
+        const auto& drawn = renderer_.GetStats();
+        if (drawn.StandIns == 0 && drawn.Stepped == 0) break;
+        Draw(world);
+    }
+    renderer_.WaitForPictures = false;
 }
 
 int SdlLoop::Run(World& world, const Options& options) {
@@ -163,6 +179,7 @@ int SdlLoop::Run(World& world, const Options& options) {
         }
         world.Update();
         const bool drawn = NeedsDraw(world) && Draw(world);
+        if (drawn && scripted && scriptedFrames + 1 >= options.Frames) Settle(world);
         if (capture_.Pending()) capture_.Deliver(video_, renderer_, list_);
         world.EndFrame();
         ++stats_.Frames;

@@ -76,6 +76,9 @@ private:
     void Resized(World& world);
     bool NeedsDraw(const World& world) const;
     bool Draw(World& world);
+    // The last frame of a scripted run, drawn again until nothing in it is
+    // provisional (a stand-in, a stepped size).
+    void Settle(World& world);
     bool HandleWindowEvent(const union SDL_Event& e, World& world);
     void GiveBackMemory();
 

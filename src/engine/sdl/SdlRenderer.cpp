@@ -177,6 +177,7 @@ void SdlRenderer::PrepareText(const DrawItem& item, const Label& label, Prepared
     const float exact = static_cast<float>(layout.fontSize) * ppu;
     const int rounded = std::max(1, static_cast<int>(std::lround(exact)));
     p.PixelSize = SizeStep({&label, nullptr}, rounded, &p.Moving);
+    p.Stepped = p.PixelSize != rounded;
     p.DrawScale = p.PixelSize == rounded ? 1.0f : exact / static_cast<float>(p.PixelSize);
 
     std::vector<Vec2> pts;
@@ -218,6 +219,7 @@ SdlRenderer::Prepared SdlRenderer::PrepareItem(const DrawItem& item) {
                 width = std::max(1, static_cast<int>(std::ceil((design ? design->x : 1) * UnitsToScreen(item) * scale_)));
             }
             p.RasterWidth = SizeStep(KeyOf(item), width, &p.Moving);
+            p.Stepped = p.RasterWidth != width;
             p.Hash = Mix(Mix(Mix(p.Hash, std::string_view(*item.picture)), static_cast<std::uint64_t>(p.RasterWidth)),
                          static_cast<std::uint64_t>(item.preserveAspect));
             for (float s : item.slice) p.Hash = Mix(p.Hash, s);
@@ -872,6 +874,8 @@ void SdlRenderer::PlanRasters() {
     // the workers, and one not ready yet is left out until it is; under an
     // opaque veil they are not drawn at all.
     stats_.Pending = 0;
+    stats_.StandIns = 0;
+    stats_.Stepped = 0;
     std::size_t veil = 0;  // items under it; none without one
     for (std::size_t i = current_.size(); i-- > 0;) {
         const Prepared& p = current_[i];
@@ -883,6 +887,7 @@ void SdlRenderer::PlanRasters() {
     }
     auto plan = [this](Prepared& p, bool veiled) {
         const DrawItem& item = *p.Item;
+        if (p.Stepped && !Empty(p.Bounds)) ++stats_.Stepped;
         if (item.kind != DrawItem::Kind::Picture || !item.picture || Empty(p.Bounds)) return;
         // A tiled pattern is one small tile, rasterised as it is drawn.
         if (item.tileSize.x > 0 && item.tileSize.y > 0) return;
@@ -891,12 +896,13 @@ void SdlRenderer::PlanRasters() {
         // In plain view a picture seen for the first time is rasterised as
         // it is drawn; one already kept at another size stands in for the
         // frame or two the workers take over the new one.
-        if (!veiled && !pictures_.StandIn(*item.picture)) return;
+        if (!veiled && (WaitForPictures || !pictures_.StandIn(*item.picture))) return;
         pictures_.Prefetch(*item.picture, place->RasterW, place->RasterH);
         if (pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) return;
         p.Pending = true;
         p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
         ++stats_.Pending;
+        if (!veiled) ++stats_.StandIns;
     };
     for (std::size_t i = 0; i < current_.size(); ++i) plan(current_[i], i < veil);
     for (Prepared& p : overlay_) plan(p, false);
@@ -906,9 +912,17 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
     if (!item.picture) return;
     if (p.Pending) {
         // Still on its way: the same picture at another size, stretched into
-        // place for now, kept nowhere; or nothing when there is none yet.
+        // place for now (a sliced one sliced, its corners kept), kept nowhere;
+        // or nothing when there is none yet.
         const Bitmap* standIn = pictures_.StandIn(*item.picture);
-        const auto place = standIn ? PlacePicture(item, f, p) : std::nullopt;
+        if (!standIn) return;
+        if (Sliced(item)) {
+            SliceInto(item, f, *standIn, scratch_);
+            scratchUsed_ = true;
+            DrawOnFrame(scratch_, {}, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), true);
+            return;
+        }
+        const auto place = PlacePicture(item, f, p);
         if (!place) return;
         const Bitmap* pixels = standIn;
         if (!White(item.color)) {
@@ -916,10 +930,7 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
             scratchUsed_ = true;
             pixels = &scratch_;
         }
-        if (Sliced(item))
-            DrawOnFrame(*pixels, {}, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), true);
-        else
-            DrawOnFrame(*pixels, {}, f, place->X, place->Y, place->W, place->H, AlphaByte(item.color.a), true);
+        DrawOnFrame(*pixels, {}, f, place->X, place->Y, place->W, place->H, AlphaByte(item.color.a), true);
         return;
     }
     const std::string& path = *item.picture;
@@ -959,16 +970,12 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
     // Nine-slice: the corners keep their size on screen, edges and middle stretch.
     const auto place = PlacePicture(item, f, p);
     if (!place) return;
-    const auto design = pictures_.DesignSize(path);
-    // The picture's own units are the element's units: rasterised so one unit
-    // is as many pixels as on screen, and the borders copy one to one.
-    const float unit = UnitsToScreen(item) * scale_;
     const Bitmap* src = pictures_.Get(path, place->RasterW, place->RasterH);
     if (!src) return;
     const int w = std::max(1, static_cast<int>(std::lround(f.W))), h = std::max(1, static_cast<int>(std::lround(f.H)));
-    float dl = item.slice[0] * scale_, db = item.slice[1] * scale_, dr = item.slice[2] * scale_, dt = item.slice[3] * scale_;
-    const std::string key = fmt::format("{}#9:{}x{}:{}:{:.1f},{:.1f},{:.1f},{:.1f}:{}", path, w, h, src->Width, dl, db,
-                                        dr, dt, tint);
+    const std::string key = fmt::format("{}#9:{}x{}:{}:{:.1f},{:.1f},{:.1f},{:.1f}:{}", path, w, h, src->Width,
+                                        item.slice[0] * scale_, item.slice[1] * scale_, item.slice[2] * scale_,
+                                        item.slice[3] * scale_, tint);
     // A panel that grows or flashes has a new look every frame: made into the
     // scratch bitmap, kept by no cache.
     const bool transient = p.Moving || p.Recolouring;
@@ -976,52 +983,63 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
     if (!transient)
         if (const Finished* done = FindFinished(key)) pixels = &done->Pixels;
     if (!pixels) {
-        const float texPerTarget = unit > 0 ? static_cast<float>(src->Width) / (design->x * unit) : 1;
-        const float sl = dl * texPerTarget, sb = db * texPerTarget, sr = dr * texPerTarget, st = dt * texPerTarget;
-        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-        if (dl + dr > fw && dl + dr > 0) {
-            const float k = fw / (dl + dr);
-            dl *= k;
-            dr *= k;
-        }
-        if (dt + db > fh && dt + db > 0) {
-            const float k = fh / (dt + db);
-            dt *= k;
-            db *= k;
-        }
-        const float tw = static_cast<float>(src->Width), th = static_cast<float>(src->Height);
-        const float sx[4] = {0, std::min(sl, tw), std::max(0.0f, tw - sr), tw};
-        const float sy[4] = {0, std::min(st, th), std::max(0.0f, th - sb), th};
-        const float dx[4] = {0, std::round(dl), std::round(fw - dr), fw};
-        const float dy[4] = {0, std::round(dt), std::round(fh - db), fh};
-        Bitmap out = transient ? std::move(scratch_) : Bitmap{};
-        out.Width = w;
-        out.Height = h;
-        out.Pixels.assign(static_cast<std::size_t>(w) * h, 0u);
-        PixelTarget t = PixelTarget::Of(out);
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col) {
-                const int x0 = static_cast<int>(std::lround(sx[col])), x1 = static_cast<int>(std::lround(sx[col + 1]));
-                const int y0 = static_cast<int>(std::lround(sy[row])), y1 = static_cast<int>(std::lround(sy[row + 1]));
-                const PixelRect piece{x0, y0, x1 - x0, y1 - y0};
-                const float pw = dx[col + 1] - dx[col], ph = dy[row + 1] - dy[row];
-                if (piece.Empty() || pw <= 0 || ph <= 0) continue;
-                if (static_cast<int>(pw) == piece.W && static_cast<int>(ph) == piece.H)
-                    Blit(t, *src, piece, static_cast<int>(dx[col]), static_cast<int>(dy[row]));
-                else
-                    BlitScaled(t, *src, piece, dx[col], dy[row], pw, ph);
-            }
-        if (!tint.empty()) out.Tint(item.color);
-        out.Analyse();
         if (transient) {
-            scratch_ = std::move(out);
+            SliceInto(item, f, *src, scratch_);
             scratchUsed_ = true;
             pixels = &scratch_;
         } else {
+            Bitmap out;
+            SliceInto(item, f, *src, out);
             pixels = &KeepFinished(key, std::move(out), {}).Pixels;
         }
     }
     DrawOnFrame(*pixels, key, f, 0, 0, f.W, f.H, alpha, transient);
+}
+
+void SdlRenderer::SliceInto(const DrawItem& item, const Frame& f, const Bitmap& src, Bitmap& out) {
+    const auto design = pictures_.DesignSize(*item.picture);
+    // The picture's own units are the element's units: rasterised so one unit
+    // is as many pixels as on screen, and the borders copy one to one.
+    const float unit = UnitsToScreen(item) * scale_;
+    const int w = std::max(1, static_cast<int>(std::lround(f.W))), h = std::max(1, static_cast<int>(std::lround(f.H)));
+    float dl = item.slice[0] * scale_, db = item.slice[1] * scale_, dr = item.slice[2] * scale_, dt = item.slice[3] * scale_;
+    const float texPerTarget = unit > 0 && design ? static_cast<float>(src.Width) / (design->x * unit) : 1;
+    const float sl = dl * texPerTarget, sb = db * texPerTarget, sr = dr * texPerTarget, st = dt * texPerTarget;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (dl + dr > fw && dl + dr > 0) {
+        const float k = fw / (dl + dr);
+        dl *= k;
+        dr *= k;
+    }
+    if (dt + db > fh && dt + db > 0) {
+        const float k = fh / (dt + db);
+        dt *= k;
+        db *= k;
+    }
+    const float tw = static_cast<float>(src.Width), th = static_cast<float>(src.Height);
+    const float sx[4] = {0, std::min(sl, tw), std::max(0.0f, tw - sr), tw};
+    const float sy[4] = {0, std::min(st, th), std::max(0.0f, th - sb), th};
+    const float dx[4] = {0, std::round(dl), std::round(fw - dr), fw};
+    const float dy[4] = {0, std::round(dt), std::round(fh - db), fh};
+    out.Width = w;
+    out.Height = h;
+    out.Rows.clear();
+    out.Pixels.assign(static_cast<std::size_t>(w) * h, 0u);
+    PixelTarget t = PixelTarget::Of(out);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int x0 = static_cast<int>(std::lround(sx[col])), x1 = static_cast<int>(std::lround(sx[col + 1]));
+            const int y0 = static_cast<int>(std::lround(sy[row])), y1 = static_cast<int>(std::lround(sy[row + 1]));
+            const PixelRect piece{x0, y0, x1 - x0, y1 - y0};
+            const float pw = dx[col + 1] - dx[col], ph = dy[row + 1] - dy[row];
+            if (piece.Empty() || pw <= 0 || ph <= 0) continue;
+            if (static_cast<int>(pw) == piece.W && static_cast<int>(ph) == piece.H)
+                Blit(t, src, piece, static_cast<int>(dx[col]), static_cast<int>(dy[row]));
+            else
+                BlitScaled(t, src, piece, dx[col], dy[row], pw, ph);
+        }
+    if (!White(item.color)) out.Tint(item.color);
+    out.Analyse();
 }
 
 void SdlRenderer::DrawTiled(const DrawItem& item, const Frame& f) {

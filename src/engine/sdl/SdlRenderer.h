@@ -64,6 +64,11 @@ public:
     // whole target is redrawn in one pass.
     float FullRedrawShare = 0.5f;
 
+    // Pictures in plain view are drawn at their size even when a worker has
+    // yet to finish them (the frame waits), never stood in for: a frame that
+    // must show the settled look, like the script driver's.
+    bool WaitForPictures = false;
+
     // Counters for tests and benchmarks.
     struct Stats {
         std::uint64_t Frames = 0;      // renders that drew anything
@@ -73,6 +78,10 @@ public:
         std::uint64_t Backdrops = 0;   // times the backdrop was drawn
         std::uint64_t MovedViews = 0;  // frames drawn by moving a composed view
         std::uint64_t Pending = 0;     // pictures left out of the last frame, still on their way
+        std::uint64_t StandIns = 0;    // of which in plain view: stood in for, or left out
+        // Items the last frame drew at a stepped size because their size had
+        // just changed: drawn again once they keep it, they take their own.
+        std::uint64_t Stepped = 0;
     };
     // Where the backdrop's items end (the leading items, or with a moving
     // pattern those settled above it); 0 = no backdrop.
@@ -100,6 +109,7 @@ private:
         int PixelSize = 0;
         float DrawScale = 1;
         bool Moving = false;       // size or angle changed since the last frame
+        bool Stepped = false;      // drawn at a stepped size, not its own
         bool Recolouring = false;  // tint changed since the last frame
         bool Pending = false;      // its picture is still being rasterised: a stand-in or nothing
     };
@@ -157,6 +167,9 @@ private:
     void DrawItemNow(const Prepared& p);
     void DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p);
     void DrawPicture(const DrawItem& item, const Frame& f, const Prepared& p);
+    // A nine-slice picture made from `src` (a raster of it at any size) at the
+    // frame's size and tinted, into `out`.
+    void SliceInto(const DrawItem& item, const Frame& f, const Bitmap& src, Bitmap& out);
     void DrawText(const DrawItem& item, const Label& label, const Prepared& p);
     // A repeating picture over an upright frame, cut to the frame.
     void DrawTiled(const DrawItem& item, const Frame& f);
