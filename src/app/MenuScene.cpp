@@ -609,7 +609,7 @@ std::unique_ptr<Node> BootTree() {
         .SetOutline(true, kGoldDeep, 2);
     Text(Box(sheet, "Body", {0.08f, 0.4f}, {0.92f, 0.76f}), Term("Damaged Save Body"), 44, kParchment,
          Alignment::MiddleCenter, false);
-    Text(Box(sheet, "DamagedSavePath", {0.08f, 0.28f}, {0.92f, 0.38f}), std::string(), 30,
+    Text(Box(sheet, "DamagedSavePath", {0.08f, 0.26f}, {0.92f, 0.39f}), std::string(), 30,
          kParchment.WithAlpha(0.75f), Alignment::MiddleCenter, false);
     Node& buttons = Box(sheet, "Buttons", {0.05f, 0.06f}, {0.95f, 0.25f});
     auto& row = buttons.AddComponent<HorizontalLayoutGroup>();
