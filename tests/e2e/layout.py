@@ -104,11 +104,12 @@ def visit(g, where, faults):
     g.settle()
     g.press("TitleTapArea")
     check_screen(g, where + " menu", faults)
-    for button, screen, inner in (("PlayButton", "modes", None), ("HowToPlayButton", "how to play", None),
-                                  ("SettingsButton", "settings", "Credits"), ("Collection", "collection", "ReaderButton")):
+    for button, screen, inners in (("PlayButton", "modes", ()), ("HowToPlayButton", "how to play", ()),
+                                   ("SettingsButton", "settings", ("Credits", "Languages")),
+                                   ("Collection", "collection", ("ReaderButton",))):
         g.press(button)
         check_screen(g, "%s %s" % (where, screen), faults)
-        if inner:
+        for inner in inners:
             g.press(inner)
             check_screen(g, "%s %s" % (where, inner), faults)
             g.send("key Escape")
