@@ -45,6 +45,7 @@ using menu_kit::At;
 using menu_kit::Box;
 using menu_kit::ButtonLook;
 using menu_kit::Felt;
+using menu_kit::kFeltBottom;
 using menu_kit::kGold;
 using menu_kit::kGoldDeep;
 using menu_kit::kInk;
@@ -481,7 +482,11 @@ void BuildCollection(Node& canvas, MainMenu* menu) {
     Node& panel = Panel(canvas, "CollectionPanel");
     Node& title = Box(panel, "TitlePanel", {0.1f, 0.84f}, {0.9f, 0.95f});
     Text(title, Term("Collection"), 80, kGold).SetOutline(true, kGoldDeep, 2);
-    Text(Box(panel, "CollectionInfoText", {0.1f, 0.76f}, {0.9f, 0.83f}), std::string(), 40, kParchment);
+    // Dark-edged, as the titles are gold-edged: the line crosses the theme's
+    // moon and its brightest sky, where plain parchment was hard to read.
+    Label& info = Text(Box(panel, "CollectionInfoText", {0.1f, 0.76f}, {0.9f, 0.83f}), std::string(), 40, kParchment);
+    info.SetOutline(true, kFeltBottom, 3);
+    info.SetShadow(true, Color{0, 0, 0, 0.6f}, {0, -4});
     Node& scroll = Box(panel, "ScrollList_Pattern", {0.08f, 0.26f}, {0.92f, 0.75f});
     Box(scroll, "ElementGrid", {0, 0}, {1, 1});
     Node& footer = Box(panel, "Footer", {0.1f, 0.04f}, {0.9f, 0.22f});
@@ -604,7 +609,7 @@ std::unique_ptr<Node> BootTree() {
         .SetOutline(true, kGoldDeep, 2);
     Text(Box(sheet, "Body", {0.08f, 0.4f}, {0.92f, 0.76f}), Term("Damaged Save Body"), 44, kParchment,
          Alignment::MiddleCenter, false);
-    Text(Box(sheet, "DamagedSavePath", {0.08f, 0.28f}, {0.92f, 0.38f}), std::string(), 30,
+    Text(Box(sheet, "DamagedSavePath", {0.08f, 0.26f}, {0.92f, 0.39f}), std::string(), 30,
          kParchment.WithAlpha(0.75f), Alignment::MiddleCenter, false);
     Node& buttons = Box(sheet, "Buttons", {0.05f, 0.06f}, {0.95f, 0.25f});
     auto& row = buttons.AddComponent<HorizontalLayoutGroup>();

@@ -1,5 +1,7 @@
 #include "menu/BootScreen.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Node.h"
@@ -16,6 +18,35 @@ namespace {
 int Slot() {
     const GameControl* gc = GameControl::Instance();
     return gc ? gc->SaveSlotIndex : 0;
+}
+
+// A path has no spaces to wrap at, so a long one shrank to a hair-thin line:
+// it is broken after a folder's slash instead, lines of up to `width` letters.
+std::string FolderLines(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t line = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("/ ", start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string part = text.substr(start, end - start);
+        if (line > 0 && line + part.size() > width) {
+            out += '\n';
+            line = 0;
+        }
+        out += part;
+        line = part.back() == ' ' ? 0 : line + part.size();
+        start = end;
+    }
+    return out;
+}
+
+// Letters on a line of the path under the sheet's message, in a wide and a tall window.
+constexpr std::size_t kWidePathLine = 72, kTallPathLine = 38;
+
+std::string ShownPath(const World* w, const std::string& text) {
+    const bool tall = w && w->ScreenSize().y > w->ScreenSize().x;
+    return FolderLines(text, tall ? kTallPathLine : kWidePathLine);
 }
 }  // namespace
 
@@ -42,7 +73,7 @@ void BootScreen::ShowNotice() {
     if (Node* path = GetNode().FindDescendant("DamagedSavePath")) {
         const Localization* loc = w->GetServices().localization;
         const std::string file = SaveLoadManager::SaveSlotPath(Slot());
-        ui::SetText(path, loc ? loc->Format("Damaged Save File", file) : file);
+        ui::SetText(path, ShownPath(w, loc ? loc->Format("Damaged Save File", file) : file));
     }
     if (EventSystem* events = EventSystem::Of(*w))
         if (Node* fresh = GetNode().FindDescendant("StartFreshButton")) events->SetSelected(fresh->GetComponent<Button>());
@@ -54,7 +85,7 @@ void BootScreen::StartFresh() {
     if (keptAt_.empty() && SaveLoadManager::IsSlotDamaged(Slot())) {
         // Nothing may overwrite the file we could not move: stay and say so.
         Log::Errorf("The damaged save could not be kept aside; not starting fresh over it");
-        ui::SetText(GetNode().FindDescendant("DamagedSavePath"), SaveLoadManager::SaveSlotPath(Slot()));
+        ui::SetText(GetNode().FindDescendant("DamagedSavePath"), ShownPath(GetWorld(), SaveLoadManager::SaveSlotPath(Slot())));
         return;
     }
     Log::Infof("The damaged save was kept aside as {}", keptAt_);

@@ -1,5 +1,7 @@
 #include "menu/DealsMenu.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -152,39 +154,72 @@ void DealsPanel::Close() {
     GetNode().Destroy();
 }
 
+namespace {
+
+// Where one part of the deals window sits, as anchors in the window: side by
+// side in a wide window, one above the other in a tall one.
+struct DealsSpot {
+    Vec2 WideMin, WideMax, TallMin, TallMax;
+};
+constexpr DealsSpot kDealsTitle{{0.05f, 0.88f}, {0.95f, 0.98f}, {0.05f, 0.93f}, {0.95f, 0.985f}};
+constexpr DealsSpot kDealsTabs{{0.04f, 0.77f}, {0.96f, 0.86f}, {0.04f, 0.855f}, {0.96f, 0.915f}};
+constexpr DealsSpot kDealsTodayTitle{{0.04f, 0.64f}, {0.48f, 0.74f}, {0.04f, 0.78f}, {0.96f, 0.835f}};
+constexpr DealsSpot kDealsTodayText{{0.04f, 0.36f}, {0.48f, 0.63f}, {0.04f, 0.665f}, {0.96f, 0.775f}};
+constexpr DealsSpot kDealsPlayToday{{0.08f, 0.2f}, {0.44f, 0.32f}, {0.2f, 0.585f}, {0.8f, 0.65f}};
+constexpr DealsSpot kDealsNumberTitle{{0.52f, 0.64f}, {0.96f, 0.74f}, {0.04f, 0.505f}, {0.96f, 0.555f}};
+constexpr DealsSpot kDealsNumber{{0.56f, 0.54f}, {0.92f, 0.64f}, {0.2f, 0.43f}, {0.8f, 0.5f}};
+constexpr DealsSpot kDealsKeypad{{0.56f, 0.14f}, {0.92f, 0.53f}, {0.15f, 0.12f}, {0.85f, 0.415f}};
+constexpr DealsSpot kDealsClose{{0.4f, 0.02f}, {0.6f, 0.1f}, {0.33f, 0.025f}, {0.67f, 0.09f}};
+
+}  // namespace
+
 void DealsPanel::Build() {
     const kit::Texts texts{GetWorld()};
-    Node& window = kit::Box(GetNode(), "DealsWindow", {0.5f, 0.5f}, {0.5f, 0.5f}, {-700, -480}, {700, 480});
+    // A tall window draws the overlay's canvas small (it keeps its width), so
+    // the window takes the whole height there, one part above the other, with
+    // larger letters: side by side it filled a third of a portrait screen.
+    const Vec2 screen = GetWorld() ? GetWorld()->ScreenSize() : Vec2{1920, 1080};
+    const bool tall = screen.y > screen.x;
+    const float canvasHeight = 1920.0f * screen.y / std::max(1.0f, screen.x);
+    const Vec2 half = tall ? Vec2{900, std::min(canvasHeight * 0.42f, 1400.0f)} : Vec2{700, 480};
+    const float s = tall ? 1.6f : 1.0f;
+    auto size = [s](int points) { return static_cast<int>(static_cast<float>(points) * s); };
+    auto box = [tall](Node& parent, const std::string& name, const DealsSpot& spot) -> Node& {
+        return kit::Box(parent, name, tall ? spot.TallMin : spot.WideMin, tall ? spot.TallMax : spot.WideMax);
+    };
+    auto place = [tall](Node& n, const DealsSpot& spot) {
+        n.Rect().SetAnchors(tall ? spot.TallMin : spot.WideMin, tall ? spot.TallMax : spot.WideMax);
+        n.Rect().SetSizeDelta({0, 0});
+    };
+    Node& window = kit::Box(GetNode(), "DealsWindow", {0.5f, 0.5f}, {0.5f, 0.5f}, -half, half);
     kit::Panel(window);
-    kit::Text(kit::Box(window, "TitleText", {0.05f, 0.88f}, {0.95f, 0.98f}), texts.Term("Deals Title"), 60, kit::Gold);
-    Node& tabs = kit::Box(window, "ModeTabs", {0.04f, 0.77f}, {0.96f, 0.86f});
+    kit::Text(box(window, "TitleText", kDealsTitle), texts.Term("Deals Title"), size(60), kit::Gold);
+    Node& tabs = box(window, "ModeTabs", kDealsTabs);
     for (std::size_t i = 0; i < std::size(kDealsModeOrder); ++i) {
         const GameMode mode = kDealsModeOrder[i];
         const float left = static_cast<float>(i) / 5.0f, right = static_cast<float>(i + 1) / 5.0f;
         Node& tab = kit::Button(tabs, std::string("DealsTab_") + GameControl::ModeName(mode),
                                 texts.Term(GameControl::ModeTermKey(mode)), kit::Muted, {0, 0},
-                                [this, mode] { ChooseMode(mode); }, 34);
+                                [this, mode] { ChooseMode(mode); }, size(34));
         tab.Rect().SetAnchors({left + 0.01f, 0}, {right - 0.01f, 1});
         tab.Rect().SetSizeDelta({0, 0});
     }
-    // Today's deal on the left, a number of one's own on the right.
-    kit::Text(kit::Box(window, "TodayTitle", {0.04f, 0.64f}, {0.48f, 0.74f}), texts.Term("Todays Deal"), 44,
-              kit::Parchment);
-    kit::Text(kit::Box(window, "TodayText", {0.04f, 0.36f}, {0.48f, 0.63f}), "", 34, kit::Parchment,
-              Alignment::MiddleCenter, false);
+    // Today's deal on the left (above), a number of one's own on the right (below).
+    kit::Text(box(window, "TodayTitle", kDealsTodayTitle), texts.Term("Todays Deal"), size(44), kit::Parchment);
+    kit::Text(box(window, "TodayText", kDealsTodayText), "", size(34), kit::Parchment, Alignment::MiddleCenter,
+              false);
     Node& today = kit::Button(window, "PlayTodayButton", texts.Term("Play Todays Deal"), kit::Gold, {0, 0},
-                              [this] { PlayToday(); }, 40);
-    today.Rect().SetAnchors({0.08f, 0.2f}, {0.44f, 0.32f});
-    today.Rect().SetSizeDelta({0, 0});
+                              [this] { PlayToday(); }, size(40));
+    place(today, kDealsPlayToday);
 
-    kit::Text(kit::Box(window, "NumberTitle", {0.52f, 0.64f}, {0.96f, 0.74f}), texts.Term("Deal Number Entry"), 40,
+    kit::Text(box(window, "NumberTitle", kDealsNumberTitle), texts.Term("Deal Number Entry"), size(40),
               kit::Parchment);
-    Node& display = kit::Box(window, "NumberDisplay", {0.56f, 0.54f}, {0.92f, 0.64f});
+    Node& display = box(window, "NumberDisplay", kDealsNumber);
     auto& well = display.AddComponent<Image>();
     well.SetColor(kit::Backdrop);
     well.raycastTarget = false;
-    kit::Text(kit::Box(display, "Text", {0.04f, 0.05f}, {0.96f, 0.95f}), "", 48, kit::Gold);
-    Node& keys = kit::Box(window, "Keypad", {0.56f, 0.14f}, {0.92f, 0.53f});
+    kit::Text(kit::Box(display, "Text", {0.04f, 0.05f}, {0.96f, 0.95f}), "", size(48), kit::Gold);
+    Node& keys = box(window, "Keypad", kDealsKeypad);
     const char* labels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "\u2190", "0", "#"};
     for (int k = 0; k < 12; ++k) {
         const int row = k / 3, col = k % 3;
@@ -202,15 +237,14 @@ void DealsPanel::Build() {
             press = [this, digit] { TypeDigit(digit); };
         }
         Node& key = kit::Button(keys, name, k == 11 ? texts.Term("Play") : label, k == 11 ? kit::Gold : kit::Parchment,
-                                {0, 0}, press, 40);
+                                {0, 0}, press, size(40));
         key.Rect().SetAnchors({col / 3.0f + 0.01f, 1.0f - (row + 1) / 4.0f + 0.015f},
                               {(col + 1) / 3.0f - 0.01f, 1.0f - row / 4.0f - 0.015f});
         key.Rect().SetSizeDelta({0, 0});
     }
     Node& close = kit::Button(window, "CloseDealsButton", texts.Term("Back"), kit::Muted, {0, 0}, [this] { Close(); },
-                              38);
-    close.Rect().SetAnchors({0.4f, 0.02f}, {0.6f, 0.1f});
-    close.Rect().SetSizeDelta({0, 0});
+                              size(38));
+    place(close, kDealsClose);
     Refresh();
 }
 

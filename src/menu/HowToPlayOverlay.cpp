@@ -16,6 +16,9 @@ namespace {
 
 Node* Overlay(const World& world) { return world.PersistentRoot().Find(HowToPlayOverlay::kName); }
 
+// The close button's width and its margin from the sheet's corner, and a gap.
+constexpr float kHowToPlayCloseRoom = 240 + 40 + 20;
+
 menu_kit::ButtonLook TealLook() {
     menu_kit::ButtonLook look;
     look.Face = menu_kit::kTeal;
@@ -32,7 +35,10 @@ HowToPlayOverlay& Build(World& world) {
     // The dim takes every press, so nothing under the pages reacts.
     Picture(root, "ui/backdrop", Color::White(), true);
     Node& sheet = Sheet(root, "HowToPlaySheet", {0.12f, 0.06f}, {0.88f, 0.94f});
-    Text(Box(sheet, "Title", {0.05f, 0.86f}, {0.95f, 0.97f}), Term("How To Play"), 64, kGold);
+    // The title is centred in the room left of the close button: a narrow
+    // (portrait) sheet once put the button over its last letters.
+    Text(Box(sheet, "Title", {0, 0.86f}, {1, 0.97f}, {40, 0}, {-kHowToPlayCloseRoom, 0}),
+         Term("How To Play"), 64, kGold);
     Node& body = Box(sheet, "Body Text", {0.06f, 0.2f}, {0.94f, 0.85f});
     Text(body, std::string(), 44, kParchment, Alignment::UpperLeft, false).SetWrap(true);
     Node& nav = Box(sheet, "NavigationPanel", {0.05f, 0.03f}, {0.95f, 0.17f});
@@ -45,7 +51,7 @@ HowToPlayOverlay& Build(World& world) {
         .Rect().Place({0.88f, 0.5f}, {150, 100});
     MakeButton(sheet, "CloseHowToPlayButton", Term("Close"), {260, 100}, [self] { self->Close(); },
                TealLook())
-        .Rect().Place({0.92f, 0.93f}, {240, 90});
+        .Rect().Place({1, 1}, {240, 90}, {-40, -40});
     root.SetActive(false);
     return overlay;
 }

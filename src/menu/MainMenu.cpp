@@ -819,6 +819,51 @@ void MainMenu::ApplyScreenShape() {
     // On a tall screen the header takes the whole top: the back button goes under it.
     const bool underHeader = tall && ui::IsVisible(menuHeaderPanel.Get());
     if (Node* back = menuBackButton.Get()) back->Rect().SetAnchoredPosition(underHeader ? Vec2{170, -200} : Vec2{170, -80});
+    PlaceTitles(tall);
+}
+
+namespace {
+
+// Where a screen's title sits, in canvas units down from the top: beside the
+// back button on a wide screen (which spans 170 to 430 across and 80 to 180
+// down, or 200 to 300 under the header), under it on a tall one, where the
+// two once touched.
+struct TitleSpot {
+    const char* Path;
+    float WideTop;
+    float TallTop;
+};
+constexpr TitleSpot kTitleSpots[] = {
+    {"GameModesPanel/Header", 54, 204},  {"SettingsGroup/Header", 54, 204},
+    {"CreditsGroup/Header", 54, 204},    {"HowToPlayPanel/Header", 54, 204},
+    {"CollectionPanel/TitlePanel", 54, 204}, {"LanguagesPanel/LanguagesHeader", 54, 204},
+    // Below the header with the coins, which this screen shows.
+    {"BoostSelectPanel/Header", 162, 324},
+};
+constexpr float kWideTitleHeight = 119, kTallTitleHeight = 160;
+// Clear of the back button's right edge on both sides, so the title stays centred.
+constexpr float kWideTitleSide = 454, kTallTitleSide = 60;
+
+void PlaceFromTop(Node* n, float side, float top, float height) {
+    if (!n) return;
+    RectTransform& r = n->Rect();
+    r.SetAnchors({0, 1}, {1, 1});
+    r.SetOffsetMin({side, -top - height});
+    r.SetOffsetMax({-side, -top});
+}
+
+}  // namespace
+
+void MainMenu::PlaceTitles(bool tall) {
+    for (const TitleSpot& t : kTitleSpots)
+        PlaceFromTop(Find(t.Path), tall ? kTallTitleSide : kWideTitleSide, tall ? t.TallTop : t.WideTop,
+                     tall ? kTallTitleHeight : kWideTitleHeight);
+    // The collection's line of progress follows its title down, and the grid makes room.
+    Node* info = Find("CollectionPanel/CollectionInfoText");
+    if (tall) PlaceFromTop(info, kTallTitleSide, 384, 110);
+    else PlaceFromTop(info, 192, 184, 76);
+    if (Node* list = Find("CollectionPanel/ScrollList_Pattern"))
+        list->Rect().SetAnchors({0.08f, 0.26f}, {0.92f, tall ? 0.72f : 0.75f});
 }
 
 void MainMenu::RefreshTexts() {

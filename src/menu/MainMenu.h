@@ -178,6 +178,8 @@ public:
     void RefreshSettingsButtons();
     // Lays the grids and the back button out for a wide or a tall window.
     void ApplyScreenShape();
+    // The screens' titles beside the back button, or under it on a tall screen.
+    void PlaceTitles(bool tall);
     void SetSoundToggleButtonAppearance();
     void SetMessyPilesButtonAppearance();
     void SetBackgroundAnimationButtonAppearance();

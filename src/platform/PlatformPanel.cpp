@@ -1,9 +1,12 @@
 #include "platform/PlatformPanel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Label.h"
@@ -46,8 +49,83 @@ void MarkChosen(Node* row, int chosen) {
             image->SetColor(static_cast<int>(i) == chosen ? PanelHighlight() : PanelAccent());
 }
 
+// The notice's size in its canvas's units: larger on a tall screen, where
+// the canvas is drawn small.
+Vec2 NoticeSize(bool tall) { return tall ? Vec2{1000, 180} : Vec2{670, 120}; }
+constexpr float kNoticeMargin = 30;
+// How often the notice looks again at what is under it (a banner coming in).
+constexpr float kNoticeRecheckSeconds = 0.1f;
+// What the notice keeps clear of at the top of the screen: the menu's header,
+// back button and titles, the table's figures and its tip banner. A notice
+// over them hid them for its three seconds.
+constexpr std::string_view kNoticeAvoids[] = {
+    "HeaderPanel", "BackButton", "Header",  "TitlePanel", "LanguagesHeader", "TutorialBanner", "ScoreText",
+    "BestScoreText", "ChainIcon", "ChainText", "CoinsIcon", "CoinsText",      "FloorIcon",      "FloorText"};
+
+// The shown nodes of those names in the top half of the screen, top-down in screen pixels.
+void NoticeObstacles(const Node& node, Vec2 screen, std::vector<Rect>& out) {
+    if (!node.ActiveSelf()) return;
+    if (std::find(std::begin(kNoticeAvoids), std::end(kNoticeAvoids), node.Name()) != std::end(kNoticeAvoids)) {
+        const auto corners = node.Rect().WorldCorners();
+        Vec2 lo = corners[0], hi = corners[0];
+        for (const Vec2& c : corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        const Rect r{lo.x, screen.y - hi.y, hi.x - lo.x, hi.y - lo.y};
+        if (r.y < screen.y * 0.5f && r.w > 0 && r.h > 0) out.push_back(r);
+        return;
+    }
+    for (const auto& child : node.Children()) NoticeObstacles(*child, screen, out);
+}
+
+// The notice's top edge, in screen pixels down from the top: the top right
+// corner, or just under whatever of the above it would cover there.
+float NoticeTop(const World& world, Vec2 size, float scale) {
+    const Vec2 screen = world.ScreenSize();
+    const float right = screen.x - kNoticeMargin * scale, left = right - size.x * scale;
+    std::vector<Rect> taken;
+    NoticeObstacles(world.SceneRoot(), screen, taken);
+    float top = kNoticeMargin * scale;
+    // Each pass moves the notice under what it covers; one pass per obstacle suffices.
+    for (std::size_t pass = 0; pass <= taken.size(); ++pass) {
+        bool moved = false;
+        for (const Rect& r : taken) {
+            const bool across = r.x < right && left < r.x + r.w;
+            const bool down = r.y < top + size.y * scale && top < r.y + r.h;
+            if (across && down) {
+                top = r.y + r.h + 12 * scale;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return top;
+}
+
+void PlaceNotice(Node& notice) {
+    const World* w = notice.GetWorld();
+    Node* box = notice.Find("Box");
+    if (!w || !box) return;
+    const Vec2 screen = w->ScreenSize();
+    const float scale = Canvas::ComputeScale(screen, {1920, 1080}, 0.5f, Canvas::ScreenMatchMode::Expand);
+    if (scale <= 0) return;
+    const Vec2 size = NoticeSize(screen.y > screen.x);
+    const float top = NoticeTop(*w, size, scale) / scale;
+    const Vec2 min{-kNoticeMargin - size.x, -top - size.y}, max{-kNoticeMargin, -top};
+    RectTransform& r = box->Rect();
+    // Moved only when it must, so a still screen is not redrawn.
+    if (std::abs(r.OffsetMax().y - max.y) > 0.5f || std::abs(r.OffsetMax().x - max.x) > 0.5f) {
+        r.SetOffsetMin(min);
+        r.SetOffsetMax(max);
+    }
+}
+
 Sequence NoticeRoutine(Node& notice) {
-    co_await WaitRealtime(kUnlockNoticeSeconds);
+    for (float shown = 0; shown < kUnlockNoticeSeconds; shown += kNoticeRecheckSeconds) {
+        PlaceNotice(notice);
+        co_await WaitRealtime(kNoticeRecheckSeconds);
+    }
     if (Fader* fader = notice.GetComponent<Fader>()) co_await fader->Fade(Fader::FadeDirection::Out, 0.4f);
     notice.Destroy();
 }
@@ -352,16 +430,24 @@ void PlatformPanel::ShowUnlocked(World* world, Platform::Achievement ach) {
     }
     const kit::Texts texts{world};
     Node& root = kit::Overlay(*world, kNoticeName, false);
-    // The top right corner: clear of the screens' titles and banners.
-    Node& box = kit::Box(root, "Box", {1, 1}, {1, 1}, {-700, -150}, {-30, -30});
+    // The top right corner, moved under the header or the banner it would
+    // cover there (NoticeLife places it).
+    const Vec2 screen = world->ScreenSize();
+    const bool tall = screen.y > screen.x;
+    const Vec2 size = NoticeSize(tall);
+    const float s = tall ? 1.5f : 1.0f;
+    Node& box = kit::Box(root, "Box", {1, 1}, {1, 1}, {-kNoticeMargin - size.x, -kNoticeMargin - size.y},
+                         {-kNoticeMargin, -kNoticeMargin});
     kit::Panel(box);
     if (auto* image = box.GetComponent<Image>()) image->raycastTarget = false;
-    Node& icon = kit::Box(box, "Icon", {0, 0.5f}, {0, 0.5f}, {24, -40}, {104, 40});
+    Node& icon = kit::Box(box, "Icon", {0, 0.5f}, {0, 0.5f}, Vec2{24, -40} * s, Vec2{104, 40} * s);
     kit::Icon(icon, "icons/trophy", kit::Gold);
-    Node& title = kit::Box(box, "Title", {0, 0.5f}, {1, 1}, {120, 0}, {-24, -10});
-    kit::Text(title, texts.Term("Achievement Unlocked"), 28, kit::Parchment, Alignment::MiddleLeft, false);
-    Node& name = kit::Box(box, "Name", {0, 0}, {1, 0.5f}, {120, 10}, {-24, 0});
-    kit::Text(name, AchievementText(world, Platform::AchievementName(ach), false), 36, kit::Gold, Alignment::MiddleLeft);
+    Node& title = kit::Box(box, "NoticeTitle", {0, 0.5f}, {1, 1}, Vec2{120, 0} * s, Vec2{-24, -10} * s);
+    kit::Text(title, texts.Term("Achievement Unlocked"), static_cast<int>(28 * s), kit::Parchment,
+              Alignment::MiddleLeft, false);
+    Node& name = kit::Box(box, "NoticeName", {0, 0}, {1, 0.5f}, Vec2{120, 10} * s, Vec2{-24, 0} * s);
+    kit::Text(name, AchievementText(world, Platform::AchievementName(ach), false), static_cast<int>(36 * s), kit::Gold,
+              Alignment::MiddleLeft);
     root.AddComponent<Fader>();
     root.AddComponent<NoticeLife>();
 }

@@ -107,22 +107,60 @@ void StatsPanel::Show(GameMode mode) {
     Build();
 }
 
+namespace {
+
+// Where one part of the statistics window sits, as anchors in the window:
+// figures beside the plots in a wide window, above them in a tall one.
+struct StatsSpot {
+    Vec2 WideMin, WideMax, TallMin, TallMax;
+};
+constexpr StatsSpot kStatsTitle{{0.05f, 0.88f}, {0.95f, 0.98f}, {0.05f, 0.93f}, {0.95f, 0.985f}};
+constexpr StatsSpot kStatsTabs{{0.04f, 0.78f}, {0.96f, 0.87f}, {0.04f, 0.865f}, {0.96f, 0.92f}};
+constexpr StatsSpot kStatsFigures{{0.04f, 0.2f}, {0.46f, 0.76f}, {0.06f, 0.555f}, {0.94f, 0.855f}};
+constexpr StatsSpot kStatsDaily{{0.04f, 0.11f}, {0.46f, 0.19f}, {0.06f, 0.5f}, {0.94f, 0.545f}};
+constexpr StatsSpot kStatsPlotTitle{{0.5f, 0.715f}, {0.96f, 0.77f}, {0.06f, 0.457f}, {0.94f, 0.492f}};
+constexpr StatsSpot kStatsBarsTitle{{0.5f, 0.335f}, {0.96f, 0.39f}, {0.06f, 0.225f}, {0.94f, 0.26f}};
+constexpr StatsSpot kStatsButtons{{0.04f, 0.015f}, {0.46f, 0.1f}, {0.1f, 0.012f}, {0.9f, 0.065f}};
+// The plots' centres; they keep their own size and are scaled up in a tall window.
+constexpr Vec2 kStatsWidePlot{0.73f, 0.56f}, kStatsTallPlot{0.5f, 0.361f};
+constexpr Vec2 kStatsWideBars{0.73f, 0.2f}, kStatsTallBars{0.5f, 0.148f};
+constexpr float kStatsTallPlotScale = 1.7f;
+
+}  // namespace
+
+bool StatsPanel::Tall() const {
+    const World* w = GetWorld();
+    return w && w->ScreenSize().y > w->ScreenSize().x;
+}
+
 void StatsPanel::Build() {
     World* w = GetWorld();
     const kit::Texts texts{w};
     const TableTheme theme = TableTheme::Current();
-    Node& window = kit::Box(GetNode(), kStatsWindowName, {0.5f, 0.5f}, {0.5f, 0.5f}, {-900, -500}, {900, 500});
+    // A tall window draws the overlay's canvas small (it keeps its width), so
+    // the window takes the whole height there, the figures above the plots,
+    // with larger letters: side by side it filled a third of a portrait screen.
+    const bool tall = Tall();
+    const Vec2 screen = w ? w->ScreenSize() : Vec2{1920, 1080};
+    const float canvasHeight = 1920.0f * screen.y / std::max(1.0f, screen.x);
+    const Vec2 half = tall ? Vec2{900, std::min(canvasHeight * 0.42f, 1400.0f)} : Vec2{900, 500};
+    const float s = TextScale();
+    auto size = [s](int points) { return static_cast<int>(static_cast<float>(points) * s); };
+    auto box = [tall](Node& parent, const std::string& name, const StatsSpot& spot) -> Node& {
+        return kit::Box(parent, name, tall ? spot.TallMin : spot.WideMin, tall ? spot.TallMax : spot.WideMax);
+    };
+    Node& window = kit::Box(GetNode(), kStatsWindowName, {0.5f, 0.5f}, {0.5f, 0.5f}, -half, half);
     kit::Panel(window);
-    kit::Text(kit::Box(window, "TitleText", {0.05f, 0.88f}, {0.95f, 0.98f}), texts.Term("Statistics"), 64, kit::Gold);
+    kit::Text(box(window, "TitleText", kStatsTitle), texts.Term("Statistics"), size(64), kit::Gold);
 
-    Node& tabs = kit::Box(window, "ModeTabs", {0.04f, 0.78f}, {0.96f, 0.87f});
+    Node& tabs = box(window, "ModeTabs", kStatsTabs);
     for (std::size_t i = 0; i < std::size(kStatsTabOrder); ++i) {
         const GameMode mode = kStatsTabOrder[i];
         const float left = static_cast<float>(i) / 5.0f, right = static_cast<float>(i + 1) / 5.0f;
         Node& tab = kit::Button(tabs, std::string("StatsTab_") + GameControl::ModeName(mode),
                                 texts.Term(GameControl::ModeTermKey(mode)),
                                 mode == mode_ ? theme.UIAccentColor : kit::Muted, {0, 0},
-                                [this, mode] { Show(mode); }, 36);
+                                [this, mode] { Show(mode); }, size(36));
         tab.Rect().SetAnchors({left + 0.01f, 0}, {right - 0.01f, 1});
         tab.Rect().SetSizeDelta({0, 0});
     }
@@ -131,24 +169,27 @@ void StatsPanel::Build() {
 
     const ModeStats& stats = PlayRecords::Instance() ? PlayRecords::Instance()->Stats.Of(mode_) : ModeStats{};
     const std::size_t shown = stats.LastScores().size();
-    kit::Text(kit::Box(window, "ScorePlotTitle", {0.5f, 0.715f}, {0.96f, 0.77f}),
-              texts.Format("Stats Last Scores", shown), 34, kit::Parchment, Alignment::MiddleLeft);
-    Node& plot = kit::Box(window, "ScorePlot", {0.73f, 0.56f}, {0.73f, 0.56f}, kStatsPlotSize * -0.5f,
-                          kStatsPlotSize * 0.5f);
-    BuildScorePlot(plot);
-    kit::Text(kit::Box(window, "BarsTitle", {0.5f, 0.335f}, {0.96f, 0.39f}), texts.Term("Stats Distribution"), 34,
+    kit::Text(box(window, "ScorePlotTitle", kStatsPlotTitle), texts.Format("Stats Last Scores", shown), size(34),
               kit::Parchment, Alignment::MiddleLeft);
-    Node& bars = kit::Box(window, "ScoreBars", {0.73f, 0.2f}, {0.73f, 0.2f}, {-kStatsPlotSize.x / 2, -120},
+    const Vec2 plotAt = tall ? kStatsTallPlot : kStatsWidePlot;
+    Node& plot = kit::Box(window, "ScorePlot", plotAt, plotAt, kStatsPlotSize * -0.5f, kStatsPlotSize * 0.5f);
+    BuildScorePlot(plot);
+    kit::Text(box(window, "BarsTitle", kStatsBarsTitle), texts.Term("Stats Distribution"), size(34), kit::Parchment,
+              Alignment::MiddleLeft);
+    const Vec2 barsAt = tall ? kStatsTallBars : kStatsWideBars;
+    Node& bars = kit::Box(window, "ScoreBars", barsAt, barsAt, {-kStatsPlotSize.x / 2, -120},
                           {kStatsPlotSize.x / 2, 120});
     BuildBars(bars);
+    if (tall)
+        for (Node* p : {&plot, &bars}) p->Rect().SetLocalScale({kStatsTallPlotScale, kStatsTallPlotScale, 1});
 
-    Node& buttons = kit::Box(window, "StatsButtons", {0.04f, 0.015f}, {0.46f, 0.1f});
+    Node& buttons = box(window, "StatsButtons", kStatsButtons);
     Node& reset = kit::Button(buttons, "ResetStatsButton", texts.Term("Stats Reset"), kit::Muted, {0, 0},
-                              [this] { AskToReset(); }, 36);
+                              [this] { AskToReset(); }, size(36));
     reset.Rect().SetAnchors({0, 0}, {0.48f, 1});
     reset.Rect().SetSizeDelta({0, 0});
     Node& close = kit::Button(buttons, "CloseStatsButton", texts.Term("Close"), kit::Gold, {0, 0},
-                              [this] { Close(); }, 40);
+                              [this] { Close(); }, size(40));
     close.Rect().SetAnchors({0.52f, 0}, {1, 1});
     close.Rect().SetSizeDelta({0, 0});
 }
@@ -170,22 +211,28 @@ void StatsPanel::BuildFigures(Node& window) {
         {"Stats Streak", StatsNumber(stats.CurrentStreak)},
         {"Stats Longest Streak", StatsNumber(stats.LongestStreak)},
     };
-    Node& figures = kit::Box(window, "Figures", {0.04f, 0.2f}, {0.46f, 0.76f});
+    const bool tall = Tall();
+    const float s = TextScale();
+    auto size = [s](int points) { return static_cast<int>(static_cast<float>(points) * s); };
+    Node& figures = kit::Box(window, "Figures", tall ? kStatsFigures.TallMin : kStatsFigures.WideMin,
+                             tall ? kStatsFigures.TallMax : kStatsFigures.WideMax);
     const float n = static_cast<float>(std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const float top = 1.0f - static_cast<float>(i) / n, bottom = 1.0f - static_cast<float>(i + 1) / n;
         Node& row = kit::Box(figures, std::string("Row_") + rows[i].first, {0, bottom}, {1, top});
-        kit::Text(kit::Box(row, "Name", {0, 0}, {0.68f, 1}), texts.Term(rows[i].first), 34, kit::Parchment,
+        kit::Text(kit::Box(row, "Name", {0, 0}, {0.68f, 1}), texts.Term(rows[i].first), size(34), kit::Parchment,
                   Alignment::MiddleLeft, false);
-        kit::Text(kit::Box(row, "Value", {0.68f, 0}, {1, 1}), rows[i].second, 36, kit::Gold, Alignment::MiddleRight);
+        kit::Text(kit::Box(row, "Value", {0.68f, 0}, {1, 1}), rows[i].second, size(36), kit::Gold,
+                  Alignment::MiddleRight);
     }
     // The daily deal of the mode: today's state and the streak of days.
     const CalendarDate today = PlayRecords::Today();
     const bool done = records && records->Daily.Done(mode_, today);
     const int streak = records ? records->Daily.CurrentStreak(mode_, today) : 0;
     const int best = records ? records->Daily.Of(mode_).Best : 0;
-    kit::Text(kit::Box(window, "DailyText", {0.04f, 0.11f}, {0.46f, 0.19f}),
-              texts.Format(done ? "Daily Deal Done Streak" : "Daily Deal Open Streak", streak, best), 32,
+    kit::Text(kit::Box(window, "DailyText", tall ? kStatsDaily.TallMin : kStatsDaily.WideMin,
+                       tall ? kStatsDaily.TallMax : kStatsDaily.WideMax),
+              texts.Format(done ? "Daily Deal Done Streak" : "Daily Deal Open Streak", streak, best), size(32),
               done ? TableTheme::Current().UIHighlightColor : kit::Parchment, Alignment::MiddleLeft, false);
 }
 

@@ -35,6 +35,9 @@ protected:
 
 private:
     void Build();
+    // A tall window lays the screen out one part above the other, in larger letters.
+    bool Tall() const;
+    float TextScale() const { return Tall() ? 1.6f : 1.0f; }
     void BuildFigures(Node& sheet);
     void BuildScorePlot(Node& box);
     void BuildBars(Node& box);

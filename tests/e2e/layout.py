@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The menu screens laid out in a landscape and a portrait window, through the
 real window: every button whole inside the window and clear of the others,
-the page arrows clear of the page number, the damaged-save buttons inside
-their sheet. Portrait windows once pushed the guardian's words off screen,
-the arrows over the page number, the mode buttons under the deals column and
-the damaged-save buttons out of their sheet.
+the page arrows clear of the page number, the back and close buttons clear of
+the titles, the deals and statistics panels' buttons large enough to hit, the
+damaged-save buttons inside their sheet. Portrait windows once pushed the
+guardian's words off screen, the arrows over the page number, the mode buttons
+under the deals column, the back button over the titles, the close button over
+the how-to-play title and the damaged-save buttons out of their sheet.
 
     layout.py TORVANE TORVANE_SAVE WORKDIR
 """
@@ -31,6 +33,50 @@ def label(g, name):
     return next((t for t in g.texts() if t["name"] == name), None)
 
 
+# The screens' titles and the line under the collection's: the back button
+# once lay over them in a portrait window.
+TITLES = ("Header", "TitlePanel", "LanguagesHeader", "CollectionInfoText")
+
+
+def inside(inner, outer):
+    ix, iy, iw, ih = inner
+    ox, oy, ow, oh = outer
+    return ix >= ox and iy >= oy and ix + iw <= ox + ow and iy + ih <= oy + oh
+
+
+def clear_of(g, where, button, names, faults):
+    """The button covers none of the labels of those names (its own label lies inside it)."""
+    e = g.find(button)
+    if not e:
+        return
+    for t in g.texts():
+        if t["name"] in names and overlap(t["rect"], e["rect"]) and not inside(t["rect"], e["rect"]):
+            faults.append("%s: %s %r covers the %s '%s' %r" % (where, button, e["rect"], t["name"], t["text"],
+                                                              t["rect"]))
+
+
+def check_panel(g, where, prefixes, faults):
+    """An overlay panel's own buttons (the screen under it still lists its
+    own): inside the window, clear of each other, and at least a thirtieth of
+    the window's longer side tall. The deals and statistics panels once shrank
+    to a third of a portrait window, with keys a player could hardly hit."""
+    s = g.settle()
+    w, h = s["window"]
+    least = max(w, h) / 30.0
+    own = [e for e in g.elements() if any(e["name"].startswith(p) for p in prefixes)]
+    if not own:
+        faults.append("%s: none of %s shown" % (where, ", ".join(prefixes)))
+    for i, e in enumerate(own):
+        x, y, ew, eh = e["rect"]
+        if x < 0 or y < 0 or x + ew > w or y + eh > h:
+            faults.append("%s: %s %r sticks out of the %dx%d window" % (where, e["name"], e["rect"], w, h))
+        if eh < least:
+            faults.append("%s: %s %r is under %d px tall" % (where, e["name"], e["rect"], least))
+        for b in own[i + 1:]:
+            if overlap(e["rect"], b["rect"]):
+                faults.append("%s: %s %r and %s %r overlap" % (where, e["name"], e["rect"], b["name"], b["rect"]))
+
+
 def check_screen(g, where, faults):
     s = g.settle()
     w, h = s["window"]
@@ -45,6 +91,7 @@ def check_screen(g, where, faults):
         for b in parts[i + 1:]:
             if overlap(a["rect"], b["rect"]):
                 faults.append("%s: %s %r and %s %r overlap" % (where, a["name"], a["rect"], b["name"], b["rect"]))
+    clear_of(g, where, "BackButton", TITLES, faults)
     for number in ("NavigationText", "CreditsNavigationText", "StoryViewNavigationText"):
         t = label(g, number)
         for arrow in ("PreviousPageButton", "NextPageButton"):
@@ -57,17 +104,64 @@ def visit(g, where, faults):
     g.settle()
     g.press("TitleTapArea")
     check_screen(g, where + " menu", faults)
-    for button, screen, inner in (("PlayButton", "modes", None), ("HowToPlayButton", "how to play", None),
-                                  ("SettingsButton", "settings", "Credits"), ("Collection", "collection", "ReaderButton")):
+    for button, screen, inners in (("PlayButton", "modes", ()), ("HowToPlayButton", "how to play", ()),
+                                   ("SettingsButton", "settings", ("Credits", "Languages")),
+                                   ("Collection", "collection", ("ReaderButton",))):
         g.press(button)
         check_screen(g, "%s %s" % (where, screen), faults)
-        if inner:
+        for inner in inners:
             g.press(inner)
             check_screen(g, "%s %s" % (where, inner), faults)
             g.send("key Escape")
             g.settle()
         g.send("key Escape")
         g.settle()
+    g.press("PlayButton")
+    for button, screen, names in (("DailyDealButton", "deals", ("DealsTab_", "Key", "PlayTodayButton",
+                                                                 "CloseDealsButton")),
+                                  ("StatisticsButton", "statistics", ("StatsTab_", "ResetStatsButton",
+                                                                      "CloseStatsButton"))):
+        g.press(button)
+        check_panel(g, "%s %s" % (where, screen), names, faults)
+        g.send("key Escape")
+        g.settle()
+    # The how-to-play pages over a game, reached from its pause menu.
+    g.press("PlayButton_Hardcore")
+    if g.has("TutorialBanner"):
+        g.press("TutorialBanner")
+    g.press("PauseButton")
+    g.press("HelpButton")
+    g.settle()
+    clear_of(g, where + " how to play over the table", "CloseHowToPlayButton", ("Title",), faults)
+
+
+# The menu's header and the back button; the table's tip banner is kept
+# clear by the same rule.
+TOP_BAR = ("CoinsPanel", "NoAdsButton", "GoToPrizeMachineButton", "BackButton")
+
+
+def notice_clear(g, where, faults):
+    """An achievement notice keeps clear of the header and the back button:
+    at the top right it once lay over the header's buttons and the tip banner."""
+    g.settle()
+    g.press("TitleTapArea")
+    g.press("GoToPrizeMachineButton")
+    g.press("PrizeLeverButton", settle=False)
+    notice = []
+    for _ in range(20):
+        s = g.wait(0.25)
+        notice = [t for t in g.texts() if t["name"] in ("NoticeTitle", "NoticeName")]
+        if notice:
+            break
+    if not notice:
+        faults.append("%s: no achievement notice after the prize (panels %s)" % (where, s["panels"]))
+        return
+    for e in g.elements():
+        if e["name"] in TOP_BAR:
+            for t in notice:
+                if overlap(t["rect"], e["rect"]):
+                    faults.append("%s: the notice's %s %r covers %s %r" % (where, t["name"], t["rect"], e["name"],
+                                                                           e["rect"]))
 
 
 def main():
@@ -92,6 +186,14 @@ def main():
             seasoned(torvane, save_tool, data, 137)
             g = Game(torvane, data, size=size, log=data + ".log")
             visit(g, size, faults)
+            g.quit()
+
+            # An unlock notice over the prize machine's screen, which keeps the header.
+            data = os.path.join(work, "notice-" + size)
+            os.makedirs(data)
+            seasoned(torvane, save_tool, data, 337)
+            g = Game(torvane, data, size=size, log=data + ".log")
+            notice_clear(g, size + " prize machine", faults)
             g.quit()
 
             data = os.path.join(work, "damaged-" + size)
