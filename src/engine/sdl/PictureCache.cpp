@@ -321,6 +321,11 @@ const Bitmap* PictureCache::Get(const std::string& path, int width, int height) 
             if (const Bitmap* kept = rasters_.Find(key)) return kept;
             if (!src->Loaded) return nullptr;
         }
+    } else if (workers_) {
+        // A worker may have finished it since the collect above: its raster
+        // waits in the done list, not to be made twice.
+        Collect();
+        if (const Bitmap* kept = rasters_.Find(key)) return kept;
     }
 
     std::optional<Bitmap> raster;
