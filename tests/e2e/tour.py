@@ -171,12 +171,19 @@ class Tour:
 
         g.press("SettingsButton")
         self.shot(g, "settings")
-        # Later pages, when the settings outgrow one.
+        # Later pages, when the settings outgrow one; the turner goes round,
+        # so the tour stops at a page it has seen.
+        def page_name():
+            return next((t["text"] for t in g.texts() if t["name"] == "SettingsPageText"), None)
+        seen = {page_name()}
         for page in range(2, 6):
             nxt = next((e for e in g.elements() if "Next" in e["name"] and "Settings" in e["name"]), None)
             if not nxt:
                 break
             g.press(nxt["name"])
+            if page_name() in seen:
+                break
+            seen.add(page_name())
             self.shot(g, "settings-page-%d" % page)
         self.reach(g, "Languages")
         self.shot(g, "languages")
