@@ -73,6 +73,14 @@ void Fader::SetAlpha(float alpha) {
         if (Camera* cam = ref.Get()) cam->SetBackgroundColor(cam->BackgroundColor().WithAlpha(alpha));
 }
 
+float Fader::Alpha() const {
+    for (const auto& ref : _childGraphics)
+        if (const Graphic* g = ref.Get()) return g->GetColor().a;
+    for (const auto& ref : _childCameras)
+        if (const Camera* cam = ref.Get()) return cam->BackgroundColor().a;
+    return -1;
+}
+
 void Fader::Paint(Color c) {
     for (auto& ref : _childGraphics)
         if (Graphic* g = ref.Get()) g->SetColor(c);

@@ -60,6 +60,11 @@ public:
     // callers that need it still at once also call StopAllSequences().
     void StopColorLerp();
 
+    // The alpha it last gave its first live graphic (or camera), -1 with
+    // neither; and whether a fade runs. The script driver's dump reports both.
+    float Alpha() const;
+    bool Fading() const { return _fadeHandle.Running(); }
+
     std::size_t GraphicCount() const { return _childGraphics.size(); }
     std::size_t CameraCount() const { return _childCameras.size(); }
 
