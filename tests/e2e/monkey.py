@@ -36,6 +36,9 @@ MENU_STATES = {"Title", "Menu", "GameModes", "Settings", "Collection", "Credits"
                "Transitioning", "Languages", "HowToPlay", "PrizeMachine", "MessagePanel",
                "BoostSelect", "StoryView", "CustomAd"}
 ENDED = ("Victory", "GameOver")
+# Screens Escape leaves, and how many steps on one screen call for a look.
+HAS_A_WAY_BACK = MENU_STATES - {"Title", "Menu", "Transitioning"}
+STUCK = 120
 KEYS = ["Escape", "Tab", "Shift+Tab", "Return", "Space", "Up", "Down", "Left", "Right"]
 SIZES = ["1280x720", "1920x1080", "1024x768", "640x360", "360x640", "768x1024", "2560x1440"]
 SAVE_FILE = "SavedGame0.obsave"
@@ -293,6 +296,24 @@ class Monkey:
         return False
 
 
+def probe_way_back(drive, state):
+    """Escape must leave a menu screen that has a way back (or close what
+    lies in front of it), however long the monkey has been there."""
+    drive.log.append("# expect-leave " + state["menuState"])
+    drive.send("settle")
+    drive.send("key Escape")
+    drive.send("settle")
+    after = drive.dump()
+    left(state, after)
+    check(after, True)
+    return after
+
+
+def left(before, after):
+    if (after.get("menuState"), after.get("panels")) == (before["menuState"], before.get("panels")):
+        raise Fault("Escape does not leave %s (panels %s)" % (before["menuState"], before.get("panels")))
+
+
 def write_script(path, header, log):
     with open(path, "w") as f:
         f.write("# monkey %s\n" % header)
@@ -316,6 +337,7 @@ def run(args):
             state = drive.dump()
             check(state, False)
             last = state.get("gameState")
+            last_here, stay = None, 0
             while stats["steps"] < args.steps and (not args.seconds or time.monotonic() - started < args.seconds):
                 stats["steps"] += 1
                 try:
@@ -336,6 +358,12 @@ def run(args):
                     last = None
                 check(state, settled)
                 stats["screens"] |= screens_of(state)
+                here = (state.get("menuState"), tuple(state.get("panels", [])))
+                stay = stay + 1 if here == last_here else 0
+                last_here = here
+                if stay >= STUCK and here[0] in HAS_A_WAY_BACK:
+                    state = probe_way_back(drive, state)
+                    stay = 0
                 gs = state.get("gameState")
                 if gs in ENDED and last not in ENDED:
                     stats["games"] += 1
@@ -366,6 +394,7 @@ def replay(args):
     log = []
     drive = None
     settled = False
+    state = expect = None
     with tempfile.TemporaryDirectory(prefix="torvane-replay-") as data_dir:
         try:
             for number, line in enumerate(lines, 1):
@@ -380,6 +409,9 @@ def replay(args):
                     session["damaged"] = session.get("damaged") == "1"
                     drive = Drive(args.torvane, data_dir, session, args.window, log)
                     continue
+                if line.startswith("# expect-leave"):
+                    expect = state
+                    continue
                 if not line or line.startswith("#"):
                     continue
                 if drive is None:
@@ -391,6 +423,9 @@ def replay(args):
                         if drive.quit_cleanly():
                             continue
                         raise
+                    if expect:
+                        left(expect, state)
+                        expect = None
                     check(state, settled)
                     continue
                 if line == "quit":
