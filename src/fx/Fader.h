@@ -8,6 +8,7 @@
 // are not faded. Fades and tints run as timed sequences of this component, in
 // scaled game time; it holds at most one of each, and starting either stops both.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -70,6 +71,9 @@ public:
 
 protected:
     void Awake() override;
+    // A fade cut short because the element was hidden lands on its end, so
+    // showing the element again never shows it half faded.
+    void OnDisable() override;
 
 private:
     void StopFadeAndTint();
@@ -91,6 +95,8 @@ private:
     std::vector<ComponentRef<Camera>> _childCameras;
     SequenceHandle _fadeHandle;
     SequenceHandle _colorHandle;
+    // The alpha the running fade ends at; held until it ends or is replaced.
+    std::optional<float> _fadeEnd;
 };
 
 }  // namespace torvane

@@ -17,7 +17,7 @@ A failing run writes the commands that led there as a driver script (its
 again with the same checks, which is how tests/e2e/regressions/ runs.
 
     monkey.py TORVANE [--steps N] [--seconds S] [--seed S] [--mode MODE]
-                      [--scene SCREEN] [--damaged] [--window] [--keep FILE]
+                      [--scene SCREEN] [--tour STEPS] [--damaged] [--window] [--keep FILE]
     monkey.py TORVANE --replay FILE
 """
 import argparse
@@ -36,6 +36,7 @@ MENU_STATES = {"Title", "Menu", "GameModes", "Settings", "Collection", "Credits"
                "Transitioning", "Languages", "HowToPlay", "PrizeMachine", "MessagePanel",
                "BoostSelect", "StoryView", "CustomAd"}
 ENDED = ("Victory", "GameOver")
+MODES = ("boost", "hardcore", "jumbo", "zen", "dungeon")
 # Screens Escape leaves, and how many steps on one screen call for a look.
 HAS_A_WAY_BACK = MENU_STATES - {"Title", "Menu", "Transitioning"}
 STUCK = 120
@@ -239,6 +240,10 @@ class Monkey:
     def turn(self, drive, state, pressable):
         """A press the game asks for now, or None."""
         gs = state.get("gameState")
+        # The tutorial's banner waits for a tap before the table listens.
+        banner = [e for e in pressable if e["name"] == "TutorialBanner"]
+        if banner and self.rng.random() < 0.5:
+            return banner[0]
         if gs == "WaitingForPlayer":
             # A hand card, then the top card of a pile or the die.
             places = state.get("places") or {}
@@ -314,6 +319,12 @@ def left(before, after):
         raise Fault("Escape does not leave %s (panels %s)" % (before["menuState"], before.get("panels")))
 
 
+def list_screens(torvane):
+    """The screens the game can start on, each once, in its own order."""
+    out = subprocess.run([torvane, "--list-screens"], capture_output=True, text=True, check=True).stdout
+    return [line for line in out.split() if line]
+
+
 def write_script(path, header, log):
     with open(path, "w") as f:
         f.write("# monkey %s\n" % header)
@@ -336,9 +347,23 @@ def run(args):
         try:
             state = drive.dump()
             check(state, False)
+            stats["screens"] |= screens_of(state)
             last = state.get("gameState")
             last_here, stay = None, 0
+            # The modes first: a game ended opens the menus a first start keeps shut.
+            tour = [{"mode": m} for m in MODES] + [{"scene": n} for n in list_screens(args.torvane)] + \
+                [{"damaged": 1}] if args.tour else []
             while stats["steps"] < args.steps and (not args.seconds or time.monotonic() - started < args.seconds):
+                if tour and stats["steps"] and stats["steps"] % args.tour == 0:
+                    # On to the next screen of the tour, on the same data.
+                    drive.close()
+                    start = tour[(stats["steps"] // args.tour - 1) % len(tour)]
+                    drive = Drive(args.torvane, data_dir, dict({"seed": args.seed, "damaged": 0}, **start),
+                                  args.window, log)
+                    state = drive.dump()
+                    check(state, False)
+                    stats["screens"] |= screens_of(state)
+                    last, last_here, stay = None, None, 0
                 stats["steps"] += 1
                 try:
                     settled = monkey.step(drive, state)
@@ -354,6 +379,7 @@ def run(args):
                     session.pop("scene", None)
                     drive = Drive(args.torvane, data_dir, session, args.window, log)
                     state = drive.dump()
+                    stats["screens"] |= screens_of(state)
                     settled = False
                     last = None
                 check(state, settled)
@@ -395,6 +421,7 @@ def replay(args):
     drive = None
     settled = False
     state = expect = None
+    started = False
     with tempfile.TemporaryDirectory(prefix="torvane-replay-") as data_dir:
         try:
             for number, line in enumerate(lines, 1):
@@ -407,6 +434,7 @@ def replay(args):
                                 raise Fault("the game ended with status %d" % drive.proc.returncode)
                     session = dict(kv.split("=", 1) for kv in shlex.split(line[len("# session"):]))
                     session["damaged"] = session.get("damaged") == "1"
+                    started = True
                     drive = Drive(args.torvane, data_dir, session, args.window, log)
                     continue
                 if line.startswith("# expect-leave"):
@@ -415,12 +443,15 @@ def replay(args):
                 if not line or line.startswith("#"):
                     continue
                 if drive is None:
-                    raise Fault("line %d: the script does not start with a '# session' line" % number)
+                    if not started:
+                        raise Fault("line %d: the script does not start with a '# session' line" % number)
+                    continue  # the game quit by itself; the next session starts it again
                 if line == "dump":
                     try:
                         state = drive.dump()
                     except Fault:
                         if drive.quit_cleanly():
+                            drive = None
                             continue
                         raise
                     if expect:
@@ -429,9 +460,16 @@ def replay(args):
                     check(state, settled)
                     continue
                 if line == "quit":
-                    break
+                    drive.close()
+                    drive = None
+                    continue
                 settled = line == "settle"
-                drive.send(line)
+                try:
+                    drive.send(line)
+                except Fault:
+                    if not drive.quit_cleanly():
+                        raise
+                    drive = None
             if drive:
                 drive.close()
         except Fault as fault:
@@ -451,6 +489,8 @@ def main():
     ap.add_argument("--mode", help="start in a game of this mode and mostly play it (boost, hardcore, ...)")
     ap.add_argument("--scene", help="start on this screen (torvane --list-screens)")
     ap.add_argument("--damaged", action="store_true", help="start on a damaged save")
+    ap.add_argument("--tour", type=int, metavar="STEPS",
+                    help="after every STEPS steps start again on the next screen of --list-screens")
     ap.add_argument("--keep", help="where to write the failing script (default: the temp folder)")
     ap.add_argument("--json", help="write the run's figures to this file")
     ap.add_argument("--replay", help="play a kept script again with the checks")
