@@ -15,7 +15,8 @@
 //   settle          steps until nothing moves any more (at most 30 s)
 //   dump            one JSON line of the screen's state and pressable elements
 //                   ("tooltip": the text of the tooltip shown, or null;
-//                   "fades": every shown fader's alpha and whether it fades)
+//                   "fades": every shown fader's alpha and whether it fades;
+//                   "places": every card's place by element name)
 //   shot FILE.png   the window as a PNG (not under --headless)
 //   quit            ends the drive; also: blank lines and "# comments"
 //
