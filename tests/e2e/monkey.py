@@ -208,9 +208,11 @@ AGAIN = ("PlayButton", "ReplayDealButton")
 
 
 class Monkey:
-    def __init__(self, rng, chaos):
+    def __init__(self, rng, chaos, mode=None):
         self.rng = rng
         self.chaos = chaos
+        # A run in one mode finds its way back to that mode's games.
+        self.way_in = ("PlayButton", "PlayButton_" + mode.capitalize()) if mode else ()
         self.pressed = {}  # (screen, element name) -> presses
         self.picked_hand = False
         self.tabs = set()
@@ -240,10 +242,12 @@ class Monkey:
     def turn(self, drive, state, pressable):
         """A press the game asks for now, or None."""
         gs = state.get("gameState")
-        # The tutorial's banner waits for a tap before the table listens.
-        banner = [e for e in pressable if e["name"] == "TutorialBanner"]
-        if banner and self.rng.random() < 0.5:
-            return banner[0]
+        # The tutorial's banner waits for a tap before the table listens; a
+        # player who paused mostly plays on.
+        for name, odds in (("TutorialBanner", 0.5), ("Resume", 0.8)):
+            wanted = [e for e in pressable if e["name"] == name]
+            if wanted and self.rng.random() < odds:
+                return wanted[0]
         if gs == "WaitingForPlayer":
             # A hand card, then the top card of a pile or the die.
             places = state.get("places") or {}
@@ -281,6 +285,9 @@ class Monkey:
             return True
         if state.get("gameState"):
             roll = rng.random()
+        way_in = [e for e in pressable if e["name"] in self.way_in]
+        if way_in and rng.random() < 0.5:
+            return self.press(drive, state, rng.choice(way_in), settle=True)
         if pressable and roll < 0.62:
             return self.press(drive, state, self.least_pressed(state, pressable), settle=rng.random() < 0.3)
         ww, wh = state["window"]
@@ -339,7 +346,7 @@ def run(args):
         base["mode"] = args.mode
     if args.scene:
         base["scene"] = args.scene
-    monkey = Monkey(rng, 0.15 if (args.mode or args.scene) else 0.25)
+    monkey = Monkey(rng, 0.15 if (args.mode or args.scene) else 0.25, args.mode)
     started = time.monotonic()
     stats = {"steps": 0, "games": 0, "restarts": 0, "screens": set()}
     with tempfile.TemporaryDirectory(prefix="torvane-monkey-") as data_dir:
