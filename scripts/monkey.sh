@@ -46,12 +46,13 @@ while [ "$(date +%s)" -lt "$end" ]; do
   for start in "${starts[@]}"; do
     left=$(( end - $(date +%s) ))
     [ "$left" -le 0 ] && break
-    # Starts on the title or a mode run longest; a screen start soon leaves it.
-    case "$start" in --scene*) budget=60 ;; *) budget=180 ;; esac
+    # Starts on the title or a mode run longest; a screen start soon leaves it
+    # (or, on a screen with nothing to press, would count empty steps).
+    case "$start" in --scene*) budget=60 steps=600 ;; *) budget=150 steps=1000000 ;; esac
     window=""
     [ -n "${DISPLAY:-}" ] && (( seed % 3 == 0 )) && window="--window"
     # shellcheck disable=SC2086  # the start's words are separate options
-    if python3 tests/e2e/monkey.py "$game" --steps 1000000 --seconds $(( left < budget ? left : budget )) \
+    if python3 tests/e2e/monkey.py "$game" --steps "$steps" --seconds $(( left < budget ? left : budget )) \
         --seed "$seed" $start $window --json "$out/run-$seed.json" --keep "$out/fault-$seed.drive" \
         >"$out/run-$seed.log" 2>&1; then
       echo "monkey.sh: seed $seed ${start:-(title)} ${window}: $(tail -n1 "$out/run-$seed.log" | cut -c1-160)"
