@@ -59,7 +59,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     else
       failed=$(( failed + 1 ))
       echo "monkey.sh: seed $seed ${start:-(title)} ${window}: FAILED, see ${out#"$root"/}/run-$seed.log"
-      { grep "^monkey:" "$out/run-$seed.log" || tail -n 3 "$out/run-$seed.log"; } | head -n 3
+      { grep "^monkey:" "$out/run-$seed.log" || tail -n 3 "$out/run-$seed.log"; } | head -n 3 || true
     fi
     seed=$(( seed + 1 ))
   done
