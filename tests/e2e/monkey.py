@@ -11,13 +11,15 @@ starts the game again on the same data, now and then with the save damaged
 first. After every step: points and coins never negative, every card in
 exactly one place, the game and menu states among the known ones; after a
 settle also nothing pressable outside the window and no fade left half way.
+On a menu screen it has stayed on long it presses Escape, which must leave.
 
 A failing run writes the commands that led there as a driver script (its
 "# session" lines mark each start of the game); --replay plays such a script
 again with the same checks, which is how tests/e2e/regressions/ runs.
 
     monkey.py TORVANE [--steps N] [--seconds S] [--seed S] [--mode MODE]
-                      [--scene SCREEN] [--tour STEPS] [--damaged] [--window] [--keep FILE]
+                      [--scene SCREEN] [--tour STEPS] [--damaged] [--window]
+                      [--keep FILE] [--json FILE]
     monkey.py TORVANE --replay FILE
 """
 import argparse
@@ -402,7 +404,7 @@ def run(args):
                     stats["games"] += 1
                 last = gs
             drive.close()
-        except Fault as fault:
+        except Exception as fault:  # a fault of the game, or a dump the checks cannot read
             script = args.keep or os.path.join(tempfile.gettempdir(), "torvane-monkey-%d.drive" % args.seed)
             write_script(script, "%s: %s" % (" ".join(sys.argv[2:]), str(fault).splitlines()[0][:300]), log)
             print("monkey: %s" % fault, file=sys.stderr)
