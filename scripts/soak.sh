@@ -14,6 +14,11 @@ if [ "$sanitized" -gt 0 ]; then
   cmake --preset asan-ubsan >/dev/null && cmake --build --preset asan-ubsan -j "$(nproc)" --target torvane-sim >/dev/null
 fi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" ASAN_OPTIONS="detect_leaks=1"
+# The suite's leak suppressions (the system libraries' own), nothing more.
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
+# A batch's figures, private to this run: two soaks may run side by side.
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
 
 modes=(boost hardcore jumbo zen dungeon)
 batch=2000
@@ -24,13 +29,19 @@ soak() {  # soak SIM TOTAL
     while [ "$left" -gt 0 ]; do
       local n=$(( left < batch ? left : batch ))
       "$sim" --mode "$mode" --games "$n" --seed "$seed" --strategy "$( ((seed % 3 == 0)) && echo odds || echo greedy)" \
-        --json > /tmp/torvane-soak.json
-      python3 - "$n" /tmp/torvane-soak.json <<'PY'
+        --json > "$summary"
+      python3 - "$n" "$mode" "$seed" "$summary" <<'PY'
 import json, sys
-n = int(sys.argv[1]); s = json.load(open(sys.argv[2]))
-assert s["games"] == n and len(s["scores"]) == n, "games and scores do not add up"
+n, mode, seed = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
+s = json.load(open(sys.argv[4]))
+assert s["mode"] == mode and s["seed"] == seed, "the summary is not this batch's"
+assert s["games"] == n and len(s["scores"]) == n and len(s["deals"]) == n, "games, scores and deals do not add up"
 assert min(s["scores"]) >= 0, "a negative score"
 assert 0 <= s["victories"] <= n, "victories out of range"
+p = [s["scorePercentiles"][k] for k in ("p10", "p25", "p50", "p75", "p90")]
+assert min(s["scores"]) <= p[0] and p == sorted(p) and p[-1] <= max(s["scores"]), "percentiles outside the scores"
+for field in ("meanChain", "cardsCaptured", "coins", "diceUsed"):
+    assert s[field] >= 0, field + " below 0"
 PY
       left=$(( left - n )); played=$(( played + n )); seed=$(( seed + 1 ))
     done

@@ -17,6 +17,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/services/Localization.h"
+#include "fx/Fader.h"
+#include "fx/ScreenFader.h"
 #include "game/FlipCard.h"
 #include "game/GameArbiter.h"
 #include "game/GameControl.h"
@@ -126,6 +128,36 @@ void CollectPanels(const Node& node, std::vector<std::string>& out) {
     for (const auto& child : node.Children()) CollectPanels(*child, out);
 }
 
+// Every fader on a shown element, in draw order: its alpha, the alpha it
+// settles at when shown, whether a fade or a tint runs. The screen fader's
+// shown alpha is 0 (it covers the screen at 1).
+void CollectFades(const Node& node, nlohmann::json& out) {
+    if (!node.ActiveSelf()) return;
+    const auto round = [](float a) { return std::round(a * 1000) / 1000; };
+    if (const Fader* f = node.GetComponent<Fader>(); f && f->Enabled() && f->Alpha() >= 0)
+        out.push_back({{"name", node.Name()},
+                       {"alpha", round(f->Alpha())},
+                       {"full", round(f->MaxEndAlpha)},
+                       {"fading", f->Fading()},
+                       {"tinting", f->isColorFading()}});
+    if (const ScreenFader* f = node.GetComponent<ScreenFader>(); f && f->Enabled())
+        out.push_back({{"name", node.Name()},
+                       {"alpha", round(f->Color().a)},
+                       {"full", 0},
+                       {"fading", f->Fading()},
+                       {"tinting", false}});
+    for (const auto& child : node.Children()) CollectFades(*child, out);
+}
+
+bool AnyFading(const Node& node) {
+    if (!node.ActiveSelf()) return false;
+    if (const Fader* f = node.GetComponent<Fader>(); f && f->Enabled() && f->Fading()) return true;
+    if (const ScreenFader* f = node.GetComponent<ScreenFader>(); f && f->Enabled() && f->Fading()) return true;
+    for (const auto& child : node.Children())
+        if (AnyFading(*child)) return true;
+    return false;
+}
+
 // The member names of the achievements the platform holds, or null without one.
 nlohmann::json UnlockedAchievements() {
     const Platform* p = Platform::Instance();
@@ -188,6 +220,34 @@ struct DriverCommands {
                                      {InputEvent::Type::PointerDown, p},
                                      {InputEvent::Type::PointerUp, p}};
         d.Input(events);
+        return true;
+    }
+
+    // Press at the first point, move in steps over a few frames, release at
+    // the second: what a press that slips off its button does.
+    static bool Drag(Driver& d, const Args& a, std::string_view, std::string& error) {
+        const Vec2 screen = d.world_.ScreenSize();
+        std::optional<float> v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i] = ParseNumber(a[i]);
+            const float limit = i % 2 ? screen.y : screen.x;
+            if (!v[i] || *v[i] < 0 || *v[i] >= limit) {
+                error = fmt::format("drag: '{} {} {} {}' are not two points inside the {}x{} window", a[0], a[1], a[2],
+                                    a[3], static_cast<int>(screen.x), static_cast<int>(screen.y));
+                return false;
+            }
+        }
+        const Vec2 from{*v[0], screen.y - *v[1]}, to{*v[2], screen.y - *v[3]};
+        const InputEvent down[] = {{InputEvent::Type::PointerMove, from}, {InputEvent::Type::PointerDown, from}};
+        d.Input(down);
+        constexpr int kMoves = 6;
+        for (int i = 1; i <= kMoves; ++i) {
+            const float t = static_cast<float>(i) / kMoves;
+            const InputEvent move[] = {{InputEvent::Type::PointerMove, from + (to - from) * t}};
+            d.Input(move);
+        }
+        const InputEvent up[] = {{InputEvent::Type::PointerUp, to}};
+        d.Input(up);
         return true;
     }
 
@@ -334,6 +394,7 @@ struct DriverCommands {
          [](Driver& d, const Args&, std::string_view rest, std::string& e) { return Tap(d, true, rest, e); }},
         {"click", "click X Y", 2, Click},
         {"hover", "hover X Y", 2, Hover},
+        {"drag", "drag X1 Y1 X2 Y2", 4, Drag},
         {"key", "key NAME", -1,
          [](Driver& d, const Args&, std::string_view rest, std::string& e) { return PressKey(d, {rest}, rest, e); }},
         {"resize", "resize WxH", 1, Resize},
@@ -507,10 +568,34 @@ nlohmann::json Driver::Dump() const {
     j["discard"] = OrNull(board != nullptr && board->Discard, board && board->Discard ? board->Discard->GetCount() : 0);
     j["deck"] = OrNull(board != nullptr, board ? board->CardsLeftInDeck() : 0);
     j["deckSize"] = OrNull(board != nullptr, board ? board->DeckSize() : 0);
+    // The same by name, so a card in two places (or in none) shows.
+    json places(nullptr);
+    if (board) {
+        const auto names = [](auto first, auto last) {
+            json out = json::array();
+            for (; first != last; ++first) out.push_back(*first ? json((*first)->GetNode().Name()) : json(nullptr));
+            return out;
+        };
+        const auto pileNames = [&](const Pile* pile) {
+            return pile ? names(pile->Cards.begin(), pile->Cards.end()) : json::array();
+        };
+        json boardPiles = json::array();
+        for (const Pile* pile : board->Piles) boardPiles.push_back(pileNames(pile));
+        const auto dealt = std::clamp(board->DealIndex, 0, board->DeckSize());
+        places = {{"hand", pileNames(board->Hand)},
+                  {"piles", std::move(boardPiles)},
+                  {"discard", pileNames(board->Discard)},
+                  {"deck", names(board->Cards.begin() + dealt, board->Cards.end())}};
+    }
+    j["places"] = std::move(places);
     j["tutorialStage"] = OrNull(gm != nullptr, gm ? gm->TutorialStage : 0);
     const Localization* loc = world_.GetServices().localization;
     j["language"] = OrNull(loc != nullptr, loc ? loc->CurrentLanguage() : "");
     j["panels"] = Panels();
+    json fades = json::array();
+    CollectFades(world_.SceneRoot(), fades);
+    CollectFades(world_.PersistentRoot(), fades);
+    j["fades"] = std::move(fades);
     const std::string* tooltip = TooltipWindow::Shown();
     j["tooltip"] = tooltip ? json(*tooltip) : json(nullptr);
     j["achievements"] = UnlockedAchievements();
@@ -533,6 +618,9 @@ nlohmann::json Driver::Dump() const {
 std::string Driver::Fingerprint() const {
     nlohmann::json j = Dump();
     for (auto& e : j["elements"]) e.erase("rect");
+    // An endless tint never settles; its fades still count.
+    for (auto& f : j["fades"])
+        if (f["tinting"] && !f["fading"]) f.erase("alpha");
     std::string out = j.dump();
     std::vector<Button*> buttons;
     CollectButtons(world_.SceneRoot(), buttons);
@@ -547,6 +635,8 @@ bool Driver::Busy() const {
         return true;
     if (const GameManager* gm = GameManager::Instance(); gm && gm->GameBoard && !gm->GameBoard->CardsDoneMoving())
         return true;
+    // A fade may follow a still moment (a badge waits, then fades): it ends first.
+    if (AnyFading(world_.SceneRoot()) || AnyFading(world_.PersistentRoot())) return true;
     for (const auto& check : BusyChecks)
         if (check(const_cast<World&>(world_))) return true;
     return false;

@@ -8,12 +8,15 @@
 //   tap-name NAME   press the one visible, enabled button of that element name
 //   click X Y       pointer press and release at window pixel X, Y (top left)
 //   hover X Y       the pointer moves to window pixel X, Y and stays there
+//   drag X1 Y1 X2 Y2  press at one pixel, move over a few frames, release at the other
 //   key NAME        a key by its SDL name: Escape, Return, Space, Tab, Up, ...
 //   resize WxH      the window's (or the headless screen's) new size
 //   wait SECONDS    game time in fixed steps, as fast as the machine goes
 //   settle          steps until nothing moves any more (at most 30 s)
 //   dump            one JSON line of the screen's state and pressable elements
-//                   ("tooltip": the text of the tooltip shown, or null)
+//                   ("tooltip": the text of the tooltip shown, or null;
+//                   "fades": every shown fader's alpha and whether it fades;
+//                   "places": every card's place by element name)
 //   shot FILE.png   the window as a PNG (not under --headless)
 //   quit            ends the drive; also: blank lines and "# comments"
 //

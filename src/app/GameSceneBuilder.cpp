@@ -939,7 +939,10 @@ std::unique_ptr<Node> BuildGameScene(World& world) {
     // --- controllers ---
     auto& arbiter = board.AddComponent<GameArbiter>();
     refs->arbiter = &board;
-    arbiter.CardTemplate = [] { return BuildCard("Card"); };
+    // Named on from the pool, so every card on the table has a name of its own.
+    arbiter.CardTemplate = [next = kCardPoolSize]() mutable {
+        return BuildCard(("Card" + std::to_string(next++)).c_str());
+    };
     auto& manager = root->AddComponent<GameManager>();
     for (const char* name : {"TipPip0", "TipPip1", "TipPip", "TipPip3", "TipPip4"}) refs->pips.emplace_back(hud.FindDescendant(name));
     manager.LayoutCallback = [refs](ScreenShape shape) { LayOut(*refs, shape); };

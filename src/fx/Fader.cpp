@@ -37,7 +37,13 @@ void Fader::Awake() {
     });
 }
 
+void Fader::OnDisable() {
+    if (_fadeEnd) SetAlpha(*_fadeEnd);
+    _fadeEnd.reset();
+}
+
 void Fader::StopFadeAndTint() {
+    _fadeEnd.reset();
     _fadeHandle.Stop();
     _fadeHandle.Reset();
     _colorHandle.Stop();
@@ -57,6 +63,7 @@ Sequence Fader::FadeRoutine(FadeDirection direction, float duration) {
     const float start = in ? 0.0f : MaxEndAlpha;
     const float end = in ? MaxEndAlpha : 0.0f;
     float current = start;
+    _fadeEnd = end;
     const double startTime = GetWorld()->GetClock().Time();
     while (current != end) {
         const float along = Easing::Progress(GetWorld()->GetClock().Time() - startTime, duration);
@@ -64,6 +71,7 @@ Sequence Fader::FadeRoutine(FadeDirection direction, float duration) {
         SetAlpha(current);
         co_await NextFrame();
     }
+    _fadeEnd.reset();
 }
 
 void Fader::SetAlpha(float alpha) {
@@ -71,6 +79,14 @@ void Fader::SetAlpha(float alpha) {
         if (Graphic* g = ref.Get()) g->SetColor(g->GetColor().WithAlpha(alpha));
     for (auto& ref : _childCameras)
         if (Camera* cam = ref.Get()) cam->SetBackgroundColor(cam->BackgroundColor().WithAlpha(alpha));
+}
+
+float Fader::Alpha() const {
+    for (const auto& ref : _childGraphics)
+        if (const Graphic* g = ref.Get()) return g->GetColor().a;
+    for (const auto& ref : _childCameras)
+        if (const Camera* cam = ref.Get()) return cam->BackgroundColor().a;
+    return -1;
 }
 
 void Fader::Paint(Color c) {

@@ -10,6 +10,7 @@
 // tints in the ambient time; it holds at most one of each, and starting either
 // stops both.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -62,11 +63,19 @@ public:
     // callers that need it still at once also call StopAllSequences().
     void StopColorLerp();
 
+    // The alpha it last gave its first live graphic (or camera), -1 with
+    // neither; and whether a fade runs. The script driver's dump reports both.
+    float Alpha() const;
+    bool Fading() const { return _fadeHandle.Running(); }
+
     std::size_t GraphicCount() const { return _childGraphics.size(); }
     std::size_t CameraCount() const { return _childCameras.size(); }
 
 protected:
     void Awake() override;
+    // A fade cut short because the element was hidden lands on its end, so
+    // showing the element again never shows it half faded.
+    void OnDisable() override;
 
 private:
     void StopFadeAndTint();
@@ -90,6 +99,8 @@ private:
     std::vector<ComponentRef<Camera>> _childCameras;
     SequenceHandle _fadeHandle;
     SequenceHandle _colorHandle;
+    // The alpha the running fade ends at; held until it ends or is replaced.
+    std::optional<float> _fadeEnd;
 };
 
 }  // namespace torvane

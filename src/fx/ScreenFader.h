@@ -20,6 +20,7 @@ public:
     // Stops the running fade and fades from the current colour to
     // targetColor over `duration` seconds. The first frame keeps the colour.
     SequenceHandle FadeTo(torvane::Color targetColor, float duration);
+    bool Fading() const { return _fadeHandle.Running(); }
 
 protected:
     void Awake() override;

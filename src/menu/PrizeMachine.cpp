@@ -79,6 +79,10 @@ void PrizeMachine::RefreshUI() {
     SetLeverAppearance();
 }
 
+void PrizeMachine::OnDisable() {
+    if (isRevealing) SetRevealing(false);
+}
+
 void PrizeMachine::SetRevealing(bool value) {
     isRevealing = value;
     if (Menu.RevealingChanged) Menu.RevealingChanged(value);

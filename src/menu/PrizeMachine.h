@@ -74,6 +74,9 @@ public:
 
 protected:
     void Awake() override;
+    // A reveal cut short by a change of screen (its sequence stops with the
+    // panel) must not leave the menu believing one still runs.
+    void OnDisable() override;
 
 private:
     Node* Find(std::string_view path) const { return GetNode().Find(path); }

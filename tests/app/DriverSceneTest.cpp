@@ -9,6 +9,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/World.h"
+#include "fx/Fader.h"
 
 namespace torvane {
 namespace {
@@ -83,6 +84,8 @@ TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
         {"shot picture.jpg\n", "drive: line 1: shot: 'picture.jpg' is not a .png file name"},
         {"shot here.png\n", "drive: line 1: shot: there is no window"},
         {"dump now\n", "drive: line 1: 'dump' takes: dump"},
+        {"drag 1 2 3\n", "drive: line 1: 'drag' takes: drag X1 Y1 X2 Y2"},
+        {"drag 10 10 10 500\n", "drive: line 1: drag: '10 10 10 500' are not two points inside"},
     };
     for (const Case& c : cases) {
         err.str("");
@@ -90,6 +93,36 @@ TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
         EXPECT_EQ(err.str().rfind(c.message, 0), 0u) << c.script << " gave: " << err.str();
     }
     EXPECT_EQ(clicks, "");
+}
+
+TEST_F(DriverTest, ADragClicksOnlyWhereItWasPressedAndReleased) {
+    // Within "Left", then from "Left" off onto "Right".
+    EXPECT_EQ(Run("drag 180 95 220 105\ndrag 200 100 600 100\n"), 0) << err.str();
+    EXPECT_EQ(clicks, "Left;");
+}
+
+TEST_F(DriverTest, DumpShowsEachFadeAndSettleWaitsItOut) {
+    Node& veil = world.SceneRoot().CreateChild("Veil");
+    veil.AddComponent<Image>();
+    auto& fader = veil.AddComponent<Fader>();
+    world.Step(Driver::kStep);
+    fader.Fade(Fader::FadeDirection::Out, 2.0f);
+    ASSERT_EQ(Run("wait 1\ndump\nsettle\ndump\n"), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    std::vector<nlohmann::json> fades;
+    while (std::getline(lines, line)) {
+        const auto dump = nlohmann::json::parse(line);
+        for (const auto& f : dump["fades"])
+            if (f["name"] == "Veil") fades.push_back(f);
+    }
+    ASSERT_EQ(fades.size(), 2u) << out.str();
+    EXPECT_TRUE(fades[0]["fading"]);
+    EXPECT_NEAR(fades[0]["alpha"].get<float>(), 0.5f, 0.05f);
+    EXPECT_EQ(fades[0]["full"], 1.0);
+    EXPECT_FALSE(fades[1]["fading"]);
+    EXPECT_EQ(fades[1]["alpha"], 0.0);
+    EXPECT_FALSE(fades[1]["tinting"]);
 }
 
 TEST_F(DriverTest, DumpListsVisibleButtonsInWindowPixelsAndThePanels) {

@@ -82,6 +82,27 @@ TEST_F(FaderTest, FadeOutLeavesElementActiveAtZero) {
     ExpectAlpha(0);
 }
 
+TEST_F(FaderTest, AFadeCutShortByHidingLandsOnItsEnd) {
+    // Hidden by the element itself or by a parent, half way in: shown again
+    // later it is whole, never stuck at the alpha it was hidden at.
+    for (Node* hider : {&panel, &parent}) {
+        fader->MaxEndAlpha = 0.8f;
+        fader->Fade(Fader::FadeDirection::In, 0.25f);
+        Frames(2);
+        ExpectAlpha(0.4f);
+        hider->SetActive(false);
+        hider->SetActive(true);
+        panel.SetActive(true);
+        ExpectAlpha(0.8f);
+    }
+    // A tint started over a fade replaces it: nothing to land on.
+    fader->Fade(Fader::FadeDirection::Out, 0.25f);
+    Frames(2);
+    fader->PulseColor(0.25f, kBlack, kRed, 0.3f);
+    panel.SetActive(false);
+    EXPECT_FLOAT_EQ(text.GetColor().a, 0.3f);
+}
+
 TEST_F(FaderTest, FadeStopsARunningBounce) {
     fader->BounceColor(0.25f, kBlack, kRed, -1);
     Frames(2);

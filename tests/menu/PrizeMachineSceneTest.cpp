@@ -108,6 +108,21 @@ TEST(PrizeMachine, ALeverPullNeedsAHundredCoins) {
     EXPECT_FALSE(sparkles->Settings().looping);
 }
 
+TEST(PrizeMachine, AChangeOfScreenDuringARevealLeavesTheMenuFree) {
+    Machine s;
+    bool menuRevealing = false;
+    s.m->Menu.RevealingChanged = [&](bool on) { menuRevealing = on; };
+    s.m->ShowScreen();
+    s.w.Currency->Coins = 100;
+    s.m->PrizeButtonHandler(false);
+    ASSERT_TRUE(menuRevealing);
+    // The screen changes mid-reveal: the panel goes and its reveal stops.
+    s.m->GetNode().SetActive(false);
+    s.w.Run(2.0f);
+    EXPECT_FALSE(s.m->isRevealing);
+    EXPECT_FALSE(menuRevealing) << "the menu's back key and quit would stay dead";
+}
+
 // A known gift: the draw rules hand out ids in order, so the reveal is
 // started as the lever would start it for one.
 TEST(PrizeMachine, AKnownGiftOffersTheVideoRetryOnlyWhenAnAdCanPlayAndNotOnTheFreeTry) {
