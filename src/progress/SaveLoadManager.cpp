@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/BinaryReader.h"
 #include "engine/services/BinaryWriter.h"
+#include "engine/services/FileWriter.h"
 #include "engine/services/Files.h"
 #include "progress/DataFiles.h"
 
@@ -71,6 +72,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 void SaveLoadManager::SetDataDirectory(fs::path folder) {
+    // Writes asked for the old folder land there first; a temporary still
+    // being written would otherwise look stale.
+    FileWriter::Drain();
     DataFolder() = std::move(folder);
     DamagedSlots().clear();
     if (!DataFolder().empty()) RemoveStaleTemporaries();
@@ -103,7 +107,9 @@ std::string SaveLoadManager::DataPath() {
 }
 
 bool SaveLoadManager::SaveFileExists(int slotIndex) {
-    return !DataFolder().empty() && Files::Exists(SaveSlotPath(slotIndex));
+    if (DataFolder().empty()) return false;
+    const std::string path = SaveSlotPath(slotIndex);
+    return Files::Exists(path) || FileWriter::Queued(path);
 }
 
 // --- bytes ---
@@ -137,6 +143,7 @@ GameSaveInfo SaveLoadManager::ReadSaveBytes(std::string_view bytes, int& saveFil
 }
 
 std::string SaveLoadManager::GetFileStream(int slotIndex) {
+    FileWriter::Drain();
     const std::string path = SaveSlotPath(slotIndex);
     Log::Info("Loading Save Data Path: " + path);
     Files::ReadResult read = Files::ReadFile(path, MaxSaveFileBytes);
@@ -156,33 +163,50 @@ GameSaveInfo SaveLoadManager::LoadGameSaveInfo(int slotIndex, int* saveFileVersi
 
 bool SaveLoadManager::Save(int slotIndex) {
     const auto start = std::chrono::steady_clock::now();
-    bool ok = true;
+    // The failure lines and the timing come when the write is done: at once
+    // without a writer thread, else from the writer's report on a later frame.
+    const auto finish = [start](const std::exception* failure) {
+        if (failure) {
+            Log::Error("Save Game Failed");
+            LogException(*failure);
+        }
+        Log::Info(fmt::format("Save complete in {:.2f}ms.", SecondsSince(start) * 1000.0));
+    };
     try {
         if (DataFolder().empty()) throw std::runtime_error("no data folder has been set");
         const std::string path = SaveSlotPath(slotIndex);
         Log::Info("Saving Path: " + path);
         if (IsSlotDamaged(slotIndex))
             throw std::runtime_error(path + " failed to load and has not been kept aside; not overwritten");
+        // Built now, so the file holds the progress of this moment.
         BinaryWriter writer;
         writer.WriteInt16(SAVE_FILE_VERSION);
         SaveGameSaveInfo(writer);
-        // A first start may find no data folder yet.
-        if (auto ec = Files::CreateDirs(DataFolder()))
-            throw std::system_error(ec, "cannot create the data folder");
-        // All or nothing: the previous save stays whole if this fails.
-        if (auto ec = Files::WriteFileAtomic(path, writer.Bytes()))
-            throw std::system_error(ec, "cannot write " + path);
+        auto ok = std::make_shared<bool>(true);
+        // All or nothing: the previous save stays whole if this fails. A first
+        // start may find no data folder yet.
+        FileWriter::Write(
+            path, writer.TakeBytes(),
+            [finish, path, ok](std::error_code ec) {
+                if (!ec) return finish(nullptr);
+                *ok = false;
+                const std::system_error failure(ec, "cannot write " + path);
+                finish(&failure);
+            },
+            true);
+        // With the writer thread the answer is not known yet; a failure is
+        // logged when its report runs.
+        return FileWriter::Running() || *ok;
     } catch (const std::exception& e) {
-        Log::Error("Save Game Failed");
-        LogException(e);
-        ok = false;
+        finish(&e);
+        return false;
     }
-    Log::Info(fmt::format("Save complete in {:.2f}ms.", SecondsSince(start) * 1000.0));
-    return ok;
 }
 
 bool SaveLoadManager::Load(int slotIndex) {
     const auto start = std::chrono::steady_clock::now();
+    // Reads what the last save wrote, not what was on disk before it.
+    FileWriter::Drain();
     Buffer().clear();
     bool ok = false;
     if (SaveFileExists(slotIndex)) {
@@ -209,6 +233,8 @@ bool SaveLoadManager::IsSlotDamaged(int slotIndex) {
 }
 
 void SaveLoadManager::DeleteSaveFile(int slotIndex) {
+    // A queued save must not land after the delete and bring the slot back.
+    FileWriter::Drain();
     if (!SaveFileExists(slotIndex)) return;
     if (auto ec = Files::Delete(SaveSlotPath(slotIndex))) {
         Log::Error("Delete Game file Failed");
@@ -217,6 +243,7 @@ void SaveLoadManager::DeleteSaveFile(int slotIndex) {
 }
 
 std::string SaveLoadManager::KeepDamagedFileAside(int slotIndex) {
+    FileWriter::Drain();
     if (!SaveFileExists(slotIndex)) return {};
     const std::string path = SaveSlotPath(slotIndex);
     for (int n = 1; n <= 100; ++n) {
