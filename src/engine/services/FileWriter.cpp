@@ -37,6 +37,8 @@ struct WriterState {
     std::optional<fs::path> Writing;
     std::vector<FinishedWrite> Finished;
     bool Stopping = false;
+    bool Held = false;
+    int Draining = 0;
     std::thread Thread;
 
     // A writer left running at exit still finishes what it was given.
@@ -72,7 +74,7 @@ void WriterLoop() {
     WriterState& s = State();
     std::unique_lock lock(s.Mutex);
     for (;;) {
-        s.Work.wait(lock, [&] { return s.Stopping || !s.Waiting.empty(); });
+        s.Work.wait(lock, [&] { return s.Stopping || (!s.Waiting.empty() && (!s.Held || s.Draining > 0)); });
         if (s.Waiting.empty()) return;
         WriteJob job = std::move(s.Waiting.front());
         s.Waiting.pop_front();
@@ -105,11 +107,21 @@ void FileWriter::Stop() {
     {
         std::lock_guard lock(s.Mutex);
         s.Stopping = true;
+        s.Held = false;
     }
     s.Work.notify_all();
     s.Thread.join();
     // A report that asked for another write got it queued before the stop.
     Pump();
+}
+
+void FileWriter::Hold(bool held) {
+    WriterState& s = State();
+    {
+        std::lock_guard lock(s.Mutex);
+        s.Held = held;
+    }
+    s.Work.notify_all();
 }
 
 bool FileWriter::Running() { return State().Thread.joinable(); }
@@ -145,7 +157,10 @@ void FileWriter::Drain() {
     std::vector<FinishedWrite> finished;
     {
         std::unique_lock lock(s.Mutex);
+        ++s.Draining;
+        s.Work.notify_all();
         s.Idle.wait(lock, [&] { return s.Waiting.empty() && !s.Writing; });
+        --s.Draining;
         finished.swap(s.Finished);
     }
     RunReports(finished);

@@ -46,6 +46,9 @@ public:
     static std::size_t Outstanding();
     // True while a write of `path` waits or runs.
     static bool Queued(const std::filesystem::path& path);
+    // While held the thread starts no write of its own accord, only for a
+    // Drain(): tests see the queue as a slow disk would leave it.
+    static void Hold(bool held);
 
     // Called on the game thread when a write is queued while running (the
     // game wakes its per-frame Pump with it). Null by default.
