@@ -3,8 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/services/FileWriter.h"
+#include "progress/PlayRecords.h"
 #include "progress/SaveLoadManager.h"
 #include "progress/WriteReports.h"
 #include "progress/support/ProgressWorld.h"
@@ -44,6 +47,18 @@ TEST(SaveOffTheFrame, TheSlotGetsTheProgressOfTheLastSaveAndALoadReadsIt) {
     ASSERT_TRUE(SaveLoadManager::Load(0));
     EXPECT_EQ(w.Currency->Coins, 3);
     EXPECT_EQ(StoredCoins(), 3);
+}
+
+TEST(SaveOffTheFrame, TheRecordsReadBackWhatTheLastGameWrote) {
+    ProgressWorld w;
+    PlayRecords& records = PlayRecords::Ensure(w.GetWorld());
+    HeldWriter writer;
+    records.CountGame({.Score = 120, .CardsCaptured = 9});
+    records.CountGame({.Victory = true, .Score = 300, .CardsCaptured = 30});
+    const std::string counted = records.Stats.ToJson().dump();
+    records.Stats = {};
+    records.Load();
+    EXPECT_EQ(records.Stats.ToJson().dump(), counted);
 }
 
 TEST(SaveOffTheFrame, DeletingOrKeepingASlotAsideWaitsForItsSave) {
