@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -32,6 +33,17 @@ fs::path& DataFolder() {
 std::set<int>& DamagedSlots() {
     static std::set<int> slots;
     return slots;
+}
+
+// The bytes of each slot's last save while its write is out: what the slot
+// is about to hold, so a load need not wait for a busy disk.
+struct PendingSave {
+    std::uint64_t Generation = 0;
+    std::string Bytes;
+};
+std::map<int, PendingSave>& PendingSaves() {
+    static std::map<int, PendingSave> saves;
+    return saves;
 }
 
 std::vector<std::string>& Buffer() {
@@ -75,6 +87,7 @@ void SaveLoadManager::SetDataDirectory(fs::path folder) {
     // Writes asked for the old folder land there first; a temporary still
     // being written would otherwise look stale.
     FileWriter::Drain();
+    PendingSaves().clear();
     DataFolder() = std::move(folder);
     DamagedSlots().clear();
     if (!DataFolder().empty()) RemoveStaleTemporaries();
@@ -143,9 +156,9 @@ GameSaveInfo SaveLoadManager::ReadSaveBytes(std::string_view bytes, int& saveFil
 }
 
 std::string SaveLoadManager::GetFileStream(int slotIndex) {
-    FileWriter::Drain();
     const std::string path = SaveSlotPath(slotIndex);
     Log::Info("Loading Save Data Path: " + path);
+    if (auto pending = PendingSaves().find(slotIndex); pending != PendingSaves().end()) return pending->second.Bytes;
     Files::ReadResult read = Files::ReadFile(path, MaxSaveFileBytes);
     if (!read.Ok()) throw std::system_error(read.Error, "cannot read " + path);
     return std::move(read.Bytes);
@@ -183,11 +196,17 @@ bool SaveLoadManager::Save(int slotIndex) {
         writer.WriteInt16(SAVE_FILE_VERSION);
         SaveGameSaveInfo(writer);
         auto ok = std::make_shared<bool>(true);
+        static std::uint64_t generations = 0;
+        const std::uint64_t generation = ++generations;
+        PendingSaves()[slotIndex] = {generation, writer.Bytes()};
         // All or nothing: the previous save stays whole if this fails. A first
         // start may find no data folder yet.
         FileWriter::Write(
             path, writer.TakeBytes(),
-            [finish, path, ok](std::error_code ec) {
+            [finish, path, ok, slotIndex, generation](std::error_code ec) {
+                // A later save of the slot may still be out.
+                if (auto it = PendingSaves().find(slotIndex); it != PendingSaves().end() && it->second.Generation == generation)
+                    PendingSaves().erase(it);
                 if (!ec) return finish(nullptr);
                 *ok = false;
                 const std::system_error failure(ec, "cannot write " + path);
@@ -205,8 +224,7 @@ bool SaveLoadManager::Save(int slotIndex) {
 
 bool SaveLoadManager::Load(int slotIndex) {
     const auto start = std::chrono::steady_clock::now();
-    // Reads what the last save wrote, not what was on disk before it.
-    FileWriter::Drain();
+    // Reads what the last save wrote (GetFileStream), without waiting for it.
     Buffer().clear();
     bool ok = false;
     if (SaveFileExists(slotIndex)) {

@@ -19,9 +19,10 @@ class BinaryWriter;
 // leaves. A static service with no instances: anything that changed the
 // player's progress calls Save(GameControl.SaveSlotIndex). The record's bytes
 // are made before Save returns; the file is written by FileWriter, at once
-// without its thread, else off the frame, and every read, delete or move of a
-// slot here waits for the writes asked before it. The app sets the data
-// folder once at start-up.
+// without its thread, else off the frame. A load while a slot's write is out
+// reads the bytes that write carries (what the slot is about to hold) without
+// waiting for the disk; a delete or a move of a slot waits for the writes
+// asked before it. The app sets the data folder once at start-up.
 //
 // A save is built in memory, then written to a temp file beside the slot,
 // flushed and renamed over it: a failed or interrupted save keeps the previous
@@ -74,7 +75,8 @@ public:
     static std::string KeepDamagedFileAside(int slotIndex);
 
     // Logs "Loading Save Data Path: " and the path, then returns the whole
-    // file's bytes. Throws when it is missing, unreadable or too large.
+    // file's bytes (a save's still on its way to the slot: those). Throws
+    // when it is missing, unreadable or too large.
     static std::string GetFileStream(int slotIndex);
     // A record filled from the live managers, written to `writer`.
     static void SaveGameSaveInfo(BinaryWriter& writer);

@@ -44,9 +44,18 @@ TEST(SaveOffTheFrame, TheSlotGetsTheProgressOfTheLastSaveAndALoadReadsIt) {
     int version = 0;
     EXPECT_EQ(SaveLoadManager::ReadSaveBytes(ReadText(w.SlotPath()), version).Coins, 1) << "held, yet written";
     EXPECT_TRUE(FileWriter::Queued(w.SlotPath()));
+    // The load reads the last save's bytes without waiting for the disk.
     ASSERT_TRUE(SaveLoadManager::Load(0));
     EXPECT_EQ(w.Currency->Coins, 3);
     EXPECT_EQ(StoredCoins(), 3);
+    EXPECT_TRUE(FileWriter::Queued(w.SlotPath()));
+    FileWriter::Drain();
+    EXPECT_EQ(SaveLoadManager::ReadSaveBytes(ReadText(w.SlotPath()), version).Coins, 3);
+    // Once written, the slot is read from the disk again.
+    w.Currency->Coins = 0;
+    WriteText(w.SlotPath(), SaveLoadManager::WriteSaveBytes(ProgressWorld::Snapshot()));
+    ASSERT_TRUE(SaveLoadManager::Load(0));
+    EXPECT_EQ(w.Currency->Coins, 0);
 }
 
 TEST(SaveOffTheFrame, TheRecordsReadBackWhatTheLastGameWrote) {
