@@ -10,6 +10,7 @@
 #include "app/ThemeScreens.h"
 #include "engine/core/Log.h"
 #include "engine/services/AssetFolder.h"
+#include "engine/services/FileWriter.h"
 #include "engine/scene/Node.h"
 #include "fx/QuitScript.h"
 #include "menu/MainMenu.h"
@@ -19,6 +20,7 @@
 #include "platform/PlatformSelector.h"
 #include "platform/PlatformServices.h"
 #include "progress/SaveLoadManager.h"
+#include "progress/WriteReports.h"
 #include "scene/GameManager.h"
 
 namespace torvane {
@@ -66,6 +68,9 @@ App::~App() {
     // they do on the way out reaches a service that is gone.
     world_.ReplaceSceneRoot(nullptr);
     world_.EndFrame();
+    // Every way out comes through here: what the game asked to save is on
+    // disk before the process ends. Later writes are synchronous again.
+    FileWriter::Stop();
     scenes_.reset();
     world_.GetServices() = {};
 }
@@ -145,6 +150,11 @@ int App::Init(std::string& error) {
             Log::Warningf("The language choice could not be kept for the next run: {}", failed.message());
     };
     return 0;
+}
+
+void App::WriteFilesOffTheFrame() {
+    FileWriter::Start();
+    world_.PersistentRoot().CreateChild("WriteReports").AddComponent<WriteReports>();
 }
 
 std::optional<WindowPlacement> App::RememberedWindow() const {

@@ -73,6 +73,10 @@ public:
     // with no texts, a screen the catalogue does not have: add screens before
     // this), 1 when no data folder can be found.
     int Init(std::string& error);
+    // The save slots and the play records are written by a thread of their
+    // own from here on (FileWriter); the app waits for them when it ends. The
+    // game binary asks for it; tests that build an App stay synchronous.
+    void WriteFilesOffTheFrame();
     // The devices the backend offers; any may be null. Owned by the caller,
     // who keeps them alive as long as the app.
     void AttachBackend(const Backend& backend);

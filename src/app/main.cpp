@@ -96,6 +96,7 @@ int RunHeadless(const torvane::CommandLineOptions& options) {
     HeadlessCapture capture;
     App app(options);
     if (int code = app.Init(error)) return Fail(error, code);
+    app.WriteFilesOffTheFrame();
     const WindowSize size = options.Window.value_or(WindowSize{});
     app.GetWorld().SetScreenSize({static_cast<float>(size.Width), static_cast<float>(size.Height)});
     app.AttachBackend({&audio, &capture, nullptr});
@@ -118,6 +119,7 @@ int Run(const torvane::CommandLineOptions& options) {
         return 0;
     }
     if (int code = app.Init(error)) return Fail(error, code);
+    app.WriteFilesOffTheFrame();
 
     // A player's run opens the window as the last one closed it; a script, a
     // fixed number of frames or a size on the command line get exactly what

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/FileWriter.h"
 #include "engine/services/Files.h"
 
 namespace torvane {
@@ -38,6 +39,7 @@ void LocalSteamStore::Open() {
     std::string why;
     bool loaded = false;
     if (options_.File) {
+        FileWriter::Drain();
         Files::ReadResult read = Files::ReadFile(*options_.File, kMaxStoreBytes);
         if (read.Ok()) {
             loaded = Parse(read.Bytes, why);
@@ -162,25 +164,35 @@ std::string LocalSteamStore::ToJson() const {
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool LocalSteamStore::Persist() {
-    if (!options_.File) return true;
-    std::error_code ec;
-    if (options_.File->has_parent_path()) ec = Files::CreateDirs(options_.File->parent_path());
-    if (!ec) ec = Files::WriteFileAtomic(*options_.File, ToJson());
-    if (ec) {
-        if (!writeFailureLogged_) Log::Errorf("The local store {} cannot be written: {}", options_.File->string(), ec.message());
-        writeFailureLogged_ = true;
-        return false;
+std::shared_ptr<const LocalSteamStore::StoreWrite> LocalSteamStore::Persist() {
+    auto write = std::make_shared<StoreWrite>();
+    if (!options_.File) {
+        write->Done = true;
+        return write;
     }
-    writeFailureLogged_ = false;
-    return true;
+    FileWriter::Write(
+        *options_.File, ToJson(),
+        [write, logged = writeFailureLogged_, file = options_.File->string()](std::error_code ec) {
+            write->Done = true;
+            write->Ok = !ec;
+            if (ec && !*logged) Log::Errorf("The local store {} cannot be written: {}", file, ec.message());
+            *logged = static_cast<bool>(ec);
+        },
+        true);
+    return write;
 }
 
 void LocalSteamStore::RunCallbacks() {
-    // Deliveries queued by the handlers themselves wait for the next frame.
-    std::deque<std::function<void()>> now;
+    // Deliveries queued by the handlers themselves wait for the next frame, and
+    // so does an answer whose write is still out (with all behind it, in order).
+    std::deque<Delivery> now;
     now.swap(queue_);
-    for (auto& delivery : now) delivery();
+    while (!now.empty() && (!now.front().After || now.front().After->Done)) {
+        Delivery delivery = std::move(now.front());
+        now.pop_front();
+        delivery.Run();
+    }
+    for (auto it = now.rbegin(); it != now.rend(); ++it) queue_.push_front(std::move(*it));
 }
 
 bool LocalSteamStore::RequestCurrentStats() {
@@ -205,12 +217,14 @@ bool LocalSteamStore::SetStat(std::string_view name, std::int32_t value) {
 
 bool LocalSteamStore::StoreStats() {
     if (!IsUp()) return false;
-    const bool written = Persist();
+    const auto write = Persist();
     std::vector<std::string> unlocked = std::exchange(unlockedSinceStore_, {});
-    Post([this, written, unlocked] {
-        StatsStored.Emit({options_.AppID, written ? SteamResult::OK : SteamResult::Fail});
-        for (const auto& name : unlocked) AchievementStored.Emit({options_.AppID, name, 0, 0});
-    });
+    Post(
+        [this, write, unlocked] {
+            StatsStored.Emit({options_.AppID, write->Ok ? SteamResult::OK : SteamResult::Fail});
+            for (const auto& name : unlocked) AchievementStored.Emit({options_.AppID, name, 0, 0});
+        },
+        write);
     return true;
 }
 
@@ -297,14 +311,16 @@ SteamAPICall LocalSteamStore::UploadLeaderboardScore(SteamLeaderboard board, Lea
     auto at = std::find_if(b->Runs.begin(), b->Runs.end(), [&](const Run& r) { return r.Score < score; });
     b->Runs.insert(at, {score, Analytics::UtcNow()});
     if (b->Runs.size() > MaxRunsPerBoard) b->Runs.resize(MaxRunsPerBoard);
-    const bool written = Persist();
+    const auto write = Persist();
     const SteamAPICall call = NextCall();
     // The only player on this machine is first on every board they played.
     const int rankPrevious = previous > 0 ? 1 : 0;
-    Post([this, call, board, score, changed, written, rankPrevious] {
-        auto h = uploadHandlers_.extract(call);
-        if (!h.empty()) h.mapped()({written, board, score, changed, 1, rankPrevious}, false);
-    });
+    Post(
+        [this, call, board, score, changed, write, rankPrevious] {
+            auto h = uploadHandlers_.extract(call);
+            if (!h.empty()) h.mapped()({write->Ok, board, score, changed, 1, rankPrevious}, false);
+        },
+        write);
     return call;
 }
 

@@ -8,11 +8,13 @@
 //    "leaderboards":{"Boost Mode High Score":[{"score":200,"date":"2026-..Z"}, ...]}}
 // A board keeps the player's best runs (highest first); the player's entry is
 // the best of them. The file is written whole and atomically after every
-// store and every upload. A missing or damaged file is rebuilt from the
+// store and every upload (by FileWriter: off the frame when its thread runs),
+// and their answers wait for the write's outcome. A missing or damaged file is rebuilt from the
 // figures `Seed` gives (the saved progress), a damaged one kept aside first.
 // Without a path everything stays in memory (tests, a machine without a data
 // folder). Calls answer through RunCallbacks, as the real client does.
 #include <deque>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -109,11 +111,23 @@ private:
     void Open();
     bool Parse(const std::string& text, std::string& why);
     void ApplySeed(const Seed& seed);
-    bool Persist();
+    // The outcome of one write of the file; the answers that report it wait
+    // until it is known (the write runs off the frame).
+    struct StoreWrite {
+        bool Done = false;
+        bool Ok = true;
+    };
+    struct Delivery {
+        std::function<void()> Run;
+        std::shared_ptr<const StoreWrite> After;
+    };
+    std::shared_ptr<const StoreWrite> Persist();
     std::string ToJson() const;
     Board* BoardAt(SteamLeaderboard handle);
     const Board* BoardAt(SteamLeaderboard handle) const;
-    void Post(std::function<void()> delivery) { queue_.push_back(std::move(delivery)); }
+    void Post(std::function<void()> delivery, std::shared_ptr<const StoreWrite> after = nullptr) {
+        queue_.push_back({std::move(delivery), std::move(after)});
+    }
     SteamAPICall NextCall() { return nextCall_++; }
 
     Options options_;
@@ -125,11 +139,12 @@ private:
     std::map<SteamAPICall, CallResult<LeaderboardFindResult>> findHandlers_;
     std::map<SteamAPICall, CallResult<LeaderboardScoresDownloaded>> downloadHandlers_;
     std::map<SteamAPICall, CallResult<LeaderboardScoreUploaded>> uploadHandlers_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<Delivery> queue_;
     SteamAPICall nextCall_ = 1;
     SteamLeaderboardEntries nextEntries_ = 1;
     bool rebuilt_ = false;
-    bool writeFailureLogged_ = false;
+    // Shared with the writes still out, which may outlive the store.
+    std::shared_ptr<bool> writeFailureLogged_ = std::make_shared<bool>(false);
 };
 
 }  // namespace torvane

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/services/FileWriter.h"
 #include "engine/services/Files.h"
 #include "progress/LocalDateTime.h"
 #include "progress/SaveLoadManager.h"
@@ -50,6 +51,7 @@ PlayRecords& PlayRecords::Ensure(World& world) {
 }
 
 void PlayRecords::Load() {
+    FileWriter::Drain();
     Stats = ReadRecords<PlayStats>(PathOf(kStatsFile)).value_or(PlayStats{});
     Daily = ReadRecords<DailyDeals>(PathOf(kDealsFile)).value_or(DailyDeals{});
 }
@@ -58,8 +60,10 @@ void PlayRecords::Load() {
 void PlayRecords::Write(std::string_view name, const std::function<std::string()>& text) const {
     const std::filesystem::path path = PathOf(name);
     if (path.empty()) return;
-    if (const std::error_code error = Files::WriteFileAtomic(path, text()))
-        Log::Errorf("{} could not be written: {}", std::string(name), error.message());
+    // The text is of this moment; the disk work goes to the writer.
+    FileWriter::Write(path, text(), [file = std::string(name)](std::error_code error) {
+        if (error) Log::Errorf("{} could not be written: {}", file, error.message());
+    });
 }
 
 void PlayRecords::CountGame(const PlayedGame& game) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/BinaryReader.h"
 #include "engine/services/BinaryWriter.h"
+#include "engine/services/FileWriter.h"
 #include "engine/services/Files.h"
 #include "progress/DataFiles.h"
 
@@ -31,6 +33,17 @@ fs::path& DataFolder() {
 std::set<int>& DamagedSlots() {
     static std::set<int> slots;
     return slots;
+}
+
+// The bytes of each slot's last save while its write is out: what the slot
+// is about to hold, so a load need not wait for a busy disk.
+struct PendingSave {
+    std::uint64_t Generation = 0;
+    std::string Bytes;
+};
+std::map<int, PendingSave>& PendingSaves() {
+    static std::map<int, PendingSave> saves;
+    return saves;
 }
 
 std::vector<std::string>& Buffer() {
@@ -71,6 +84,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 void SaveLoadManager::SetDataDirectory(fs::path folder) {
+    // Writes asked for the old folder land there first; a temporary still
+    // being written would otherwise look stale.
+    FileWriter::Drain();
+    PendingSaves().clear();
     DataFolder() = std::move(folder);
     DamagedSlots().clear();
     if (!DataFolder().empty()) RemoveStaleTemporaries();
@@ -103,7 +120,9 @@ std::string SaveLoadManager::DataPath() {
 }
 
 bool SaveLoadManager::SaveFileExists(int slotIndex) {
-    return !DataFolder().empty() && Files::Exists(SaveSlotPath(slotIndex));
+    if (DataFolder().empty()) return false;
+    const std::string path = SaveSlotPath(slotIndex);
+    return Files::Exists(path) || FileWriter::Queued(path);
 }
 
 // --- bytes ---
@@ -139,6 +158,7 @@ GameSaveInfo SaveLoadManager::ReadSaveBytes(std::string_view bytes, int& saveFil
 std::string SaveLoadManager::GetFileStream(int slotIndex) {
     const std::string path = SaveSlotPath(slotIndex);
     Log::Info("Loading Save Data Path: " + path);
+    if (auto pending = PendingSaves().find(slotIndex); pending != PendingSaves().end()) return pending->second.Bytes;
     Files::ReadResult read = Files::ReadFile(path, MaxSaveFileBytes);
     if (!read.Ok()) throw std::system_error(read.Error, "cannot read " + path);
     return std::move(read.Bytes);
@@ -156,33 +176,55 @@ GameSaveInfo SaveLoadManager::LoadGameSaveInfo(int slotIndex, int* saveFileVersi
 
 bool SaveLoadManager::Save(int slotIndex) {
     const auto start = std::chrono::steady_clock::now();
-    bool ok = true;
+    // The failure lines and the timing come when the write is done: at once
+    // without a writer thread, else from the writer's report on a later frame.
+    const auto finish = [start](const std::exception* failure) {
+        if (failure) {
+            Log::Error("Save Game Failed");
+            LogException(*failure);
+        }
+        Log::Info(fmt::format("Save complete in {:.2f}ms.", SecondsSince(start) * 1000.0));
+    };
     try {
         if (DataFolder().empty()) throw std::runtime_error("no data folder has been set");
         const std::string path = SaveSlotPath(slotIndex);
         Log::Info("Saving Path: " + path);
         if (IsSlotDamaged(slotIndex))
             throw std::runtime_error(path + " failed to load and has not been kept aside; not overwritten");
+        // Built now, so the file holds the progress of this moment.
         BinaryWriter writer;
         writer.WriteInt16(SAVE_FILE_VERSION);
         SaveGameSaveInfo(writer);
-        // A first start may find no data folder yet.
-        if (auto ec = Files::CreateDirs(DataFolder()))
-            throw std::system_error(ec, "cannot create the data folder");
-        // All or nothing: the previous save stays whole if this fails.
-        if (auto ec = Files::WriteFileAtomic(path, writer.Bytes()))
-            throw std::system_error(ec, "cannot write " + path);
+        auto ok = std::make_shared<bool>(true);
+        static std::uint64_t generations = 0;
+        const std::uint64_t generation = ++generations;
+        PendingSaves()[slotIndex] = {generation, writer.Bytes()};
+        // All or nothing: the previous save stays whole if this fails. A first
+        // start may find no data folder yet.
+        FileWriter::Write(
+            path, writer.TakeBytes(),
+            [finish, path, ok, slotIndex, generation](std::error_code ec) {
+                // A later save of the slot may still be out.
+                if (auto it = PendingSaves().find(slotIndex); it != PendingSaves().end() && it->second.Generation == generation)
+                    PendingSaves().erase(it);
+                if (!ec) return finish(nullptr);
+                *ok = false;
+                const std::system_error failure(ec, "cannot write " + path);
+                finish(&failure);
+            },
+            true);
+        // With the writer thread the answer is not known yet; a failure is
+        // logged when its report runs.
+        return FileWriter::Running() || *ok;
     } catch (const std::exception& e) {
-        Log::Error("Save Game Failed");
-        LogException(e);
-        ok = false;
+        finish(&e);
+        return false;
     }
-    Log::Info(fmt::format("Save complete in {:.2f}ms.", SecondsSince(start) * 1000.0));
-    return ok;
 }
 
 bool SaveLoadManager::Load(int slotIndex) {
     const auto start = std::chrono::steady_clock::now();
+    // Reads what the last save wrote (GetFileStream), without waiting for it.
     Buffer().clear();
     bool ok = false;
     if (SaveFileExists(slotIndex)) {
@@ -209,6 +251,8 @@ bool SaveLoadManager::IsSlotDamaged(int slotIndex) {
 }
 
 void SaveLoadManager::DeleteSaveFile(int slotIndex) {
+    // A queued save must not land after the delete and bring the slot back.
+    FileWriter::Drain();
     if (!SaveFileExists(slotIndex)) return;
     if (auto ec = Files::Delete(SaveSlotPath(slotIndex))) {
         Log::Error("Delete Game file Failed");
@@ -217,6 +261,7 @@ void SaveLoadManager::DeleteSaveFile(int slotIndex) {
 }
 
 std::string SaveLoadManager::KeepDamagedFileAside(int slotIndex) {
+    FileWriter::Drain();
     if (!SaveFileExists(slotIndex)) return {};
     const std::string path = SaveSlotPath(slotIndex);
     for (int n = 1; n <= 100; ++n) {

@@ -17,8 +17,12 @@ class BinaryWriter;
 // Owns the save file on disk: where each slot lives, writing it whole,
 // reading it back into the live managers, and the crash report a failed load
 // leaves. A static service with no instances: anything that changed the
-// player's progress calls Save(GameControl.SaveSlotIndex) and it completes
-// before returning. The app sets the data folder once at start-up.
+// player's progress calls Save(GameControl.SaveSlotIndex). The record's bytes
+// are made before Save returns; the file is written by FileWriter, at once
+// without its thread, else off the frame. A load while a slot's write is out
+// reads the bytes that write carries (what the slot is about to hold) without
+// waiting for the disk; a delete or a move of a slot waits for the writes
+// asked before it. The app sets the data folder once at start-up.
 //
 // A save is built in memory, then written to a temp file beside the slot,
 // flushed and renamed over it: a failed or interrupted save keeps the previous
@@ -47,9 +51,12 @@ public:
 
     // "{0}/SavedGame{1}.obsave"
     static std::string SaveSlotPath(int index);
+    // A save on its way to the slot counts.
     static bool SaveFileExists(int slotIndex);
-    // True on success. Logs "Saving Path: ", on failure "Save Game Failed" and
-    // the exception, and always "Save complete in N.NNms.".
+    // Logs "Saving Path: ", on failure "Save Game Failed" and the exception,
+    // and always "Save complete in N.NNms." (with the writer thread, when the
+    // write is done: on a later frame or at a drain). False on a failure known
+    // now; true on success, or, with the writer thread, once queued.
     static bool Save(int slotIndex);
     // False for a missing slot (nothing but the timing line is logged) and for
     // a file that cannot be read whole ("Load Game Failed", the exception, a
@@ -68,7 +75,8 @@ public:
     static std::string KeepDamagedFileAside(int slotIndex);
 
     // Logs "Loading Save Data Path: " and the path, then returns the whole
-    // file's bytes. Throws when it is missing, unreadable or too large.
+    // file's bytes (a save's still on its way to the slot: those). Throws
+    // when it is missing, unreadable or too large.
     static std::string GetFileStream(int slotIndex);
     // A record filled from the live managers, written to `writer`.
     static void SaveGameSaveInfo(BinaryWriter& writer);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/services/FileWriter.h"
 #include "platform/LocalSteamStore.h"
 #include "support/TempFiles.h"
 
@@ -97,6 +98,39 @@ TEST(LocalSteamStore, AnswersArriveOnlyThroughRunCallbacks) {
     EXPECT_NE(found, 0u);
     EXPECT_FALSE(store.SetStat("UNKNOWN", 1));
     EXPECT_FALSE(store.SetAchievement("ACH_UNKNOWN"));
+}
+
+// With the writer thread the file is written off the frame: a store's answer
+// waits for the write's outcome, and what was asked after it waits behind it.
+TEST(LocalSteamStore, AStoreIsAnsweredOnlyOnceItsWriteIsKnown) {
+    TempFolder tmp;
+    WriteText(tmp / "plain file", "not a folder");
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a file that cannot be written" : "a file written");
+        // The failure is logged once: at the first write (the rebuild), not again.
+        LogCapture log;
+        LocalSteamStore store(Options(fails ? tmp / "plain file" / "platform_store.json" : tmp / "platform_store.json"));
+        store.RunCallbacks();
+        FileWriter::Start();
+        FileWriter::Hold(true);
+        std::vector<std::string> answers;
+        store.StatsStored.Connect([&](const UserStatsStored& r) {
+            answers.push_back(r.Result == SteamResult::OK ? "stored" : "not stored");
+        });
+        store.StatsReceived.Connect([&](const UserStatsReceived&) { answers.push_back("received"); });
+        ASSERT_TRUE(store.StoreStats());
+        ASSERT_TRUE(store.RequestCurrentStats());
+        store.RunCallbacks();
+        EXPECT_TRUE(answers.empty());
+        EXPECT_TRUE(store.Pending());
+        FileWriter::Drain();
+        store.RunCallbacks();
+        EXPECT_EQ(answers, (std::vector<std::string>{fails ? "not stored" : "stored", "received"}));
+        EXPECT_EQ(log.Count("The local store " + (tmp / "plain file" / "platform_store.json").string() +
+                            " cannot be written: Not a directory"),
+                  fails ? 1 : 0);
+        FileWriter::Stop();
+    }
 }
 
 TEST(LocalSteamStore, ABoardKeepsTheBestTenRuns) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/services/FileWriter.h"
 #include "progress/SaveLoadManager.h"
 #include "progress/support/ProgressWorld.h"
 
@@ -202,7 +203,8 @@ TEST(OtherDateForms, ASaveWrittenUnderAnotherCultureLoadsWhole) {
 
 // A child saves in a loop and is killed at random moments, hundreds of times:
 // the slot always holds a whole save, and the next start leaves no temporary.
-TEST(SaveUnderKill, EveryKillLeavesALoadableSlotAndTheNextStartNoTemporary) {
+// The child saves on its own thread or hands the writes to the writer thread.
+void KillSavingChildren(bool writerThread) {
     ProgressWorld w;
     Log::SetConsoleEnabled(false);
     ASSERT_TRUE(SaveLoadManager::Save(0));
@@ -213,9 +215,12 @@ TEST(SaveUnderKill, EveryKillLeavesALoadableSlotAndTheNextStartNoTemporary) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            if (writerThread) FileWriter::Start();
             for (std::int32_t coins = 0;; ++coins) {
                 w.Currency->Coins = coins;
                 SaveLoadManager::Save(0);
+                // Handed over: the game thread answers the writer's reports once a frame.
+                if (writerThread) FileWriter::Pump();
             }
         }
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
@@ -231,6 +236,14 @@ TEST(SaveUnderKill, EveryKillLeavesALoadableSlotAndTheNextStartNoTemporary) {
     EXPECT_TRUE(SaveLoadManager::Save(0));
     // Otherwise the test never saw what it is about.
     EXPECT_GT(killedMidWrite, 0);
+}
+
+TEST(SaveUnderKill, EveryKillLeavesALoadableSlotAndTheNextStartNoTemporary) {
+    KillSavingChildren(false);
+}
+
+TEST(SaveUnderKill, EveryKillOfTheWriterThreadLeavesALoadableSlot) {
+    KillSavingChildren(true);
 }
 
 }  // namespace
