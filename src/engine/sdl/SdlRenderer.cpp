@@ -897,14 +897,12 @@ void SdlRenderer::PlanRasters() {
         // it is drawn; one already kept at another size stands in for the
         // frame or two the workers take over the new one.
         if (!veiled && (WaitForPictures || !pictures_.StandIn(*item.picture))) return;
-        if (std::getenv("DBG_PEND")) fprintf(stderr, "%llu PREF %s %dx%d\n", (unsigned long long)SDL_GetTicks64(), item.picture->c_str(), place->RasterW, place->RasterH);
         pictures_.Prefetch(*item.picture, place->RasterW, place->RasterH);
         if (pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) return;
         p.Pending = true;
         p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
         ++stats_.Pending;
         if (!veiled) ++stats_.StandIns;
-        if (std::getenv("DBG_PEND")) fprintf(stderr, "%llu PEND %s %dx%d veiled=%d\n", (unsigned long long)SDL_GetTicks64(), item.picture->c_str(), place->RasterW, place->RasterH, (int)veiled);
     };
     for (std::size_t i = 0; i < current_.size(); ++i) plan(current_[i], i < veil);
     for (Prepared& p : overlay_) plan(p, false);
