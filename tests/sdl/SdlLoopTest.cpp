@@ -134,6 +134,11 @@ TEST_F(SdlLoopTest, AScriptedFrameAfterUndrawnOnesShowsTheScreenAtRest) {
         loop.Run(world, one);
     }
     n.Rect().SetLocalScale({1, 1, 1});
+    for (int i = 0; i < 3; ++i) {  // as the driver steps a command's frames
+        world.Advance(1.0f / 60);
+        world.Update();
+        world.EndFrame();
+    }
     loop.Run(world, one);
     const auto shown = Screen();
 

@@ -122,3 +122,40 @@ TEST(PictureCachePrefetch, AWorkerMakesTheSameRasterAndGetTakesItOver) {
 
 }  // namespace
 }  // namespace torvane
+
+namespace torvane {
+namespace {
+
+TEST(PictureCachePrefetch, ALargePictureMadeInBandsByTheWorkersMatchesOneMadeWhole) {
+    CacheBudget budget(256u << 20);
+    PictureCache banded(kCachePictures, budget), whole(kCachePictures, budget);
+    // Large enough to be shared out in bands, at sizes that cut them unevenly.
+    for (const auto& [path, w, h] : {std::tuple{"Portraits/Giant_Tree_BG_flat", 1080, 1080},
+                                     std::tuple{"ui/panel", 997, 613}}) {
+        banded.Prefetch(path, w, h);
+        while (!banded.Ready(path, w, h)) SDL_Delay(1);
+        const Bitmap* a = banded.Get(path, w, h);
+        const Bitmap* b = whole.Get(path, w, h);  // on this thread, in one piece
+        ASSERT_TRUE(a && b) << path;
+        ASSERT_EQ(a->Width, w);
+        ASSERT_EQ(a->Height, h);
+        ASSERT_EQ(a->Pixels.size(), b->Pixels.size());
+        int worst = 0;
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < a->Pixels.size(); ++i)
+            for (int shift : {0, 8, 16, 24}) {
+                const int d = std::abs(static_cast<int>((a->Pixels[i] >> shift) & 0xFF) -
+                                       static_cast<int>((b->Pixels[i] >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                if (d > 2) ++off;
+            }
+        // A band starts at a coordinate of its own, so an edge here and there
+        // lands a fraction of a pixel apart; a seam, a lost row or a band out
+        // of place would be whole rows off.
+        EXPECT_LE(worst, 26) << path;
+        EXPECT_LT(off, a->Pixels.size() / 1000) << path << ": " << off << " channels off";
+    }
+}
+
+}  // namespace
+}  // namespace torvane

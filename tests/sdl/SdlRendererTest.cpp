@@ -250,7 +250,8 @@ namespace {
 class GrowingPanelTest : public SdlRendererTest {
 protected:
     Image& Panel() {
-        Image& panel = Fill(world, "Panel", {40, 30, 240, 180}, Color::White(), "ui/panel");
+        // Shown at twice its units, so its raster is too large to be made inline.
+        Image& panel = Fill(world, "Panel", {40, 30, 120, 90}, Color::White(), "ui/panel");
         panel.SetSliceBorder({24, 24, 24, 24});
         return panel;
     }
@@ -282,7 +283,7 @@ TEST_F(GrowingPanelTest, ComesToRestLookingAsAFreshRenderDrawsIt) {
     // Slowly, a frame at a time, so the workers keep up with the few stepped
     // sizes: the growing frames end on a stepped raster already at hand.
     for (int i = 0; i <= 60; ++i) {
-        Scale(panel, 0.3f + 0.7f * static_cast<float>(i) / 60);
+        Scale(panel, 0.6f + 1.4f * static_cast<float>(i) / 60);
         Frame();
         SDL_Delay(3);
     }
@@ -301,17 +302,17 @@ TEST_F(GrowingPanelTest, ComesToRestLookingAsAFreshRenderDrawsIt) {
 
 TEST_F(GrowingPanelTest, WhileItsNewSizeIsOnItsWayTheStandInIsSlicedNotStretchedWhole) {
     Image& panel = Panel();
-    Scale(panel, 0.3f);
+    Scale(panel, 0.6f);
     Frame();
     Frame();  // at rest at its small size: that raster is kept
-    Scale(panel, 1);
+    Scale(panel, 2);
     Frame();
     ASSERT_GT(renderer->GetStats().StandIns, 0u) << "the new size went to a worker";
     const auto standIn = Screen();
     const int apart = Apart(standIn, Fresh());
-    // Sliced, only the border's blur differs (about 2,200 pixels here);
+    // Sliced, only the border's blur differs (about 2,500 pixels here);
     // stretched whole, the small raster's border is three times as thick
-    // and the rounded corners swell (about 7,100).
+    // and the rounded corners swell (about 4,900).
     EXPECT_LT(apart, 240 * 180 / 12) << apart << " pixels far from the panel's own look";
 }
 

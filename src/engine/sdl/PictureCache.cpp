@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
@@ -122,22 +123,20 @@ std::optional<Vec2> PictureCache::DesignSize(const std::string& path) {
 
 namespace {
 
-// An SVG rasterised to exactly width x height. Safe on any thread: it
-// touches nothing but its arguments (SDL keeps its error text per thread).
-std::optional<Bitmap> RasteriseSvg(const std::string& svg, Vec2 design, int width, int height, std::string& error) {
-    // The rasteriser keeps proportions: cover the size, then fit it exactly.
+// The size an SVG is rasterised at before it is fitted to width x height:
+// the rasteriser keeps proportions, so it covers the size.
+struct CoverSize {
+    int Width = 0, Height = 0;
+    float Scale = 1;  // pixels per design unit
+};
+CoverSize CoverOf(Vec2 design, int width, int height) {
     const float scale = std::max(width / design.x, height / design.y);
-    const int rw = std::clamp(static_cast<int>(std::ceil(design.x * scale - 0.01f)), 1, kMaxSide);
-    const int rh = std::clamp(static_cast<int>(std::ceil(design.y * scale - 0.01f)), 1, kMaxSide);
-    SDL_RWops* ops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(ops, rw, rh);
-    SDL_RWclose(ops);
-    if (!surface) {
-        error = IMG_GetError();
-        return std::nullopt;
-    }
-    Bitmap raster = Bitmap::FromSurface(surface);
-    SDL_FreeSurface(surface);
+    return {std::clamp(static_cast<int>(std::ceil(design.x * scale - 0.01f)), 1, kMaxSide),
+            std::clamp(static_cast<int>(std::ceil(design.y * scale - 0.01f)), 1, kMaxSide), scale};
+}
+
+// The raster fitted to exactly width x height.
+Bitmap Fitted(Bitmap raster, int width, int height) {
     if (raster.Width == width && raster.Height == height) return raster;
     Bitmap fitted;
     fitted.Width = width;
@@ -149,17 +148,79 @@ std::optional<Bitmap> RasteriseSvg(const std::string& svg, Vec2 design, int widt
     return fitted;
 }
 
+std::optional<Bitmap> RasteriseSized(const std::string& svg, int width, int height, std::string& error) {
+    SDL_RWops* ops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(ops, width, height);
+    SDL_RWclose(ops);
+    if (!surface) {
+        error = IMG_GetError();
+        return std::nullopt;
+    }
+    Bitmap raster = Bitmap::FromSurface(surface);
+    SDL_FreeSurface(surface);
+    return raster;
+}
+
+// An SVG rasterised to exactly width x height. Safe on any thread: it
+// touches nothing but its arguments (SDL keeps its error text per thread).
+std::optional<Bitmap> RasteriseSvg(const std::string& svg, Vec2 design, int width, int height, std::string& error) {
+    const CoverSize cover = CoverOf(design, width, height);
+    auto raster = RasteriseSized(svg, cover.Width, cover.Height, error);
+    if (!raster) return std::nullopt;
+    return Fitted(std::move(*raster), width, height);
+}
+
+// The SVG with its root aimed at rows [first, end) of its raster at `scale`
+// pixels per design unit: the same drawing, cut to that band, so threads
+// can share one large picture. Nullopt when its view box is letterboxed
+// into its size (the band would not line up).
+std::optional<std::string> SvgBand(const std::string& svg, Vec2 design, float scale, int first, int end) {
+    const auto start = svg.find("<svg");
+    if (start == std::string::npos) return std::nullopt;
+    const auto close = svg.find('>', start);
+    if (close == std::string::npos) return std::nullopt;
+    std::string tag = svg.substr(start, close - start);
+    float box[4] = {0, 0, design.x, design.y};
+    if (auto vb = Attribute(tag, "viewBox")) {
+        std::string_view rest(*vb);
+        for (float& f : box) {
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
+            auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), f);
+            if (ec != std::errc()) return std::nullopt;
+            rest.remove_prefix(static_cast<std::size_t>(p - rest.data()));
+        }
+        if (box[2] <= 0 || box[3] <= 0 || std::fabs(box[2] / box[3] - design.x / design.y) > 1e-3f * design.x / design.y)
+            return std::nullopt;
+    }
+    static const std::regex sizing(R"re(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
+    tag = std::regex_replace(tag, sizing, "");
+    const float top = static_cast<float>(first) / scale, bottom = static_cast<float>(end) / scale;  // design units
+    const float perUnit = box[3] / design.y;
+    tag += fmt::format(" width=\"{}\" height=\"{}\" viewBox=\"{} {} {} {}\" preserveAspectRatio=\"none\"", design.x,
+                       bottom - top, box[0], box[1] + top * perUnit, box[2], (bottom - top) * perUnit);
+    return svg.substr(0, start) + tag + svg.substr(close);
+}
+
 }  // namespace
 
 // Rasterises SVGs on a few threads of its own. Jobs go in by key; finished
 // rasters wait until the cache's thread collects them.
 class PictureCache::Workers {
 public:
+    // A large picture made by several threads, a band of rows each.
+    struct Banded {
+        Bitmap Cover;  // at its cover size; each band fills its own rows
+        CoverSize Size;
+        int Left = 0;  // bands not finished, under the mutex
+        std::string Error;
+    };
     struct Job {
         std::string Key, Path;
         std::shared_ptr<const std::string> Svg;
         Vec2 Design;
         int Width = 0, Height = 0;
+        std::shared_ptr<Banded> Whole;  // set for a band: rows [First, End) of it
+        int First = 0, End = 0;
     };
     struct Done {
         std::string Key, Path, Error;
@@ -184,18 +245,43 @@ public:
         return pending_.contains(key);
     }
     void Add(Job job) {
+        // A picture of many pixels (the table's portrait) is shared out in
+        // bands, so it is ready in a fraction of the time one thread takes.
+        const CoverSize cover = CoverOf(job.Design, job.Width, job.Height);
+        const int bands = static_cast<int>(threads_.size());
+        std::vector<Job> jobs;
+        if (bands > 1 && static_cast<long>(cover.Width) * cover.Height >= kBandedPixels) {
+            auto whole = std::make_shared<Banded>();
+            whole->Size = cover;
+            whole->Cover.Width = cover.Width;
+            whole->Cover.Height = cover.Height;
+            whole->Cover.Pixels.assign(static_cast<std::size_t>(cover.Width) * cover.Height, 0u);
+            whole->Left = bands;
+            for (int b = 0; b < bands; ++b) {
+                Job band = job;
+                band.Whole = whole;
+                band.First = cover.Height * b / bands;
+                band.End = cover.Height * (b + 1) / bands;
+                jobs.push_back(std::move(band));
+            }
+        } else {
+            jobs.push_back(std::move(job));
+        }
         {
             std::lock_guard lock(mutex_);
-            if (!pending_.insert(job.Key).second) return;
-            queue_.push_back(std::move(job));
+            if (!pending_.insert(jobs.front().Key).second) return;
+            for (Job& j : jobs) queue_.push_back(std::move(j));
         }
-        wake_.notify_one();
+        if (jobs.size() > 1)
+            wake_.notify_all();
+        else
+            wake_.notify_one();
     }
     // The job under `key` taken back if no thread has begun it yet.
     std::optional<Job> Withdraw(const std::string& key) {
         std::lock_guard lock(mutex_);
         for (auto it = queue_.begin(); it != queue_.end(); ++it)
-            if (it->Key == key) {
+            if (it->Key == key && !it->Whole) {  // a band's others may be under way
                 Job job = std::move(*it);
                 queue_.erase(it);
                 pending_.erase(key);
@@ -214,6 +300,38 @@ public:
     }
 
 private:
+    static constexpr long kBandedPixels = 512L * 512L;
+
+    // Fills the band's rows; true when it was the last band, `done` then
+    // holds the whole picture.
+    bool RasteriseBand(const Job& job, Done& done) {
+        Banded& whole = *job.Whole;
+        std::string error;
+        std::optional<Bitmap> band;
+        if (auto text = SvgBand(*job.Svg, job.Design, whole.Size.Scale, job.First, job.End))
+            band = RasteriseSized(*text, whole.Size.Width, job.End - job.First, error);
+        else
+            error = "its view box does not fill its size";  // whole on one thread instead, below
+        if (band) {
+            const int w = std::min(band->Width, whole.Cover.Width);
+            for (int y = 0; y < std::min(band->Height, job.End - job.First); ++y)
+                std::copy_n(&band->Pixels[static_cast<std::size_t>(y) * band->Width], w,
+                            &whole.Cover.Pixels[static_cast<std::size_t>(job.First + y) * whole.Cover.Width]);
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (!band && whole.Error.empty()) whole.Error = error;
+            if (--whole.Left > 0) return false;
+        }
+        if (whole.Error.empty()) {
+            whole.Cover.Analyse();
+            done.Raster = Fitted(std::move(whole.Cover), job.Width, job.Height);
+        } else {
+            done.Raster = RasteriseSvg(*job.Svg, job.Design, job.Width, job.Height, done.Error);
+        }
+        return true;
+    }
+
     void Work() {
         for (;;) {
             Job job;
@@ -225,7 +343,11 @@ private:
                 queue_.pop_front();
             }
             Done done{job.Key, job.Path, {}, std::nullopt};
-            done.Raster = RasteriseSvg(*job.Svg, job.Design, job.Width, job.Height, done.Error);
+            if (job.Whole) {
+                if (!RasteriseBand(job, done)) continue;
+            } else {
+                done.Raster = RasteriseSvg(*job.Svg, job.Design, job.Width, job.Height, done.Error);
+            }
             {
                 std::lock_guard lock(mutex_);
                 done_.push_back(std::move(done));
@@ -281,7 +403,7 @@ void PictureCache::Prefetch(const std::string& path, int width, int height) {
     std::string key = KeyOf(path, width, height);
     if (rasters_.Find(key)) return;
     if (!workers_) workers_ = std::make_unique<Workers>();
-    workers_->Add({std::move(key), path, src->Data, src->Size, width, height});
+    workers_->Add({std::move(key), path, src->Data, src->Size, width, height, nullptr, 0, 0});
 }
 
 bool PictureCache::Ready(const std::string& path, int width, int height) {

@@ -169,6 +169,8 @@ int SdlLoop::Run(World& world, const Options& options) {
         }
         last = t;
 
+        // Frames stepped outside the loop since its last (the script driver's, undrawn).
+        const bool skipped = world.GetClock().UnscaledTime() != loopTime_;
         world.Advance(dt);
         for (const SDL_Event& ev : events) {
             if (HandleWindowEvent(ev, world)) continue;
@@ -179,7 +181,8 @@ int SdlLoop::Run(World& world, const Options& options) {
         }
         world.Update();
         const bool drawn = NeedsDraw(world) && Draw(world);
-        if (drawn && scripted && scriptedFrames + 1 >= options.Frames) Settle(world);
+        if (drawn && scripted && skipped && scriptedFrames + 1 >= options.Frames) Settle(world);
+        loopTime_ = world.GetClock().UnscaledTime();
         if (capture_.Pending()) capture_.Deliver(video_, renderer_, list_);
         world.EndFrame();
         ++stats_.Frames;

@@ -76,8 +76,9 @@ private:
     void Resized(World& world);
     bool NeedsDraw(const World& world) const;
     bool Draw(World& world);
-    // The last frame of a scripted run, drawn again until nothing in it is
-    // provisional (a stand-in, a stepped size).
+    // The last frame of a scripted run after frames stepped without drawing,
+    // drawn again until nothing in it is provisional (a stand-in, a stepped
+    // size).
     void Settle(World& world);
     bool HandleWindowEvent(const union SDL_Event& e, World& world);
     void GiveBackMemory();
@@ -95,6 +96,7 @@ private:
     double lastInput_ = -1e9;
     double lastDamageShare_ = 1;
     std::FILE* frameLog_ = nullptr;
+    double loopTime_ = -1;  // the world clock as the loop's last frame left it
     double lastRenderMs_ = 0, lastPresentMs_ = 0;
     std::uint64_t scene_ = 0;          // the world's scene count at the last frame
     std::uint64_t trimmedAt_ = ~0ull;  // frames drawn when memory was last given back

@@ -16,6 +16,8 @@ namespace torvane {
 namespace {
 
 constexpr std::size_t kMaxDamageRects = 4;
+// Pictures of up to this many pixels are rasterised as they are drawn.
+constexpr int kInlinePixels = 96 * 96;
 constexpr std::size_t kMaxCoverRects = 32;
 // Renders an item must keep its look before it joins the backdrop (more than
 // an ambient beat's frames: what moves on the beat stays out of it), and how
@@ -894,9 +896,11 @@ void SdlRenderer::PlanRasters() {
         const auto place = PlacePicture(item, FrameOf(item.corners), p);
         if (!place || pictures_.Has(*item.picture, place->RasterW, place->RasterH)) return;
         // In plain view a picture seen for the first time is rasterised as
-        // it is drawn; one already kept at another size stands in for the
-        // frame or two the workers take over the new one.
-        if (!veiled && (WaitForPictures || !pictures_.StandIn(*item.picture))) return;
+        // it is drawn, and so is a small one (a pulsing pip: quicker made
+        // than stood in for); a larger one already kept at another size
+        // stands in for the frame or two the workers take over the new one.
+        const bool small = place->RasterW * place->RasterH <= kInlinePixels;
+        if (!veiled && (WaitForPictures || small || !pictures_.StandIn(*item.picture))) return;
         pictures_.Prefetch(*item.picture, place->RasterW, place->RasterH);
         if (pictures_.Ready(*item.picture, place->RasterW, place->RasterH)) return;
         p.Pending = true;
