@@ -169,8 +169,11 @@ void StatsPanel::Build() {
 
     const ModeStats& stats = PlayRecords::Instance() ? PlayRecords::Instance()->Stats.Of(mode_) : ModeStats{};
     const std::size_t shown = stats.LastScores().size();
-    kit::Text(box(window, "ScorePlotTitle", kStatsPlotTitle), texts.Format("Stats Last Scores", shown), size(34),
-              kit::Parchment, Alignment::MiddleLeft);
+    // "The last 1 scores" and "the last 0 scores" read wrong.
+    const std::string plotTitle = shown > 1    ? texts.Format("Stats Last Scores", shown)
+                                  : shown == 1 ? texts.Term("Stats Last Score")
+                                               : texts.Term("Stats Recent Scores");
+    kit::Text(box(window, "ScorePlotTitle", kStatsPlotTitle), plotTitle, size(34), kit::Parchment, Alignment::MiddleLeft);
     const Vec2 plotAt = tall ? kStatsTallPlot : kStatsWidePlot;
     Node& plot = kit::Box(window, "ScorePlot", plotAt, plotAt, kStatsPlotSize * -0.5f, kStatsPlotSize * 0.5f);
     BuildScorePlot(plot);
