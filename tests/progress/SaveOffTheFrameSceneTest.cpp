@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/FileWriter.h"
+#include "support/HeldWriter.h"
 #include "progress/PlayRecords.h"
 #include "progress/SaveLoadManager.h"
 #include "progress/WriteReports.h"
@@ -18,15 +19,7 @@ using testing::ProgressWorld;
 using testing::ReadText;
 using testing::WriteText;
 
-// The writer thread, held so a save stays queued as on a slow disk until
-// something drains it.
-struct HeldWriter {
-    HeldWriter() {
-        FileWriter::Start();
-        FileWriter::Hold(true);
-    }
-    ~HeldWriter() { FileWriter::Stop(); }
-};
+using testing::HeldWriter;
 
 int StoredCoins() { return SaveLoadManager::LoadGameSaveInfo(0).Coins; }
 

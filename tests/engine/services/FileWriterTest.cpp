@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/HeldWriter.h"
 #include "support/TempFiles.h"
 
 namespace torvane {
@@ -13,15 +14,7 @@ using testing::ReadText;
 using testing::TempFolder;
 using testing::WriteText;
 
-// The writer thread for one test, held so the queue stays as a slow disk
-// would leave it until the test drains.
-struct HeldWriter {
-    HeldWriter() {
-        FileWriter::Start();
-        FileWriter::Hold(true);
-    }
-    ~HeldWriter() { FileWriter::Stop(); }
-};
+using testing::HeldWriter;
 
 TEST(FileWriter, WritesLandInTheOrderAskedAndALaterWriteReplacesAQueuedOne) {
     TempFolder folder;
