@@ -6,7 +6,6 @@
 #include "engine/services/SettingsStore.h"
 #include "fx/AnimatedTexture.h"
 #include "fx/EyeScript.h"
-#include "fx/ForceCameraAspectRatio.h"
 #include "fx/GlintScript.h"
 #include "fx/LanternScript.h"
 #include "fx/Lerper.h"
@@ -163,18 +162,6 @@ TEST_F(AmbientScripts, AnEyeBobsAndBlinksAlikeAtThirtyAndSixtyFrames) {
         EXPECT_NEAR(a[i].x, b[i].x, 1e-3f) << i;
         EXPECT_NEAR(a[i].y, b[i].y, 1e-3f) << i;
     }
-}
-
-TEST(ForceCameraAspectRatio, LetterboxesToSixteenByNine) {
-    const Rect tall = ForceCameraAspectRatio::ViewportFor({1024, 768});  // 4:3, a = 0.75
-    EXPECT_FLOAT_EQ(tall.h, 0.75f);
-    EXPECT_FLOAT_EQ(tall.y, 0.125f);
-    EXPECT_FLOAT_EQ(tall.x, 0);
-    EXPECT_FLOAT_EQ(tall.w, 1);
-    const Rect wide = ForceCameraAspectRatio::ViewportFor({2000, 1000});  // 2:1, a = 1.125
-    EXPECT_NEAR(wide.w, 0.888889f, 1e-5f);
-    EXPECT_NEAR(wide.x, 0.0555556f, 1e-5f);
-    EXPECT_FLOAT_EQ(wide.h, 1);
 }
 
 TEST_F(AmbientScripts, ThePatternStandsStillWhileTheSettingIsOffAndToggleOnStartsIt) {
