@@ -80,13 +80,7 @@ class Game:
 
     def quit(self):
         self.send("quit")
-        try:
-            self.proc.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            raise Fault("the game did not quit")
-        if self.proc.returncode != 0:
-            raise Fault("the game ended with status %d: %s" % (self.proc.returncode, self.stopped()))
+        self.ends_cleanly("the game did not quit")
 
     def expect_exit(self):
         """After a press that quits the game: it must end by itself, cleanly."""
@@ -94,11 +88,14 @@ class Game:
             self.proc.stdin.close()
         except BrokenPipeError:
             pass
+        self.ends_cleanly("the game did not end after its quit button")
+
+    def ends_cleanly(self, hung):
         try:
             self.proc.wait(timeout=60)
         except subprocess.TimeoutExpired:
             self.proc.kill()
-            raise Fault("the game did not end after its quit button")
+            raise Fault(hung)
         if self.proc.returncode != 0:
             raise Fault("the game ended with status %d: %s" % (self.proc.returncode, self.stopped()))
 
