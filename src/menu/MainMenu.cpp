@@ -269,6 +269,10 @@ void MainMenu::HandleBackKey() {
         HideErrorMessage();
     } else if (ui::IsVisible(menuBackButton.Get())) {
         GoBack();
+    } else if (_menuState == MenuState::StoryView) {
+        // The page is being looked at with its controls tucked away: the way
+        // back starts by bringing them back, as a tap does.
+        ToggleStoryViewControls();
     } else if (_menuState == MenuState::Menu) {
         ExitApplication();
     }

@@ -318,6 +318,22 @@ TEST_F(MenuTest, TheStoryReaderOpensSubPagesOnlyBehindOwnedThemesAndLocksTheRest
     EXPECT_EQ(gc.StoryViewPageNumber, 0);
 }
 
+TEST_F(MenuTest, EscapeOnAStoryPageWithItsControlsHiddenBringsThemBackThenLeaves) {
+    Launch();
+    ToMenu();
+    Script("tap Collection\nsettle\ntap-name ReaderButton\nsettle\n");
+    ASSERT_EQ(Screen(), State::StoryView);
+    MainMenu::Instance()->ToggleStoryViewControls();
+    Script("settle\n");
+    ASSERT_FALSE(ui::IsVisible(app->GetWorld().FindAnywhere("BackButton")));
+    Script("key Escape\nsettle\n");
+    EXPECT_EQ(Screen(), State::StoryView);
+    EXPECT_TRUE(ui::IsVisible(app->GetWorld().FindAnywhere("BackButton")));
+    Script("key Escape\nsettle\n");
+    EXPECT_EQ(Screen(), State::Collection);
+    EXPECT_EQ(quits, 0);
+}
+
 TEST_F(MenuTest, EveryStoryPageHasItsTextInEveryLanguage) {
     Launch();
     Localization& texts = *app->GetWorld().GetServices().localization;
