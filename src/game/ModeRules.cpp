@@ -137,6 +137,22 @@ double ChanceToBeat(int hand, GameMode mode, const std::vector<int>& unseen) {
 }
 
 std::vector<int> UnseenValues(std::vector<int> deck, std::vector<int> seen) {
+    // Card values are small: a count per value gives the same sorted multiset
+    // difference without sorting, twice a turn for the bots and the odds panel.
+    constexpr int kCounted = 64;
+    auto counted = [](const std::vector<int>& values) {
+        return std::all_of(values.begin(), values.end(), [](int v) { return v >= 0 && v < kCounted; });
+    };
+    if (counted(deck) && counted(seen)) {
+        std::array<int, kCounted> copies{};
+        for (int v : deck) ++copies[static_cast<std::size_t>(v)];
+        for (int v : seen)
+            if (int& left = copies[static_cast<std::size_t>(v)]; left > 0) --left;
+        std::vector<int> unseen;
+        unseen.reserve(deck.size());
+        for (int v = 0; v < kCounted; ++v) unseen.insert(unseen.end(), static_cast<std::size_t>(copies[static_cast<std::size_t>(v)]), v);
+        return unseen;
+    }
     std::sort(deck.begin(), deck.end());
     std::sort(seen.begin(), seen.end());
     std::vector<int> unseen;
