@@ -333,7 +333,9 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
             card.FlippedSprite = DeckSkin.Boosts[3];
             card.IconSprite = DeckSkin.Boosts[static_cast<std::size_t>(std::max(0, BoostIconIndex(entry.Boost)))];
         }
-        card.GetNode().SetSiblingIndex(static_cast<int>(index));
+        // Pool order, which a reused screen's cards are in already.
+        if (Node* parent = card.GetNode().Parent(); !parent || parent->Child(index) != &card.GetNode())
+            card.GetNode().SetSiblingIndex(static_cast<int>(index));
     }
     if (!useSavedDungeonData) ShuffleCards();
     if (_deckCountPip) _deckCountPip->SetAsLastSibling();

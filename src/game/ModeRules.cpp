@@ -140,17 +140,25 @@ std::vector<int> UnseenValues(std::vector<int> deck, std::vector<int> seen) {
     // Card values are small: a count per value gives the same sorted multiset
     // difference without sorting, twice a turn for the bots and the odds panel.
     constexpr int kCounted = 64;
-    auto counted = [](const std::vector<int>& values) {
-        return std::all_of(values.begin(), values.end(), [](int v) { return v >= 0 && v < kCounted; });
-    };
-    if (counted(deck) && counted(seen)) {
-        std::array<int, kCounted> copies{};
-        for (int v : deck) ++copies[static_cast<std::size_t>(v)];
+    std::array<int, kCounted> copies{};
+    int top = -1;
+    bool counted = true;
+    for (int v : deck) {
+        if (v < 0 || v >= kCounted) {
+            counted = false;
+            break;
+        }
+        ++copies[static_cast<std::size_t>(v)];
+        top = std::max(top, v);
+    }
+    if (counted) {
+        // A seen value the deck lacks (any beyond the counted ones) removes nothing.
         for (int v : seen)
-            if (int& left = copies[static_cast<std::size_t>(v)]; left > 0) --left;
+            if (v >= 0 && v < kCounted && copies[static_cast<std::size_t>(v)] > 0) --copies[static_cast<std::size_t>(v)];
         std::vector<int> unseen;
         unseen.reserve(deck.size());
-        for (int v = 0; v < kCounted; ++v) unseen.insert(unseen.end(), static_cast<std::size_t>(copies[static_cast<std::size_t>(v)]), v);
+        for (int v = 0; v <= top; ++v)
+            for (int n = copies[static_cast<std::size_t>(v)]; n > 0; --n) unseen.push_back(v);
         return unseen;
     }
     std::sort(deck.begin(), deck.end());
