@@ -211,7 +211,7 @@ void FlipCard::ResetForNextGame() {
 }
 
 void FlipCard::SetAppearance() {
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     const CardFace face = ComputeCardFace(Number, Boost, _isFlipped, !IconSprite.empty(), theme);
     ui::SetText(_centerText, face.CenterText);
     std::string corner = face.CornerText;

@@ -320,6 +320,8 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         const std::size_t index = firstNew + p;
         FlipCard& card = *Cards[index];
         const DeckEntry& entry = deck[p];
+        // A reused screen keeps the cards the last deal put aside dark.
+        if (!card.GetNode().ActiveSelf()) card.GetNode().SetActive(true);
         card.Reset();
         card.Loot = CreatePointsLoot(1);
         card.Number = entry.Number;
@@ -859,7 +861,7 @@ std::string GameArbiter::GetPointsEarnedString(bool with2XMultiplier) const {
 }
 
 void GameArbiter::RefreshPointsInHoldingGUI(bool withFuturePts) {
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     ui::SetText(_pointsText, ColorTag(theme.UIAccentColor,
                                       "(" + std::to_string(GetPointsPayoutIfCashedInNow(withFuturePts, false)) + ")") +
                                  " " + Format("pts", Points));
@@ -909,7 +911,7 @@ void GameArbiter::SetCardInfoHelperText(bool clearOverride) {
 
 std::string GameArbiter::CardDescription(const FlipCard& fc) const {
     if (!fc.IsFlipped()) return {};
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     if (fc.Boost != BoostType::None) {
         std::string description = Term(BoostDescriptionTerm(fc.Boost));
         if (fc.Boost == BoostType::Guardian) description = "+" + description;
@@ -938,7 +940,7 @@ int GameArbiter::BestScoreForMode(GameControl::GameMode mode) const {
 }
 
 void GameArbiter::RefreshGUI() {
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     ui::SetText(_pointsText, Format("pts", Points));
     ui::Pulse(_pointsText);
     const int best = BestScoreForMode(Mode());
@@ -1303,8 +1305,12 @@ void GameArbiter::ResetForNextGame() {
         if (node.Parent() != _cardDeckParent) node.SetParent(_cardDeckParent);
         if (_cardDeckParent && _cardDeckParent->Child(Cards.size()) != &node)
             node.SetSiblingIndex(static_cast<int>(Cards.size()));
-        node.SetActive(true);
-        if (std::binary_search(played.begin(), played.end(), card)) card->ResetForNextGame();
+        // The ones put aside stay dark until a deal wants them again: for a
+        // deck of the same size that is never.
+        if (std::binary_search(played.begin(), played.end(), card)) {
+            node.SetActive(true);
+            card->ResetForNextGame();
+        }
         Cards.push_back(card);
     }
     if (_deckCountPip) _deckCountPip->SetAsLastSibling();

@@ -177,8 +177,9 @@ public:
     // and, where a fresh screen's first frame would start, BeginNextGame.
     std::function<void()> RestartInPlace;
     // Everything a game changed back as the screen was built: the pool's cards
-    // under the deck in their first order, the piles empty, the die unrolled,
-    // every count and flag at its start.
+    // under the deck in their first order (those the last deal put aside stay
+    // dark until a deal takes them), the piles empty, the die unrolled, every
+    // count and flag at its start.
     void ResetForNextGame();
     // The set-up, as the screen's first frame starts it.
     void BeginNextGame() { StartSequence(SetupRoutine()); }

@@ -116,7 +116,7 @@ void Pile::HideBonusType() {
 }
 
 void Pile::RevealBonusType(bool isCompleted) {
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     Color plate = theme.UIAccentColor;
     switch (PlateColorFor(PileBonus)) {
         case PlateColor::Accent: plate = theme.UIAccentColor; break;
@@ -149,7 +149,7 @@ bool Pile::DoPileComplete() {
     ui::SetColor(&GetNode(), kCompletedBackground);
     if (!Arbiter) return false;
 
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     const std::string coinColor = HexRGBA(theme.CoinColor);
     CalloutHost* host = Arbiter->GameCalloutHost();
     switch (PileBonus) {

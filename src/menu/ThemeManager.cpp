@@ -233,7 +233,11 @@ void ThemeManager::AwakeSingleton() {
         p->Stop();
         p->Clear();
     }
-    TableTheme::Provider = [this] { return ToTableTheme(); };
+    TableTheme::Provider = [this]() -> const TableTheme& {
+        // Filled in place: the card back keeps its buffer, so nothing is allocated.
+        FillTableTheme(tableTheme_);
+        return tableTheme_;
+    };
     ThemeLook::Provider = [this] { return ThemeLook{Base, ThemeSurface}; };
 }
 
@@ -253,6 +257,11 @@ void ThemeManager::Start() {
 
 TableTheme ThemeManager::ToTableTheme() const {
     TableTheme t;
+    FillTableTheme(t);
+    return t;
+}
+
+void ThemeManager::FillTableTheme(TableTheme& t) const {
     t.CardTextColor = CardTextColor;
     t.CardSpecialColor = CardSpecialColor;
     t.UIAccentColor = UIAccentColor;
@@ -264,7 +273,6 @@ TableTheme ThemeManager::ToTableTheme() const {
     t.UIHighlightColor = UIHighlightColor;
     t.CardBack = CardBack;
     t.ThemeID = ThemeID;
-    return t;
 }
 
 bool ThemeManager::InGameScene() const { return GameManager::Instance() != nullptr; }

@@ -147,6 +147,9 @@ private:
     Node* SceneElement(SceneLookup& lookup, std::string_view name) const;
     bool effectsHeld_ = false;
     SceneLookup guiCamera_, die_;
+    void FillTableTheme(TableTheme& t) const;
+    // What TableTheme::Current hands out while this manager is installed.
+    TableTheme tableTheme_;
 };
 
 // The emitter of one effect file (assets/themes/effects/<name>.json), read
