@@ -206,6 +206,22 @@ std::string GameArbiter::Term(std::string_view key) const {
     return std::string(key);
 }
 
+std::string GameArbiter::FormatCount(std::string_view key, int n) const {
+    constexpr std::size_t kRemembered = 8;
+    const Localization* loc = Loc();
+    if (!loc) return Format(key, n);
+    if (loc != _countsTexts || loc->CurrentLanguage() != _countsLanguage) {
+        _counts.clear();
+        _countsTexts = loc;
+        _countsLanguage = loc->CurrentLanguage();
+    }
+    for (const CountText& c : _counts)
+        if (c.n == n && c.key == key) return c.text;
+    if (_counts.size() >= kRemembered) _counts.erase(_counts.begin());
+    _counts.push_back({std::string(key), n, Format(key, n)});
+    return _counts.back().text;
+}
+
 Pile* GameArbiter::PileOf(const FlipCard* card) const { return card ? card->ParentPile() : nullptr; }
 
 Pile* GameArbiter::GetPile(int index) const {
@@ -857,21 +873,21 @@ void GameArbiter::CashInPoints() {
 }
 
 std::string GameArbiter::GetPointsEarnedString(bool with2XMultiplier) const {
-    return "+" + Format("pts", GetPointsPayoutIfCashedInNow(false, with2XMultiplier));
+    return "+" + FormatCount("pts", GetPointsPayoutIfCashedInNow(false, with2XMultiplier));
 }
 
 void GameArbiter::RefreshPointsInHoldingGUI(bool withFuturePts) {
     const TableTheme& theme = TableTheme::Current();
     ui::SetText(_pointsText, ColorTag(theme.UIAccentColor,
                                       "(" + std::to_string(GetPointsPayoutIfCashedInNow(withFuturePts, false)) + ")") +
-                                 " " + Format("pts", Points));
+                                 " " + FormatCount("pts", Points));
     ui::Pulse(_pointsText);
 }
 
 void GameArbiter::TogglePushAndCashInPanel(bool value) {
     if (value && _pushPanel) {
         if (Node* pts = _pushPanel->FindDescendant("PtsText")) {
-            ui::SetText(pts, Format("pts", GetPointsPayoutIfCashedInNow(true, false)));
+            ui::SetText(pts, FormatCount("pts", GetPointsPayoutIfCashedInNow(true, false)));
             ui::Pulse(pts);
         }
     }
@@ -941,7 +957,7 @@ int GameArbiter::BestScoreForMode(GameControl::GameMode mode) const {
 
 void GameArbiter::RefreshGUI() {
     const TableTheme& theme = TableTheme::Current();
-    ui::SetText(_pointsText, Format("pts", Points));
+    ui::SetText(_pointsText, FormatCount("pts", Points));
     ui::Pulse(_pointsText);
     const int best = BestScoreForMode(Mode());
     const GameControl* gc = GameControl::Instance();
@@ -957,11 +973,11 @@ void GameArbiter::RefreshGUI() {
         ui::SetText(text, label.Text);
         if (label.Campfire) ui::SetSprite(icon, std::string(kCampfireIcon));
     }
-    ui::SetText(_bestPointsText, ColorTag(theme.UIAccentColor, Term("Best")) + " " + Format("pts", best));
+    ui::SetText(_bestPointsText, ColorTag(theme.UIAccentColor, Term("Best")) + " " + FormatCount("pts", best));
     if (GameManager* gm = GameManager::Instance()) gm->RefreshGameScreenCoinsUI();
     RefreshDeckCountGUI();
     ui::SetVisible(_chainIcon, true);
-    ui::SetText(_chainText, Format(Chain > 1 ? "pts per card" : "pt per card", Chain));
+    ui::SetText(_chainText, FormatCount(Chain > 1 ? "pts per card" : "pt per card", Chain));
     ui::Pulse(_chainText);
 }
 

@@ -219,6 +219,11 @@ public:
         return std::string(key);
     }
 
+    // Format(key, n) for the counters the HUD and banners show ("pts" and
+    // the like), remembered for the last few figures while the language stays:
+    // the HUD is refreshed several times a turn and its figures seldom change.
+    std::string FormatCount(std::string_view key, int n) const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -291,6 +296,14 @@ private:
     // floors made, put aside by it.
     std::vector<ComponentRef<FlipCard>> _pool;
     std::vector<ComponentRef<FlipCard>> _spares;
+    struct CountText {
+        std::string key;
+        int n = 0;
+        std::string text;
+    };
+    mutable std::vector<CountText> _counts;
+    mutable const Localization* _countsTexts = nullptr;
+    mutable std::string _countsLanguage;
 };
 
 }  // namespace torvane
