@@ -206,15 +206,21 @@ std::string GameArbiter::Term(std::string_view key) const {
     return std::string(key);
 }
 
-std::string GameArbiter::FormatCount(std::string_view key, int n) const {
-    constexpr std::size_t kRemembered = 8;
+bool GameArbiter::TextsUnchanged() const {
     const Localization* loc = Loc();
-    if (!loc) return Format(key, n);
+    if (!loc) return false;
     if (loc != _countsTexts || loc->CurrentLanguage() != _countsLanguage) {
         _counts.clear();
+        _descriptions.clear();
         _countsTexts = loc;
         _countsLanguage = loc->CurrentLanguage();
     }
+    return true;
+}
+
+std::string GameArbiter::FormatCount(std::string_view key, int n) const {
+    constexpr std::size_t kRemembered = 8;
+    if (!TextsUnchanged()) return Format(key, n);
     for (const CountText& c : _counts)
         if (c.n == n && c.key == key) return c.text;
     if (_counts.size() >= kRemembered) _counts.erase(_counts.begin());
@@ -928,17 +934,35 @@ void GameArbiter::SetCardInfoHelperText(bool clearOverride) {
 std::string GameArbiter::CardDescription(const FlipCard& fc) const {
     if (!fc.IsFlipped()) return {};
     const TableTheme& theme = TableTheme::Current();
-    if (fc.Boost != BoostType::None) {
-        std::string description = Term(BoostDescriptionTerm(fc.Boost));
-        if (fc.Boost == BoostType::Guardian) description = "+" + description;
-        return ColorTag(theme.CardSpecialColor, Term(BoostNameTerm(fc.Boost))) + " (" + std::to_string(fc.Number) +
+    // The banner describes the chosen card on every choice: each value's
+    // text is made once per language and look.
+    const bool remember = TextsUnchanged();
+    if (remember)
+        for (const DescriptionText& d : _descriptions)
+            if (d.number == fc.Number && d.boost == fc.Boost && d.accent == theme.UIAccentColor &&
+                d.special == theme.CardSpecialColor)
+                return d.text;
+    std::string text = DescribeCard(fc.Number, fc.Boost, theme);
+    if (remember) {
+        constexpr std::size_t kRemembered = 32;
+        if (_descriptions.size() >= kRemembered) _descriptions.erase(_descriptions.begin());
+        _descriptions.push_back({fc.Number, fc.Boost, theme.UIAccentColor, theme.CardSpecialColor, text});
+    }
+    return text;
+}
+
+std::string GameArbiter::DescribeCard(int number, BoostType boost, const TableTheme& theme) const {
+    if (boost != BoostType::None) {
+        std::string description = Term(BoostDescriptionTerm(boost));
+        if (boost == BoostType::Guardian) description = "+" + description;
+        return ColorTag(theme.CardSpecialColor, Term(BoostNameTerm(boost))) + " (" + std::to_string(number) +
                "): " + description;
     }
     std::string name;
-    if (auto key = CardNameTerm(fc.Number); !key.empty()) name = Term(key) + ": ";
-    const std::string description = fc.Number == kScoutNumber
+    if (auto key = CardNameTerm(number); !key.empty()) name = Term(key) + ": ";
+    const std::string description = number == kScoutNumber
                                         ? Format("Scout Card Description", Term(CardNameTerm(kAceNumber)))
-                                        : Format("Standard Card Description", fc.Number);
+                                        : Format("Standard Card Description", number);
     return (name.empty() ? std::string{} : ColorTag(theme.UIAccentColor, name)) + description;
 }
 

@@ -31,6 +31,7 @@ class Dice;
 class FlipCard;
 class Node;
 class Pile;
+struct TableTheme;
 
 // The card pictures of the current theme.
 struct Skin {
@@ -257,6 +258,10 @@ private:
     void Raise(std::string_view event) { GameEvent.Emit(event); }
     void CarryDungeonRun();
     Pile* PileOf(const FlipCard* card) const;
+    // Whether texts made earlier still hold: false without texts at all; a
+    // change of language forgets the remembered ones.
+    bool TextsUnchanged() const;
+    std::string DescribeCard(int number, BoostType boost, const TableTheme& theme) const;
 
     // Seeded by the deal number at set-up: the shuffle, the pile bonuses and
     // the opening scouting draw from it, nothing else.
@@ -302,6 +307,13 @@ private:
         std::string text;
     };
     mutable std::vector<CountText> _counts;
+    struct DescriptionText {
+        int number = 0;
+        BoostType boost = BoostType::None;
+        Color accent, special;
+        std::string text;
+    };
+    mutable std::vector<DescriptionText> _descriptions;
     mutable const Localization* _countsTexts = nullptr;
     mutable std::string _countsLanguage;
 };
