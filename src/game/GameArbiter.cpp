@@ -1362,8 +1362,11 @@ void GameArbiter::ResetForNextGame() {
 
     static_cast<ScoreBoard&>(*this) = ScoreBoard{};
     DealIndex = 0;
-    DeckSkin = Skin::Defaults();
-    Tables = DeckTables::Defaults();
+    // Assigned from kept copies, so the strings and tables keep their buffers.
+    static const Skin defaultSkin = Skin::Defaults();
+    static const DeckTables defaultTables = DeckTables::Defaults();
+    DeckSkin = defaultSkin;
+    Tables = defaultTables;
     ActiveBoosts.fill(BoostType::None);
     ActiveBoostCount = 0;
     FlipsRemaining = 0;

@@ -21,8 +21,10 @@ namespace {
 template <typename T>
 T* PartOf(const Node* node) {
     const char* wanted = typeid(T).name();
-    for (const auto& c : node->Components())
-        if (typeid(*c).name() == wanted) return static_cast<T*>(c.get());
+    for (const auto& c : node->Components()) {
+        Component* part = c.get();
+        if (typeid(*part).name() == wanted) return static_cast<T*>(part);
+    }
     return node->GetComponent<T>();
 }
 
@@ -31,8 +33,9 @@ Graphic* GraphicOf(const Node* node) {
     const char* image = typeid(Image).name();
     const char* label = typeid(Label).name();
     for (const auto& c : node->Components()) {
-        const char* name = typeid(*c).name();
-        if (name == image || name == label) return static_cast<Graphic*>(c.get());
+        Component* part = c.get();
+        const char* name = typeid(*part).name();
+        if (name == image || name == label) return static_cast<Graphic*>(part);
     }
     return node->GetComponent<Graphic>();
 }
