@@ -198,7 +198,7 @@ void FlipCard::ResetForNextGame() {
     FlippedSprite.clear();
     IconSprite.clear();
     BackSprite = _builtBack;
-    Loot.reset();
+    // The reward stays for the next deal to renew in place.
     Offset = {};
     _selected = false;
     Reset();

@@ -345,7 +345,7 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         // A reused screen keeps the cards the last deal put aside dark.
         if (!card.GetNode().ActiveSelf()) card.GetNode().SetActive(true);
         card.Reset();
-        card.Loot = CreatePointsLoot(1);
+        LootFactory::Renew(card.Loot, StatBonusType::Points, 1);
         card.Number = entry.Number;
         card.Boost = entry.Boost;
         card.BackSprite = DeckSkin.CardBack;
