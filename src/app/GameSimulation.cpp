@@ -64,7 +64,8 @@ public:
 
     // Chooses a hand card and a target. Returns whether the die was chosen.
     bool PlayTurn(GameArbiter& a) {
-        std::vector<FlipCard*> hand = a.Hand->Cards;
+        // Read before the first tap, which may start moving cards.
+        const std::vector<FlipCard*>& hand = a.Hand->Cards;
         std::vector<Pile*> piles = a.NonEmptyPiles();
         if (hand.empty() || piles.empty()) return false;
         const GameControl::GameMode mode = a.Mode();

@@ -75,13 +75,4 @@ std::string_view CardNameTerm(int number) {
     }
 }
 
-bool HandBeatsPile(int hand, int pile, GameControl::GameMode mode) {
-    return mode == GameControl::GameMode::Zen ? hand >= pile : hand > pile;
-}
-
-CompareResult CompareNumbers(int hand, int pile, GameControl::GameMode mode) {
-    if (hand == kScoutNumber && pile == kAceNumber) return CompareResult::ScoutBeatsAce;
-    return HandBeatsPile(hand, pile, mode) ? CompareResult::Win : CompareResult::Loss;
-}
-
 }  // namespace torvane

@@ -47,10 +47,16 @@ std::string_view CardNameTerm(int number);
 // Result of one comparison of a hand card against a pile card.
 enum class CompareResult { Loss, Win, ScoutBeatsAce };
 
+// The plain rule without the scout exception. (Inline: the bots weigh every
+// pair of hand and pile cards with it each turn.)
+inline bool HandBeatsPile(int hand, int pile, GameControl::GameMode mode) {
+    return mode == GameControl::GameMode::Zen ? hand >= pile : hand > pile;
+}
 // A hand 2 beats a pile Ace; otherwise the hand must be higher, and in Zen a tie
 // wins too.
-CompareResult CompareNumbers(int hand, int pile, GameControl::GameMode mode);
-// The plain rule without the scout exception.
-bool HandBeatsPile(int hand, int pile, GameControl::GameMode mode);
+inline CompareResult CompareNumbers(int hand, int pile, GameControl::GameMode mode) {
+    if (hand == kScoutNumber && pile == kAceNumber) return CompareResult::ScoutBeatsAce;
+    return HandBeatsPile(hand, pile, mode) ? CompareResult::Win : CompareResult::Loss;
+}
 
 }  // namespace torvane

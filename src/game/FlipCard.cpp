@@ -198,7 +198,7 @@ void FlipCard::ResetForNextGame() {
     FlippedSprite.clear();
     IconSprite.clear();
     BackSprite = _builtBack;
-    Loot.reset();
+    // The reward stays for the next deal to renew in place.
     Offset = {};
     _selected = false;
     Reset();
@@ -211,7 +211,7 @@ void FlipCard::ResetForNextGame() {
 }
 
 void FlipCard::SetAppearance() {
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     const CardFace face = ComputeCardFace(Number, Boost, _isFlipped, !IconSprite.empty(), theme);
     ui::SetText(_centerText, face.CenterText);
     std::string corner = face.CornerText;

@@ -69,6 +69,7 @@ public:
     void Reset();
     // Back to the card the builder made (no value, face down, unchosen, at the
     // place and turn it was built with), for a screen reused between games.
+    // Its reward object stays, for the next deal to renew.
     void ResetForNextGame();
     void SetAppearance();
     void UpdateSelectedAppearance(bool value);

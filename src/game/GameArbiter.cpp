@@ -206,6 +206,28 @@ std::string GameArbiter::Term(std::string_view key) const {
     return std::string(key);
 }
 
+bool GameArbiter::TextsUnchanged() const {
+    const Localization* loc = Loc();
+    if (!loc) return false;
+    if (loc != _countsTexts || loc->CurrentLanguage() != _countsLanguage) {
+        _counts.clear();
+        _descriptions.clear();
+        _countsTexts = loc;
+        _countsLanguage = loc->CurrentLanguage();
+    }
+    return true;
+}
+
+std::string GameArbiter::FormatCount(std::string_view key, int n) const {
+    constexpr std::size_t kRemembered = 8;
+    if (!TextsUnchanged()) return Format(key, n);
+    for (const CountText& c : _counts)
+        if (c.n == n && c.key == key) return c.text;
+    if (_counts.size() >= kRemembered) _counts.erase(_counts.begin());
+    _counts.push_back({std::string(key), n, Format(key, n)});
+    return _counts.back().text;
+}
+
 Pile* GameArbiter::PileOf(const FlipCard* card) const { return card ? card->ParentPile() : nullptr; }
 
 Pile* GameArbiter::GetPile(int index) const {
@@ -320,8 +342,10 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
         const std::size_t index = firstNew + p;
         FlipCard& card = *Cards[index];
         const DeckEntry& entry = deck[p];
+        // A reused screen keeps the cards the last deal put aside dark.
+        if (!card.GetNode().ActiveSelf()) card.GetNode().SetActive(true);
         card.Reset();
-        card.Loot = CreatePointsLoot(1);
+        LootFactory::Renew(card.Loot, StatBonusType::Points, 1);
         card.Number = entry.Number;
         card.Boost = entry.Boost;
         card.BackSprite = DeckSkin.CardBack;
@@ -333,7 +357,9 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
             card.FlippedSprite = DeckSkin.Boosts[3];
             card.IconSprite = DeckSkin.Boosts[static_cast<std::size_t>(std::max(0, BoostIconIndex(entry.Boost)))];
         }
-        card.GetNode().SetSiblingIndex(static_cast<int>(index));
+        // Pool order, which a reused screen's cards are in already.
+        if (Node* parent = card.GetNode().Parent(); !parent || parent->Child(index) != &card.GetNode())
+            card.GetNode().SetSiblingIndex(static_cast<int>(index));
     }
     if (!useSavedDungeonData) ShuffleCards();
     if (_deckCountPip) _deckCountPip->SetAsLastSibling();
@@ -853,21 +879,21 @@ void GameArbiter::CashInPoints() {
 }
 
 std::string GameArbiter::GetPointsEarnedString(bool with2XMultiplier) const {
-    return "+" + Format("pts", GetPointsPayoutIfCashedInNow(false, with2XMultiplier));
+    return "+" + FormatCount("pts", GetPointsPayoutIfCashedInNow(false, with2XMultiplier));
 }
 
 void GameArbiter::RefreshPointsInHoldingGUI(bool withFuturePts) {
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     ui::SetText(_pointsText, ColorTag(theme.UIAccentColor,
                                       "(" + std::to_string(GetPointsPayoutIfCashedInNow(withFuturePts, false)) + ")") +
-                                 " " + Format("pts", Points));
+                                 " " + FormatCount("pts", Points));
     ui::Pulse(_pointsText);
 }
 
 void GameArbiter::TogglePushAndCashInPanel(bool value) {
     if (value && _pushPanel) {
         if (Node* pts = _pushPanel->FindDescendant("PtsText")) {
-            ui::SetText(pts, Format("pts", GetPointsPayoutIfCashedInNow(true, false)));
+            ui::SetText(pts, FormatCount("pts", GetPointsPayoutIfCashedInNow(true, false)));
             ui::Pulse(pts);
         }
     }
@@ -907,18 +933,36 @@ void GameArbiter::SetCardInfoHelperText(bool clearOverride) {
 
 std::string GameArbiter::CardDescription(const FlipCard& fc) const {
     if (!fc.IsFlipped()) return {};
-    const TableTheme theme = TableTheme::Current();
-    if (fc.Boost != BoostType::None) {
-        std::string description = Term(BoostDescriptionTerm(fc.Boost));
-        if (fc.Boost == BoostType::Guardian) description = "+" + description;
-        return ColorTag(theme.CardSpecialColor, Term(BoostNameTerm(fc.Boost))) + " (" + std::to_string(fc.Number) +
+    const TableTheme& theme = TableTheme::Current();
+    // The banner describes the chosen card on every choice: each value's
+    // text is made once per language and look.
+    const bool remember = TextsUnchanged();
+    if (remember)
+        for (const DescriptionText& d : _descriptions)
+            if (d.number == fc.Number && d.boost == fc.Boost && d.accent == theme.UIAccentColor &&
+                d.special == theme.CardSpecialColor)
+                return d.text;
+    std::string text = DescribeCard(fc.Number, fc.Boost, theme);
+    if (remember) {
+        constexpr std::size_t kRemembered = 32;
+        if (_descriptions.size() >= kRemembered) _descriptions.erase(_descriptions.begin());
+        _descriptions.push_back({fc.Number, fc.Boost, theme.UIAccentColor, theme.CardSpecialColor, text});
+    }
+    return text;
+}
+
+std::string GameArbiter::DescribeCard(int number, BoostType boost, const TableTheme& theme) const {
+    if (boost != BoostType::None) {
+        std::string description = Term(BoostDescriptionTerm(boost));
+        if (boost == BoostType::Guardian) description = "+" + description;
+        return ColorTag(theme.CardSpecialColor, Term(BoostNameTerm(boost))) + " (" + std::to_string(number) +
                "): " + description;
     }
     std::string name;
-    if (auto key = CardNameTerm(fc.Number); !key.empty()) name = Term(key) + ": ";
-    const std::string description = fc.Number == kScoutNumber
+    if (auto key = CardNameTerm(number); !key.empty()) name = Term(key) + ": ";
+    const std::string description = number == kScoutNumber
                                         ? Format("Scout Card Description", Term(CardNameTerm(kAceNumber)))
-                                        : Format("Standard Card Description", fc.Number);
+                                        : Format("Standard Card Description", number);
     return (name.empty() ? std::string{} : ColorTag(theme.UIAccentColor, name)) + description;
 }
 
@@ -936,8 +980,8 @@ int GameArbiter::BestScoreForMode(GameControl::GameMode mode) const {
 }
 
 void GameArbiter::RefreshGUI() {
-    const TableTheme theme = TableTheme::Current();
-    ui::SetText(_pointsText, Format("pts", Points));
+    const TableTheme& theme = TableTheme::Current();
+    ui::SetText(_pointsText, FormatCount("pts", Points));
     ui::Pulse(_pointsText);
     const int best = BestScoreForMode(Mode());
     const GameControl* gc = GameControl::Instance();
@@ -953,11 +997,11 @@ void GameArbiter::RefreshGUI() {
         ui::SetText(text, label.Text);
         if (label.Campfire) ui::SetSprite(icon, std::string(kCampfireIcon));
     }
-    ui::SetText(_bestPointsText, ColorTag(theme.UIAccentColor, Term("Best")) + " " + Format("pts", best));
+    ui::SetText(_bestPointsText, ColorTag(theme.UIAccentColor, Term("Best")) + " " + FormatCount("pts", best));
     if (GameManager* gm = GameManager::Instance()) gm->RefreshGameScreenCoinsUI();
     RefreshDeckCountGUI();
     ui::SetVisible(_chainIcon, true);
-    ui::SetText(_chainText, Format(Chain > 1 ? "pts per card" : "pt per card", Chain));
+    ui::SetText(_chainText, FormatCount(Chain > 1 ? "pts per card" : "pt per card", Chain));
     ui::Pulse(_chainText);
 }
 
@@ -1301,8 +1345,12 @@ void GameArbiter::ResetForNextGame() {
         if (node.Parent() != _cardDeckParent) node.SetParent(_cardDeckParent);
         if (_cardDeckParent && _cardDeckParent->Child(Cards.size()) != &node)
             node.SetSiblingIndex(static_cast<int>(Cards.size()));
-        node.SetActive(true);
-        if (std::binary_search(played.begin(), played.end(), card)) card->ResetForNextGame();
+        // The ones put aside stay dark until a deal wants them again: for a
+        // deck of the same size that is never.
+        if (std::binary_search(played.begin(), played.end(), card)) {
+            node.SetActive(true);
+            card->ResetForNextGame();
+        }
         Cards.push_back(card);
     }
     if (_deckCountPip) _deckCountPip->SetAsLastSibling();
@@ -1314,8 +1362,11 @@ void GameArbiter::ResetForNextGame() {
 
     static_cast<ScoreBoard&>(*this) = ScoreBoard{};
     DealIndex = 0;
-    DeckSkin = Skin::Defaults();
-    Tables = DeckTables::Defaults();
+    // Assigned from kept copies, so the strings and tables keep their buffers.
+    static const Skin defaultSkin = Skin::Defaults();
+    static const DeckTables defaultTables = DeckTables::Defaults();
+    DeckSkin = defaultSkin;
+    Tables = defaultTables;
     ActiveBoosts.fill(BoostType::None);
     ActiveBoostCount = 0;
     FlipsRemaining = 0;

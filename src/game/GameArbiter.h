@@ -31,6 +31,7 @@ class Dice;
 class FlipCard;
 class Node;
 class Pile;
+struct TableTheme;
 
 // The card pictures of the current theme.
 struct Skin {
@@ -177,8 +178,9 @@ public:
     // and, where a fresh screen's first frame would start, BeginNextGame.
     std::function<void()> RestartInPlace;
     // Everything a game changed back as the screen was built: the pool's cards
-    // under the deck in their first order, the piles empty, the die unrolled,
-    // every count and flag at its start.
+    // under the deck in their first order (those the last deal put aside stay
+    // dark until a deal takes them), the piles empty, the die unrolled, every
+    // count and flag at its start.
     void ResetForNextGame();
     // The set-up, as the screen's first frame starts it.
     void BeginNextGame() { StartSequence(SetupRoutine()); }
@@ -218,6 +220,11 @@ public:
         return std::string(key);
     }
 
+    // Format(key, n) for the counters the HUD and banners show ("pts" and
+    // the like), remembered for the last few figures while the language stays:
+    // the HUD is refreshed several times a turn and its figures seldom change.
+    std::string FormatCount(std::string_view key, int n) const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -251,6 +258,10 @@ private:
     void Raise(std::string_view event) { GameEvent.Emit(event); }
     void CarryDungeonRun();
     Pile* PileOf(const FlipCard* card) const;
+    // Whether texts made earlier still hold: false without texts at all; a
+    // change of language forgets the remembered ones.
+    bool TextsUnchanged() const;
+    std::string DescribeCard(int number, BoostType boost, const TableTheme& theme) const;
 
     // Seeded by the deal number at set-up: the shuffle, the pile bonuses and
     // the opening scouting draw from it, nothing else.
@@ -290,6 +301,21 @@ private:
     // floors made, put aside by it.
     std::vector<ComponentRef<FlipCard>> _pool;
     std::vector<ComponentRef<FlipCard>> _spares;
+    struct CountText {
+        std::string key;
+        int n = 0;
+        std::string text;
+    };
+    mutable std::vector<CountText> _counts;
+    struct DescriptionText {
+        int number = 0;
+        BoostType boost = BoostType::None;
+        Color accent, special;
+        std::string text;
+    };
+    mutable std::vector<DescriptionText> _descriptions;
+    mutable const Localization* _countsTexts = nullptr;
+    mutable std::string _countsLanguage;
 };
 
 }  // namespace torvane

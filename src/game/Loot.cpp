@@ -71,17 +71,21 @@ std::string StatBonus::ToString() const {
 
 std::unique_ptr<StatBonus> StatBonus::Clone() const {
     auto copy = std::make_unique<StatBonus>();
-    copy->NameKey = NameKey;
-    copy->DescriptionKey = DescriptionKey;
-    copy->DisplayName = DisplayName;
-    copy->Description = Description;
-    copy->Category = Category;
-    copy->Price = Price;
-    copy->WorldIcon = WorldIcon;
-    copy->CalloutIcon = CalloutIcon;
-    copy->Type = Type;
-    copy->Value = Value;
+    copy->CopyFieldsFrom(*this);
     return copy;
+}
+
+void StatBonus::CopyFieldsFrom(const StatBonus& other) {
+    NameKey = other.NameKey;
+    DescriptionKey = other.DescriptionKey;
+    DisplayName = other.DisplayName;
+    Description = other.Description;
+    Category = other.Category;
+    Price = other.Price;
+    WorldIcon = other.WorldIcon;
+    CalloutIcon = other.CalloutIcon;
+    Type = other.Type;
+    Value = other.Value;
 }
 
 std::map<StatBonusType, StatBonus>& LootFactory::Templates() {
@@ -103,6 +107,19 @@ std::unique_ptr<StatBonus> LootFactory::Create(StatBonusType type, int value) {
     auto reward = it->second.Clone();
     reward->Value = value;
     return reward;
+}
+
+void LootFactory::Renew(std::unique_ptr<StatBonus>& slot, StatBonusType type, int value) {
+    auto& t = Templates();
+    auto it = t.find(type);
+    if (!slot || it == t.end()) {
+        slot = Create(type, value);
+        return;
+    }
+    // As new: nobody listens to a fresh reward.
+    slot->HostNodeChanged.DisconnectAll();
+    slot->CopyFieldsFrom(it->second);
+    slot->Value = value;
 }
 
 std::string LootFactory::GetIcon(StatBonusType type) {

@@ -63,6 +63,8 @@ public:
     // "StatBonus: Type == Points, Value == 1".
     std::string ToString() const;
     std::unique_ptr<StatBonus> Clone() const;
+    // Every field of `other`; the listeners stay as they are.
+    void CopyFieldsFrom(const StatBonus& other);
 };
 
 struct LootLoadResult {
@@ -76,6 +78,10 @@ public:
     // A copy of the type's template with Value = value; null (and a warning)
     // when the type has no template.
     static std::unique_ptr<StatBonus> Create(StatBonusType type, int value);
+    // Makes `slot` what Create(type, value) gives, in the reward already there
+    // when there is one (its strings keep their buffers): every deal renews
+    // each card's reward.
+    static void Renew(std::unique_ptr<StatBonus>& slot, StatBonusType type, int value);
     // The callout picture of the type's template; empty when there is none.
     static std::string GetIcon(StatBonusType type);
     // Always a points bonus of 1.

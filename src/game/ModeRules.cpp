@@ -137,6 +137,30 @@ double ChanceToBeat(int hand, GameMode mode, const std::vector<int>& unseen) {
 }
 
 std::vector<int> UnseenValues(std::vector<int> deck, std::vector<int> seen) {
+    // Card values are small: a count per value gives the same sorted multiset
+    // difference without sorting, twice a turn for the bots and the odds panel.
+    constexpr int kCounted = 64;
+    std::array<int, kCounted> copies{};
+    int top = -1;
+    bool counted = true;
+    for (int v : deck) {
+        if (v < 0 || v >= kCounted) {
+            counted = false;
+            break;
+        }
+        ++copies[static_cast<std::size_t>(v)];
+        top = std::max(top, v);
+    }
+    if (counted) {
+        // A seen value the deck lacks (any beyond the counted ones) removes nothing.
+        for (int v : seen)
+            if (v >= 0 && v < kCounted && copies[static_cast<std::size_t>(v)] > 0) --copies[static_cast<std::size_t>(v)];
+        std::vector<int> unseen;
+        unseen.reserve(deck.size());
+        for (int v = 0; v <= top; ++v)
+            for (int n = copies[static_cast<std::size_t>(v)]; n > 0; --n) unseen.push_back(v);
+        return unseen;
+    }
     std::sort(deck.begin(), deck.end());
     std::sort(seen.begin(), seen.end());
     std::vector<int> unseen;

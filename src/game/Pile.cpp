@@ -61,8 +61,10 @@ bool Pile::Contains(const FlipCard& card) const {
 
 void Pile::OrganizeStack() {
     std::erase_if(Cards, [this](FlipCard* c) { return !c || c->GetNode().Parent() != &GetNode(); });
+    // One step for the whole fan: finding it asks for a card's laid-out width.
+    const float step = FanStep(GetCount());
     for (int k = 0; k < GetCount(); ++k)
-        Cards[static_cast<std::size_t>(k)]->GetNode().Rect().SetAnchoredPosition(GetOrganizedPositionOfCardAtIndex(k));
+        Cards[static_cast<std::size_t>(k)]->GetNode().Rect().SetAnchoredPosition(FanOffset(k, step));
     RefreshSiblingIndexes();
 }
 
@@ -73,21 +75,31 @@ Vec2 Pile::GetOrganizedPositionOfCardAtIndex(int cardIndex) const {
 
 Vec2 Pile::GetOffsetVector2FromPileAtIndex(int cardIndex) const {
     if (cardIndex < 0) return {0, 0};
+    return FanOffset(cardIndex, FanStep(std::max(GetCount(), cardIndex + 1)));
+}
+
+float Pile::FanStep(int cards) const {
+    if (!(HorizontalStack && FitWidth > 0 && cards > 1)) return xOffset;
+    const float cardWidth = Cards.empty() ? GetNode().Rect().Size().x : Cards.front()->GetNode().Rect().Size().x;
+    return std::min(xOffset, std::max(0.0f, (FitWidth - cardWidth) / static_cast<float>(cards - 1)));
+}
+
+Vec2 Pile::FanOffset(int cardIndex, float step) const {
     const float k = static_cast<float>(cardIndex);
-    float step = xOffset;
-    const int n = std::max(GetCount(), cardIndex + 1);
-    if (HorizontalStack && FitWidth > 0 && n > 1) {
-        const float cardWidth = Cards.empty() ? GetNode().Rect().Size().x : Cards.front()->GetNode().Rect().Size().x;
-        step = std::min(xOffset, std::max(0.0f, (FitWidth - cardWidth) / static_cast<float>(n - 1)));
-    }
     return {HorizontalStack ? step * k : 0.0f, VerticalStack ? yOffset * k : 0.0f};
 }
 
 void Pile::RefreshSiblingIndexes() {
-    int index = 0;
-    if (_bonusImage && _bonusImage->Parent() == &GetNode()) _bonusImage->SetSiblingIndex(index++);
-    if (_starIcon && _starIcon->Parent() == &GetNode()) _starIcon->SetSiblingIndex(index++);
-    for (FlipCard* c : Cards) c->GetNode().SetSiblingIndex(index++);
+    // Mostly in order already: a look at the slot spares the search for the node.
+    Node& self = GetNode();
+    std::size_t index = 0;
+    auto place = [&](Node& n) {
+        if (self.Child(index) != &n) n.SetSiblingIndex(static_cast<int>(index));
+        ++index;
+    };
+    if (_bonusImage && _bonusImage->Parent() == &self) place(*_bonusImage);
+    if (_starIcon && _starIcon->Parent() == &self) place(*_starIcon);
+    for (FlipCard* c : Cards) place(c->GetNode());
 }
 
 void Pile::ClearSelected() {
@@ -104,7 +116,7 @@ void Pile::HideBonusType() {
 }
 
 void Pile::RevealBonusType(bool isCompleted) {
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     Color plate = theme.UIAccentColor;
     switch (PlateColorFor(PileBonus)) {
         case PlateColor::Accent: plate = theme.UIAccentColor; break;
@@ -137,7 +149,7 @@ bool Pile::DoPileComplete() {
     ui::SetColor(&GetNode(), kCompletedBackground);
     if (!Arbiter) return false;
 
-    const TableTheme theme = TableTheme::Current();
+    const TableTheme& theme = TableTheme::Current();
     const std::string coinColor = HexRGBA(theme.CoinColor);
     CalloutHost* host = Arbiter->GameCalloutHost();
     switch (PileBonus) {

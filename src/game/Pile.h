@@ -79,6 +79,9 @@ protected:
 
 private:
     void ResetBonusDisplay();
+    // The horizontal step between cards of a fan of `cards` cards.
+    float FanStep(int cards) const;
+    Vec2 FanOffset(int cardIndex, float step) const;
 
     Node* _bonusImage = nullptr;
     Node* _icon = nullptr;

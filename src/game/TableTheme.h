@@ -24,9 +24,14 @@ struct TableTheme {
     std::string CardBack;
     int ThemeID = 0;
 
-    // Installed by the theme manager; empty means the defaults above.
-    static inline std::function<TableTheme()> Provider;
-    static TableTheme Current() { return Provider ? Provider() : TableTheme{}; }
+    // Installed by the theme manager; empty means the defaults above. The
+    // answer is good until the look next changes: a face or a banner reads it
+    // and is done (it is asked for a few hundred times a game).
+    static inline std::function<const TableTheme&()> Provider;
+    static const TableTheme& Current() {
+        static const TableTheme defaults;
+        return Provider ? Provider() : defaults;
+    }
 };
 
 // "RRGGBBAA", upper case, for rich-text colour tags and formatted terms.

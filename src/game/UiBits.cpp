@@ -1,5 +1,7 @@
 #include "game/UiBits.h"
 
+#include <typeinfo>
+
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Label.h"
@@ -8,36 +10,68 @@
 
 namespace torvane::ui {
 
+namespace {
+
+// The table asks for leaf classes (Label, Image, Scaler, Button) hundreds of
+// times a turn. GetComponent answers with a dynamic_cast on every component
+// that is not the one asked for, and a failing cast walks the whole class
+// tree; comparing the type's name pointer first finds the usual case for
+// almost nothing. The name of one type is one string in one image, so a
+// mismatch of pointers is not a proof: then GetComponent decides.
+template <typename T>
+T* PartOf(const Node* node) {
+    const char* wanted = typeid(T).name();
+    for (const auto& c : node->Components()) {
+        Component* part = c.get();
+        if (typeid(*part).name() == wanted) return static_cast<T*>(part);
+    }
+    return node->GetComponent<T>();
+}
+
+// The first Graphic, which is an Image or a Label on the table.
+Graphic* GraphicOf(const Node* node) {
+    const char* image = typeid(Image).name();
+    const char* label = typeid(Label).name();
+    for (const auto& c : node->Components()) {
+        Component* part = c.get();
+        const char* name = typeid(*part).name();
+        if (name == image || name == label) return static_cast<Graphic*>(part);
+    }
+    return node->GetComponent<Graphic>();
+}
+
+}  // namespace
+
 void SetText(Node* node, std::string_view text) {
     if (!node) return;
-    if (auto* label = node->GetComponent<Label>(); label && label->Text() != text) label->SetText(std::string(text));
+    if (auto* label = PartOf<Label>(node); label && label->Text() != text) label->SetText(std::string(text));
 }
 
 void SetTextColor(Node* node, Color c) {
-    if (auto* label = node ? node->GetComponent<Label>() : nullptr) label->SetColor(c);
+    if (auto* label = node ? PartOf<Label>(node) : nullptr) label->SetColor(c);
 }
 
 void SetTextOutlineColor(Node* node, Color c) {
-    if (auto* label = node ? node->GetComponent<Label>() : nullptr) label->SetOutline(true, c, label->OutlineWidth());
+    if (auto* label = node ? PartOf<Label>(node) : nullptr) label->SetOutline(true, c, label->OutlineWidth());
 }
 
 void SetSprite(Node* node, std::string_view path) {
-    if (auto* image = node ? node->GetComponent<Image>() : nullptr; image && image->Sprite() != path)
+    if (auto* image = node ? PartOf<Image>(node) : nullptr; image && image->Sprite() != path)
         image->SetSprite(std::string(path));
 }
 
 std::string GetSprite(const Node* node) {
-    const Image* image = node ? node->GetComponent<Image>() : nullptr;
+    const Image* image = node ? PartOf<Image>(node) : nullptr;
     return image ? image->Sprite() : std::string{};
 }
 
 void SetColor(Node* node, Color c) {
     if (!node) return;
-    if (auto* g = node->GetComponent<Graphic>()) g->SetColor(c);
+    if (auto* g = GraphicOf(node)) g->SetColor(c);
 }
 
 Color GetColor(const Node* node) {
-    const Graphic* g = node ? node->GetComponent<Graphic>() : nullptr;
+    const Graphic* g = node ? GraphicOf(node) : nullptr;
     return g ? g->GetColor() : Color::Clear();
 }
 
@@ -49,7 +83,7 @@ bool IsVisible(const Node* node) { return node && node->ActiveSelf(); }
 
 void Pulse(Node* node) {
     if (!node) return;
-    Scaler* s = node->GetComponent<Scaler>();
+    Scaler* s = PartOf<Scaler>(node);
     if (!s) {
         s = &node->AddComponent<Scaler>();
         s->MaxScale = 1.15f;
@@ -60,7 +94,7 @@ void Pulse(Node* node) {
 
 void Pulse(Node* node, float maxScale, float duration) {
     if (!node) return;
-    Scaler* s = node->GetComponent<Scaler>();
+    Scaler* s = PartOf<Scaler>(node);
     if (!s) s = &node->AddComponent<Scaler>();
     s->MaxScale = maxScale;
     s->PulseDuration = duration;
@@ -68,7 +102,7 @@ void Pulse(Node* node, float maxScale, float duration) {
 }
 
 void SetInteractable(Node* node, bool value) {
-    if (auto* button = node ? node->GetComponent<Button>() : nullptr) button->SetInteractable(value);
+    if (auto* button = node ? PartOf<Button>(node) : nullptr) button->SetInteractable(value);
 }
 
 }  // namespace torvane::ui

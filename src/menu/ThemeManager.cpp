@@ -233,7 +233,11 @@ void ThemeManager::AwakeSingleton() {
         p->Stop();
         p->Clear();
     }
-    TableTheme::Provider = [this] { return ToTableTheme(); };
+    TableTheme::Provider = [this]() -> const TableTheme& {
+        // Filled in place: the card back keeps its buffer, so nothing is allocated.
+        FillTableTheme(tableTheme_);
+        return tableTheme_;
+    };
     ThemeLook::Provider = [this] { return ThemeLook{Base, ThemeSurface}; };
 }
 
@@ -253,6 +257,11 @@ void ThemeManager::Start() {
 
 TableTheme ThemeManager::ToTableTheme() const {
     TableTheme t;
+    FillTableTheme(t);
+    return t;
+}
+
+void ThemeManager::FillTableTheme(TableTheme& t) const {
     t.CardTextColor = CardTextColor;
     t.CardSpecialColor = CardSpecialColor;
     t.UIAccentColor = UIAccentColor;
@@ -264,7 +273,6 @@ TableTheme ThemeManager::ToTableTheme() const {
     t.UIHighlightColor = UIHighlightColor;
     t.CardBack = CardBack;
     t.ThemeID = ThemeID;
-    return t;
 }
 
 bool ThemeManager::InGameScene() const { return GameManager::Instance() != nullptr; }
@@ -321,9 +329,22 @@ void ThemeManager::ApplyBackgroundPictures() {
         if (auto* img = s->GetComponent<Image>(); img && !LandscapeFiller.empty()) img->SetSprite(LandscapeFiller);
 }
 
+Node* ThemeManager::SceneElement(SceneLookup& lookup, std::string_view name) const {
+    World* w = GetWorld();
+    if (!w) return nullptr;
+    Node& root = w->SceneRoot();
+    // Every scene load brings a new root; what one screen lacks stays lacking.
+    if (lookup.root.Get() != &root || (lookup.found && !lookup.node.Get())) {
+        Node* n = root.FindDescendant(name);
+        lookup.root = &root;
+        lookup.node = n;
+        lookup.found = n != nullptr;
+    }
+    return lookup.node.Get();
+}
+
 void ThemeManager::RefreshTheme() {
-    const World* w = GetWorld();
-    if (Node* cam = w ? w->SceneRoot().FindDescendant("GUI Camera") : nullptr)
+    if (Node* cam = SceneElement(guiCamera_, "GUI Camera"))
         if (auto* f = cam->GetComponent<Fader>()) f->StopColorLerp();
     if (FindBackground()) ApplyBackgroundPictures();
     if (!InGameScene()) {
@@ -335,7 +356,7 @@ void ThemeManager::RefreshTheme() {
     } else {
         SetGameSceneButtonsArray();
         for (const auto& b : GameSceneButtons) Tint(b, UIAccentColor);
-        if (Node* die = w ? w->SceneRoot().FindDescendant("DiceFlipCard") : nullptr)
+        if (Node* die = SceneElement(die_, "DiceFlipCard"))
             if (Node* outline = die->Find("Outline"))
                 if (auto* img = outline->GetComponent<Image>()) img->SetColor(UIAccentColor);
         ToggleTreasurePortrait(false);
@@ -475,6 +496,9 @@ bool ThemeManager::LanternFor(EffectType type) const {
 
 void ThemeManager::PlayEffect(ParticleSystem* p) {
     p->Play();
+    // A layer nobody shows (the simulator's) gets no head start: its
+    // particles would only ever be drawn.
+    if (!p->GetNode().ActiveInHierarchy()) return;
     float prewarm = 0;
     const std::string& tag = p->GetNode().Tag();
     if (tag.rfind("prewarm:", 0) == 0) prewarm = std::strtof(tag.c_str() + 8, nullptr);

@@ -136,7 +136,20 @@ private:
     void PlayEffect(ParticleSystem* p);
     bool InGameScene() const;
     std::vector<ParticleSystem*> AllEffects() const;
+    // The current screen's first element called `name` (or its absence),
+    // looked up once per screen: the refresh runs on every game's first frame,
+    // and a game screen holds hundreds of card parts to search through.
+    struct SceneLookup {
+        NodeRef root;
+        NodeRef node;
+        bool found = false;
+    };
+    Node* SceneElement(SceneLookup& lookup, std::string_view name) const;
     bool effectsHeld_ = false;
+    SceneLookup guiCamera_, die_;
+    void FillTableTheme(TableTheme& t) const;
+    // What TableTheme::Current hands out while this manager is installed.
+    TableTheme tableTheme_;
 };
 
 // The emitter of one effect file (assets/themes/effects/<name>.json), read

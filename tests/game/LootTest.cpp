@@ -87,5 +87,31 @@ TEST_F(LootTest, FixedMakersGiveTheirTypeAndValue) {
     }
 }
 
+TEST_F(LootTest, ARenewedRewardIsWhatCreateGivesInTheSameObject) {
+    std::unique_ptr<StatBonus> slot;
+    LootFactory::Renew(slot, StatBonusType::Points, 1);
+    ASSERT_TRUE(slot);
+    // Worn by a game: another figure, a listener, a changed text.
+    StatBonus* const first = slot.get();
+    slot->Value = 9;
+    slot->Description = "spent";
+    slot->HostNodeChanged.Connect([] {});
+    LootFactory::Renew(slot, StatBonusType::Money, 200);
+    EXPECT_EQ(slot.get(), first);
+    const auto fresh = LootFactory::Create(StatBonusType::Money, 200);
+    EXPECT_EQ(slot->ToString(), "StatBonus: Type == Money, Value == 200");
+    for (auto field : {&Loot::NameKey, &Loot::DescriptionKey, &Loot::DisplayName, &Loot::Description,
+                       &Loot::WorldIcon, &Loot::CalloutIcon})
+        EXPECT_EQ((*slot).*field, (*fresh).*field);
+    EXPECT_EQ(slot->Category, fresh->Category);
+    EXPECT_EQ(slot->Price, fresh->Price);
+    EXPECT_TRUE(slot->HostNodeChanged.Empty());
+    // Without a template there is no reward, as Create says.
+    LootFactory::SetTemplates({});
+    LogCapture log;
+    LootFactory::Renew(slot, StatBonusType::Points, 1);
+    EXPECT_EQ(slot, nullptr);
+}
+
 }  // namespace
 }  // namespace torvane

@@ -1,8 +1,9 @@
-// Card faces and the screen-shape sizes.
+// Card faces, colour tags and the screen-shape sizes.
 #include <gtest/gtest.h>
 
 #include "game/CardFace.h"
 #include "game/ScreenShape.h"
+#include "game/TableTheme.h"
 
 namespace torvane {
 namespace {
@@ -53,6 +54,21 @@ TEST(CardFace, DemonsAndBoostsTakeTheSpecialColour) {
     const CardFace bombDown = ComputeCardFace(8, BoostType::Bomb, false, true, t);
     EXPECT_EQ(bombDown.CornerText, "8");
     EXPECT_EQ(bombDown.LabelColor, t.CardTextColor);
+}
+
+TEST(ColorTag, ColoursAreEightUpperCaseHexDigitsInTheTag) {
+    const struct {
+        std::uint32_t rgba;
+        const char* hex;
+    } rows[] = {
+        {0x3FD0E6FF, "3FD0E6FF"},
+        {0x00000000, "00000000"},
+        {0x0A0B0C0D, "0A0B0C0D"},
+        {0xFFFFFFFF, "FFFFFFFF"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(HexRGBA(Color::Hex(r.rgba)), r.hex);
+    EXPECT_EQ(ColorTag(Color::Hex(0xF9D65AFF), "Best"), "<color=#F9D65AFF>Best</color>");
+    EXPECT_EQ(ColorTag(Color::Hex(0x10203040), ""), "<color=#10203040></color>");
 }
 
 TEST(ScreenShape, RatioRoundsHalvesToEvenAndPicksTheLayout) {

@@ -7,6 +7,7 @@
 #include "engine/scene/DrawSlot.h"
 #include "engine/scene/ParticleSystem.h"
 #include "fx/AnimatedTexture.h"
+#include "fx/Fader.h"
 #include "fx/LanternScript.h"
 #include "menu/support/MenuWorld.h"
 #include "support/TempFiles.h"
@@ -252,6 +253,37 @@ TEST(ThemeManager, ASecondCopyRemovesItself) {
     EXPECT_TRUE(log.Contains("A redundant ThemeManager has been found and destroyed."));
     EXPECT_TRUE(spare.PendingDestroy());
     EXPECT_EQ(ThemeManager::Instance(), w.Themes);
+}
+
+}  // namespace
+}  // namespace torvane
+
+namespace torvane {
+namespace {
+
+// The refresh finds the screen's camera once per screen: each new screen's own
+// camera has its tint stopped, not the first screen's.
+TEST(ThemeManager, ARefreshStopsTheTintOfTheCurrentScreensCamera) {
+    World world;
+    ThemeManager& themes = *BuildThemeManager(world.PersistentRoot()).GetComponent<ThemeManager>();
+    auto tintedCamera = [&](Node& root) -> Fader& {
+        Node& cam = root.CreateChild("Panel").CreateChild("GUI Camera");
+        cam.AddComponent<Image>();
+        return cam.AddComponent<Fader>();
+    };
+    Fader* first = &tintedCamera(world.SceneRoot());
+    world.Step(1.0f / 60);
+    for (int screen = 0; screen < 3; ++screen) {
+        first->BounceColor(1, Color::White(), Color{1, 0, 0, 1}, -1);
+        ASSERT_TRUE(first->isColorFading());
+        themes.RefreshTheme();
+        EXPECT_FALSE(first->isColorFading()) << "screen " << screen;
+        // The next screen, its camera deeper in a tree of its own.
+        auto root = std::make_unique<Node>("SceneRoot");
+        first = &tintedCamera(root->CreateChild("Canvas"));
+        world.ReplaceSceneRoot(std::move(root));
+        world.Step(1.0f / 60);
+    }
 }
 
 }  // namespace

@@ -110,5 +110,23 @@ TEST(ModeRules, ChanceToBeatCountsTheUnseenCards) {
     EXPECT_EQ(left, (std::vector<int>{2, 3, 5}));
 }
 
+TEST(ModeRules, UnseenValuesAreTheSameMultisetWhateverTheValues) {
+    const struct {
+        std::vector<int> deck, seen, unseen;
+    } rows[] = {
+        {{15, 2, 14, 14, 8, 2}, {14, 2, 2, 2}, {8, 14, 15}},
+        {{0, 63, 63}, {63, 64, -1}, {0, 63}},
+        // Values no card has still subtract one for one.
+        {{70, -4, 5, 70, 5}, {70, 5, 99}, {-4, 5, 70}},
+        {{}, {3}, {}},
+        {{9, 9}, {}, {9, 9}},
+    };
+    for (const auto& r : rows) {
+        auto left = UnseenValues(r.deck, r.seen);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, r.unseen) << ::testing::PrintToString(r.deck);
+    }
+}
+
 }  // namespace
 }  // namespace torvane

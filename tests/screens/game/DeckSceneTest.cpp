@@ -5,6 +5,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "game/TableTheme.h"
+#include "menu/ThemeManager.h"
 #include "support/GameScreenFixture.h"
 
 namespace torvane::testing {
@@ -105,6 +106,23 @@ TEST_F(GameScreenTest, TheBannerDescribesTheChosenCard) {
         TapCard(card);  // deselect
         EXPECT_EQ(a.BannerText(), "");
     }
+    // The same cards again in another look, then in another language.
+    FlipCard& card = *Hand().Cards.front();
+    ThemeManager* themes = ThemeManager::Instance();
+    ASSERT_NE(themes, nullptr);
+    ASSERT_EQ(themes->ApplyTheme(5), 5);
+    const std::string accent5 = HexRGBA(TableTheme::Current().UIAccentColor);
+    ASSERT_NE(accent5, accent);
+    SetCard(card, 13);
+    TapCard(card);
+    EXPECT_EQ(a.BannerText(), "<color=#" + accent5 + ">King: </color>Beats any pile card lower than 13.");
+    TapCard(card);
+    ASSERT_TRUE(localization_.SetLanguage("de"));
+    SetCard(card, 7);
+    TapCard(card);
+    EXPECT_EQ(a.BannerText(), "Schlägt jede Stapelkarte unter 7.");
+    TapCard(card);
+    ASSERT_TRUE(localization_.SetLanguage("en"));
     // A face-down board card says nothing.
     FlipCard& top = *BoardPile(8).GetTopCard();
     top.SetIsFlipped(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/Label.h"
 #include "menu/ThemeManager.h"
 #include "support/GameScreenFixture.h"
 
@@ -24,6 +25,29 @@ TEST_F(GameScreenTest, DealsTheBoardAndTheHand) {
     if (!Arbiter().Die->HighlightOn()) {
         EXPECT_FALSE(world_.SecondsUntilWake().has_value());
     }
+}
+
+// The HUD's counters are remembered between refreshes; a new language
+// writes them afresh.
+TEST_F(GameScreenTest, TheHudsCountersFollowTheLanguage) {
+    StartGame();
+    Node* hud = Find("HUDCanvas");
+    ASSERT_NE(hud, nullptr);
+    auto text = [&](const char* name) {
+        const Label* label = hud->Find(name) ? hud->Find(name)->GetComponent<Label>() : nullptr;
+        return label ? label->Text() : std::string("<none>");
+    };
+    const std::string points = std::to_string(Arbiter().Points);
+    Arbiter().RefreshGUI();
+    EXPECT_EQ(text("ScoreText"), points + " pts");
+    EXPECT_EQ(text("ChainText"), "1 pt per card");
+    ASSERT_TRUE(localization_.SetLanguage("de"));
+    Arbiter().RefreshGUI();
+    EXPECT_EQ(text("ScoreText"), points + " Pkt.");
+    EXPECT_NE(text("ChainText"), "1 pt per card");
+    ASSERT_TRUE(localization_.SetLanguage("en"));
+    Arbiter().RefreshGUI();
+    EXPECT_EQ(text("ScoreText"), points + " pts");
 }
 
 }  // namespace
