@@ -465,7 +465,6 @@ void SdlRenderer::UpdateBackdrop(std::size_t from, std::size_t end) {
         batch_.Copy(target_, nullptr, 0, false);
     for (std::size_t i = from; i < settled; ++i)
         if (!Empty(current_[i].Bounds)) DrawItemNow(current_[i]);
-    Flush();
     target_ = screen;
     // Drawn over an opaque fill, so opaque throughout: copied row by row.
     backdrop_.Opaque = from == 0;
@@ -524,6 +523,7 @@ void SdlRenderer::RenderStill() {
         ++stats_.FullFrames;
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
     DrawPass(PixelTarget::Of(surface_));
+    Flush();
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
@@ -548,7 +548,6 @@ void SdlRenderer::RenderMovedView(const DrawView& view) {
         if (fromScreen) {
             const PixelTarget screen = PixelTarget::Of(surface_);
             batch_.Copy(PixelTarget::Of(layer_), screen.Pixels, screen.Pitch, true);
-            Flush();
         } else {
             full_ = true;
         }
@@ -557,6 +556,8 @@ void SdlRenderer::RenderMovedView(const DrawView& view) {
     ComputeDamage();
     full_ = false;
     if (!damage_.empty()) DrawPass(PixelTarget::Of(layer_));
+    // The view is turned onto the screen: any row of it may land on any row.
+    Flush();
 
     // The screen: what stands before the view as it is, then the composed
     // view where the camera puts it, then whatever is drawn after it.
@@ -624,7 +625,6 @@ void SdlRenderer::DrawPass(PixelTarget target) {
         }
         DrawRange(first, current_.size(), clip);
     }
-    Flush();
     target_.Clip = {0, 0, target_.Width, target_.Height};
 }
 
@@ -673,8 +673,8 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
         DrawRange(first, top_, clip);
         batch_.Analyse(cover_, {clip.x, clip.y, clip.w, clip.h});
     }
-    // The screen below reads the cover, its pixels and its spans.
-    Flush();
+    // The screen below reads the cover (its pixels and spans) row for row,
+    // so one batch holds both: a band draws its rows of the cover first.
     // Then the screen: the pattern and what is under it, the cover over them.
     target_ = target;
     int phaseX = 0, phaseY = 0;
@@ -712,7 +712,6 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
         batch_.Blit(target_, cover_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
         DrawRange(top_, current_.size(), clip);
     }
-    Flush();
     target_.Clip = {0, 0, target_.Width, target_.Height};
 }
 

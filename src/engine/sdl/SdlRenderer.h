@@ -150,7 +150,8 @@ private:
     // frame waits (under a nearly opaque veil, or with a stand-in at hand).
     void PlanRasters();
     bool CoversTarget(const Prepared& p) const;
-    // Draws current_ where damage_ says, into `target`.
+    // Draws current_ where damage_ says, into `target`: written into batch_,
+    // for the caller to flush.
     void DrawPass(PixelTarget target);
     // Draws what batch_ holds: in bands when it spans enough of the target.
     void Flush();
