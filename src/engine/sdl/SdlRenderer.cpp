@@ -387,10 +387,9 @@ void SdlRenderer::ComputeDamage() {
     const bool coverValid = cover && coverOn_ && cover_.Width == whole.w && cover_.Height == whole.h;
     lastSplit_ = split;
     split_ = cover ? split : 0;
-    if (!cover && coverOn_) {
-        coverOn_ = false;
-        cover_ = Bitmap{};
-    }
+    // Its storage stays until the loop sleeps: a pattern that starts again
+    // would otherwise fault a fresh frame buffer in, page by page, in one frame.
+    if (!cover && coverOn_) coverOn_ = false;
     const std::size_t n = current_.size(), m = previous_.size();
     const std::size_t lastTop = std::min(lastTop_, m);
     top_ = cover ? FindTop(split) : n;
@@ -500,31 +499,31 @@ const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
 }
 
 void SdlRenderer::RenderStill() {
-    if (composing_) {
-        // The view came home: the composed picture is exactly the frame the
-        // window should now hold, so it carries on from there.
-        if (surface_ && !full_ && layer_.Width == static_cast<int>(size_.x) && layer_.Height == static_cast<int>(size_.y)) {
-            if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-            batch_.Blit(PixelTarget::Of(surface_), layer_, {0, 0, layer_.Width, layer_.Height}, 0, 0);
-            Flush();
-            if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-        } else {
-            full_ = true;
-        }
-        composing_ = false;
-        layer_ = Bitmap{};  // a frame buffer's worth, given back between shakes
-    }
+    // The view came home: the composed picture is exactly the frame the
+    // window should now hold, so it carries on from there (drawn with this
+    // frame's pass, which reads nothing of the screen's other rows). The
+    // picture's storage is kept for the next shake until the loop sleeps:
+    // a fresh frame buffer costs a page fault per 4 KB on its first frame.
+    const bool home = composing_ && surface_ && !full_ && layer_.Width == static_cast<int>(size_.x) &&
+                      layer_.Height == static_cast<int>(size_.y);
+    if (composing_ && !home) full_ = true;
+    composing_ = false;
     ComputeDamage();
     full_ = false;
     if (!surface_) coverOn_ = false;  // nothing was drawn into it
-    if (!surface_ || damage_.empty()) return;
-    ++stats_.Frames;
-    if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
-        ++stats_.FullFrames;
+    if (!surface_ || (damage_.empty() && !home)) return;
+    if (!damage_.empty()) {
+        ++stats_.Frames;
+        if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
+            ++stats_.FullFrames;
+    }
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    DrawPass(PixelTarget::Of(surface_));
+    if (home) batch_.Blit(PixelTarget::Of(surface_), layer_, {0, 0, layer_.Width, layer_.Height}, 0, 0);
+    if (!damage_.empty()) DrawPass(PixelTarget::Of(surface_));
     Flush();
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    // The whole window changed, whether or not anything in it did.
+    if (home) damage_.assign(1, SDL_Rect{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)});
 }
 
 void SdlRenderer::RenderMovedView(const DrawView& view) {
