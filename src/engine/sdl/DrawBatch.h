@@ -14,7 +14,11 @@ namespace torvane {
 // depends only on that pixel and on the bitmaps it reads, so the bands come
 // out exactly as one pass would. What the operations read (rasters, text,
 // the kept turned and tinted bitmaps, scratch bitmaps) must stay as it is
-// until Run returns; the bands touch nothing else. Owned by the renderer.
+// until Run returns; the bands touch nothing else. An operation may read a
+// bitmap that an earlier one in the same batch draws into only on the rows
+// it writes itself (the cover under the screen, row for row); one that reads
+// other rows (a view turned onto the screen) waits for the next batch.
+// Owned by the renderer.
 class DrawBatch {
 public:
     // Each takes the target with its clip as it stands at the call; they do

@@ -672,9 +672,9 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
         DrawRange(first, top_, clip);
         batch_.Analyse(cover_, {clip.x, clip.y, clip.w, clip.h});
     }
-    // The screen below reads the cover (its pixels and spans) row for row,
-    // so one batch holds both: a band draws its rows of the cover first.
     // Then the screen: the pattern and what is under it, the cover over them.
+    // It reads the cover (its pixels and spans) row for row, so one batch
+    // holds both: a band draws its rows of the cover first.
     target_ = target;
     int phaseX = 0, phaseY = 0;
     const Bitmap* under = BakeUnder(phaseX, phaseY);
