@@ -175,16 +175,16 @@ void FullRedraw(benchmark::State& state) {
     screen.Settle();
     TimeFrames(state, screen, [&](int) { screen.Renderer().Invalidate(); });
     state.counters["backdrop_items"] = static_cast<double>(screen.Renderer().BackdropItems());
-    state.counters["bands"] = screen.Renderer().Bands;
+    state.counters["threads"] = screen.Renderer().Threads;
 }
 
-// The same on one thread: what the bands buy on this machine.
+// The same on one thread: what drawing in bands on several buys here.
 void FullRedrawOneBand(benchmark::State& state) {
     GameScreen screen(Width(state), Height(state));
-    screen.Renderer().Bands = 1;
+    screen.Renderer().Threads = 1;
     screen.Settle();
     TimeFrames(state, screen, [&](int) { screen.Renderer().Invalidate(); });
-    state.counters["bands"] = 1;
+    state.counters["threads"] = 1;
 }
 
 // A settled screen whose only motion is the theme's scrolling pattern: each

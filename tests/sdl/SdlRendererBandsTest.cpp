@@ -26,10 +26,10 @@ constexpr int kBandW = 318, kBandH = 241;
 
 // One renderer drawing into its own offscreen surface.
 struct Drawn {
-    Drawn(FontLibrary& fonts, int bands) : Renderer(fonts, kBandPictures) {
+    Drawn(FontLibrary& fonts, int threads) : Renderer(fonts, kBandPictures) {
         Surface = SDL_CreateRGBSurfaceWithFormat(0, kBandW, kBandH, 32, SDL_PIXELFORMAT_RGB888);
         Renderer.Background = Color{0.05f, 0.1f, 0.1f, 1};
-        Renderer.Bands = bands;
+        Renderer.Threads = threads;
         Renderer.BandPixels = 0;  // every pass in bands, the smallest rectangle too
         // The pictures at their size in every frame: no stand-in that a
         // worker's timing could make differ between the two.

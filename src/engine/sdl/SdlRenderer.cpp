@@ -35,6 +35,8 @@ constexpr float kVeilAlpha = 0.9f;
 constexpr std::size_t kPatternSearch = 6;
 // A fill over the whole window is looked for among this many last items.
 constexpr std::size_t kTopSearch = 8;
+// A large pass is cut into this many bands per drawing thread.
+constexpr int kBandsPerThread = 3;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -628,7 +630,10 @@ void SdlRenderer::DrawPass(PixelTarget target) {
 }
 
 void SdlRenderer::Flush() {
-    batch_.Run(bands_, batch_.Area() >= BandPixels ? Bands : 1, Bands);
+    // A few bands a thread, taken as each finishes: a thread the system holds
+    // up elsewhere holds up a small band, not a whole share of the frame.
+    const int threads = batch_.Area() >= BandPixels ? Threads : 1;
+    batch_.Run(bands_, threads > 1 ? threads * kBandsPerThread : 1, threads);
 }
 
 Bitmap& SdlRenderer::Scratch() {

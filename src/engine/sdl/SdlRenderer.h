@@ -70,8 +70,9 @@ public:
     // whole target is redrawn in one pass.
     float FullRedrawShare = 0.5f;
     // A pass whose drawing spans at least this many pixels is drawn in
-    // `Bands` bands, one thread each; a smaller one on the calling thread.
-    int Bands = BandPool::MachineThreads();
+    // bands on `Threads` threads (the caller's among them); a smaller one,
+    // or any with one thread, in one pass on the calling thread.
+    int Threads = BandPool::MachineThreads();
     long BandPixels = 256L * 1024L;
 
     // Pictures in plain view are drawn at their size even when a worker has
