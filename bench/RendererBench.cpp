@@ -1,8 +1,9 @@
 // What a frame of the real game screen costs through the CPU renderer, at
 // 1280 x 720 and 1920 x 1080: the cold first frame, a settled screen, a full
-// redraw, a beat of the theme's scrolling pattern, a lost comparison's shake,
-// a coin flying to the counter and the results panel opening. Each iteration is one whole frame (update, draw into
-// the list, render into an offscreen 32-bit surface, end of frame), timed by
+// redraw (in bands on several threads, and on one), a beat of the theme's
+// scrolling pattern, a lost comparison's shake, a coin flying to the counter
+// and the results panel opening. Each iteration is one whole frame (update,
+// draw into the list, render into an offscreen 32-bit surface, end of frame), timed by
 // hand; the median and the 99th percentile of the frames are reported beside
 // the mean. Needs a font (fonts-dejavu) but no display; bench/renderer.sh
 // runs it under Xvfb with the play benchmark beside the bare SDL window.
@@ -174,7 +175,16 @@ void FullRedraw(benchmark::State& state) {
     screen.Settle();
     TimeFrames(state, screen, [&](int) { screen.Renderer().Invalidate(); });
     state.counters["backdrop_items"] = static_cast<double>(screen.Renderer().BackdropItems());
+    state.counters["threads"] = screen.Renderer().Threads;
+}
 
+// The same on one thread: what drawing in bands on several buys here.
+void FullRedrawOneBand(benchmark::State& state) {
+    GameScreen screen(Width(state), Height(state));
+    screen.Renderer().Threads = 1;
+    screen.Settle();
+    TimeFrames(state, screen, [&](int) { screen.Renderer().Invalidate(); });
+    state.counters["threads"] = 1;
 }
 
 // A settled screen whose only motion is the theme's scrolling pattern: each
@@ -275,6 +285,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(ColdFirstFrame)->Apply(Sizes)->Iterations(5);
 BENCHMARK(Settled)->Apply(Sizes)->Iterations(300);
 BENCHMARK(FullRedraw)->Apply(Sizes)->Iterations(100);
+BENCHMARK(FullRedrawOneBand)->Apply(Sizes)->Iterations(100);
 BENCHMARK(PatternBeat)->Apply(Sizes)->Iterations(200);
 BENCHMARK(Shake)->Apply(Sizes)->Iterations(200);
 BENCHMARK(CoinsFlying)->Apply(Sizes)->Iterations(300);

@@ -117,6 +117,21 @@ TEST_F(MovedViewTest, AShakeMakesNoBitmapsAndLeavesTheScreenAsItWas) {
     EXPECT_EQ(Screen(), before) << "home again, pixel for pixel";
 }
 
+TEST_F(MovedViewTest, TheFrameThatComesHomeIsShownWholeThoughNothingInItChanged) {
+    Frame();
+    for (int i = 0; i < 10; ++i) {
+        Jolt(*camera, i);
+        Frame();
+    }
+    Jolt(*camera, 10);
+    world.Step(1.0f / 60);
+    world.Draw(list);
+    const std::vector<SDL_Rect>& damage = renderer->Render(list);
+    ASSERT_EQ(damage.size(), 1u) << "the window still shows the view away from home";
+    EXPECT_EQ(damage[0].w, 320);
+    EXPECT_EQ(damage[0].h, 240);
+}
+
 TEST_F(MovedViewTest, WhatChangesDuringAShakeIsStillThereWhenItEnds) {
     Frame();
     for (int i = 0; i < 14; ++i) {

@@ -35,6 +35,8 @@ constexpr float kVeilAlpha = 0.9f;
 constexpr std::size_t kPatternSearch = 6;
 // A fill over the whole window is looked for among this many last items.
 constexpr std::size_t kTopSearch = 8;
+// A large pass is cut into this many bands per drawing thread.
+constexpr int kBandsPerThread = 3;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)); }
 std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
@@ -147,7 +149,7 @@ void SdlRenderer::ReleaseSpare() {
     // Nothing moves, the pattern included: the cover is made again when it does.
     coverOn_ = false;
     cover_ = Bitmap{};
-    scratch_ = Bitmap{};
+    scratch_.clear();
 }
 
 Vec2 SdlRenderer::ToTarget(Vec2 p) const { return {p.x * scale_, size_.y - p.y * scale_}; }
@@ -387,10 +389,9 @@ void SdlRenderer::ComputeDamage() {
     const bool coverValid = cover && coverOn_ && cover_.Width == whole.w && cover_.Height == whole.h;
     lastSplit_ = split;
     split_ = cover ? split : 0;
-    if (!cover && coverOn_) {
-        coverOn_ = false;
-        cover_ = Bitmap{};
-    }
+    // Its storage stays until the loop sleeps: a pattern that starts again
+    // would otherwise fault a fresh frame buffer in, page by page, in one frame.
+    if (!cover && coverOn_) coverOn_ = false;
     const std::size_t n = current_.size(), m = previous_.size();
     const std::size_t lastTop = std::min(lastTop_, m);
     top_ = cover ? FindTop(split) : n;
@@ -460,9 +461,9 @@ void SdlRenderer::UpdateBackdrop(std::size_t from, std::size_t end) {
     const PixelTarget screen = target_;
     target_ = PixelTarget::Of(backdrop_);
     if (from == 0)
-        Fill(target_, target_.Clip, Background.WithAlpha(1));
+        batch_.Fill(target_, target_.Clip, Background.WithAlpha(1));
     else
-        std::fill(backdrop_.Pixels.begin(), backdrop_.Pixels.end(), 0u);
+        batch_.Copy(target_, nullptr, 0, false);
     for (std::size_t i = from; i < settled; ++i)
         if (!Empty(current_[i].Bounds)) DrawItemNow(current_[i]);
     target_ = screen;
@@ -494,36 +495,37 @@ const std::vector<SDL_Rect>& SdlRenderer::Render(const DrawList& in) {
     previous_.swap(current_);
     // Between frames nothing points into the caches any more.
     budget_.Trim();
-    if (!scratchUsed_) scratch_ = Bitmap{};
-    scratchUsed_ = false;
+    scratch_.resize(scratchUsed_);
+    scratchUsed_ = 0;
     return damage_;
 }
 
 void SdlRenderer::RenderStill() {
-    if (composing_) {
-        // The view came home: the composed picture is exactly the frame the
-        // window should now hold, so it carries on from there.
-        if (surface_ && !full_ && layer_.Width == static_cast<int>(size_.x) && layer_.Height == static_cast<int>(size_.y)) {
-            if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-            PixelTarget screen = PixelTarget::Of(surface_);
-            Blit(screen, layer_, {0, 0, layer_.Width, layer_.Height}, 0, 0);
-            if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-        } else {
-            full_ = true;
-        }
-        composing_ = false;
-        layer_ = Bitmap{};  // a frame buffer's worth, given back between shakes
-    }
+    // The view came home: the composed picture is exactly the frame the
+    // window should now hold, so it carries on from there (drawn with this
+    // frame's pass, which reads nothing of the screen's other rows). The
+    // picture's storage is kept for the next shake until the loop sleeps:
+    // a fresh frame buffer costs a page fault per 4 KB on its first frame.
+    const bool home = composing_ && surface_ && !full_ && layer_.Width == static_cast<int>(size_.x) &&
+                      layer_.Height == static_cast<int>(size_.y);
+    if (composing_ && !home) full_ = true;
+    composing_ = false;
     ComputeDamage();
     full_ = false;
     if (!surface_) coverOn_ = false;  // nothing was drawn into it
-    if (!surface_ || damage_.empty()) return;
-    ++stats_.Frames;
-    if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
-        ++stats_.FullFrames;
+    if (!surface_ || (damage_.empty() && !home)) return;
+    if (!damage_.empty()) {
+        ++stats_.Frames;
+        if (damage_.size() == 1 && damage_[0].w == static_cast<int>(size_.x) && damage_[0].h == static_cast<int>(size_.y))
+            ++stats_.FullFrames;
+    }
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    DrawPass(PixelTarget::Of(surface_));
+    if (home) batch_.Blit(PixelTarget::Of(surface_), layer_, {0, 0, layer_.Width, layer_.Height}, 0, 0);
+    if (!damage_.empty()) DrawPass(PixelTarget::Of(surface_));
+    Flush();
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    // The whole window changed, whether or not anything in it did.
+    if (home) damage_.assign(1, SDL_Rect{0, 0, static_cast<int>(size_.x), static_cast<int>(size_.y)});
 }
 
 void SdlRenderer::RenderMovedView(const DrawView& view) {
@@ -546,11 +548,7 @@ void SdlRenderer::RenderMovedView(const DrawView& view) {
         layer_.Rows.clear();
         if (fromScreen) {
             const PixelTarget screen = PixelTarget::Of(surface_);
-            for (int y = 0; y < h; ++y) {
-                const std::uint32_t* src = screen.Pixels + static_cast<std::ptrdiff_t>(y) * screen.Pitch;
-                std::uint32_t* dst = &layer_.Pixels[static_cast<std::size_t>(y) * w];
-                for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
-            }
+            batch_.Copy(PixelTarget::Of(layer_), screen.Pixels, screen.Pitch, true);
         } else {
             full_ = true;
         }
@@ -559,6 +557,8 @@ void SdlRenderer::RenderMovedView(const DrawView& view) {
     ComputeDamage();
     full_ = false;
     if (!damage_.empty()) DrawPass(PixelTarget::Of(layer_));
+    // The view is turned onto the screen: any row of it may land on any row.
+    Flush();
 
     // The screen: what stands before the view as it is, then the composed
     // view where the camera puts it, then whatever is drawn after it.
@@ -569,16 +569,17 @@ void SdlRenderer::RenderMovedView(const DrawView& view) {
         // The camera's own clear, the usual case: painted around the view in the same pass.
         how.Outside = current_[0].Item->color;
     } else {
-        Fill(target_, target_.Clip, Background.WithAlpha(1));
+        batch_.Fill(target_, target_.Clip, Background.WithAlpha(1));
         for (std::size_t i = 0; i < before; ++i)
             if (!Empty(current_[i].Bounds)) DrawItemNow(current_[i]);
     }
     // Layer pixels -> screen units -> through the view -> target pixels.
     const Affine fromTarget{1 / scale_, 0, 0, -1 / scale_, 0, size_.y / scale_};
     const Affine toTarget{scale_, 0, 0, -scale_, 0, size_.y};
-    BlitTransformed(target_, layer_, toTarget * view.ToScreen * fromTarget, how);
+    batch_.BlitTransformed(target_, layer_, toTarget * view.ToScreen * fromTarget, how);
     for (const Prepared& p : overlay_)
         if (!Empty(p.Bounds)) DrawItemNow(p);
+    Flush();
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     damage_.assign(1, SDL_Rect{0, 0, w, h});
     ++stats_.Frames;
@@ -618,14 +619,26 @@ void SdlRenderer::DrawPass(PixelTarget target) {
                 break;
             }
         if (!covered && backdropCount_ > 0) {
-            Blit(target_, backdrop_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
+            batch_.Blit(target_, backdrop_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
             first = backdropCount_;
         } else if (!covered) {
-            Fill(target_, target_.Clip, Background.WithAlpha(1));
+            batch_.Fill(target_, target_.Clip, Background.WithAlpha(1));
         }
         DrawRange(first, current_.size(), clip);
     }
     target_.Clip = {0, 0, target_.Width, target_.Height};
+}
+
+void SdlRenderer::Flush() {
+    // A few bands a thread, taken as each finishes: a thread the system holds
+    // up elsewhere holds up a small band, not a whole share of the frame.
+    const int threads = batch_.Area() >= BandPixels ? Threads : 1;
+    batch_.Run(bands_, threads > 1 ? threads * kBandsPerThread : 1, threads);
+}
+
+Bitmap& SdlRenderer::Scratch() {
+    if (scratchUsed_ == scratch_.size()) scratch_.emplace_back();
+    return scratch_[scratchUsed_++];
 }
 
 void SdlRenderer::DrawRange(std::size_t first, std::size_t end, const SDL_Rect& clip) {
@@ -660,18 +673,13 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
                 covered = true;
                 break;
             }
-        if (!covered)
-            for (int y = clip.y; y < clip.y + clip.h; ++y) {
-                std::uint32_t* row = &cover_.Pixels[static_cast<std::size_t>(y) * w + clip.x];
-                if (settled > split_)
-                    std::memcpy(row, &backdrop_.Pixels[static_cast<std::size_t>(y) * w + clip.x], static_cast<std::size_t>(clip.w) * 4);
-                else
-                    std::fill_n(row, clip.w, 0u);
-            }
+        if (!covered) batch_.Copy(target_, settled > split_ ? backdrop_.Pixels.data() : nullptr, w, false);
         DrawRange(first, top_, clip);
-        cover_.AnalyseRect({clip.x, clip.y, clip.w, clip.h});
+        batch_.Analyse(cover_, {clip.x, clip.y, clip.w, clip.h});
     }
     // Then the screen: the pattern and what is under it, the cover over them.
+    // It reads the cover (its pixels and spans) row for row, so one batch
+    // holds both: a band draws its rows of the cover first.
     target_ = target;
     int phaseX = 0, phaseY = 0;
     const Bitmap* under = BakeUnder(phaseX, phaseY);
@@ -683,13 +691,13 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
         if (under) {
             // Where only the pattern moved, the cover's opaque stretches
             // already show on the target (drawn there by the last frame).
-            ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, bare);
+            batch_.ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, bare);
             // Where the cover itself changed, all of it.
             if (bare)
                 for (const SDL_Rect& changed : coverDamage_) {
                     target_.Clip =
                         PixelRect{clip.x, clip.y, clip.w, clip.h}.Intersect({changed.x, changed.y, changed.w, changed.h});
-                    ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, false);
+                    batch_.ComposeOverTiles(target_, cover_, *under, phaseX, phaseY, false);
                 }
             target_.Clip = {clip.x, clip.y, clip.w, clip.h};
             DrawRange(top_, current_.size(), clip);
@@ -703,9 +711,9 @@ void SdlRenderer::DrawCovered(PixelTarget target) {
                 covered = true;
                 break;
             }
-        if (!covered) Fill(target_, target_.Clip, Background.WithAlpha(1));
+        if (!covered) batch_.Fill(target_, target_.Clip, Background.WithAlpha(1));
         DrawRange(first, split_, clip);
-        Blit(target_, cover_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
+        batch_.Blit(target_, cover_, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
         DrawRange(top_, current_.size(), clip);
     }
     target_.Clip = {0, 0, target_.Width, target_.Height};
@@ -783,9 +791,9 @@ void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const 
     if (f.AxisAligned) {
         const float left = f.TopLeft.x + x, top = f.TopLeft.y + y;
         if (std::fabs(w - static_cast<float>(base.Width)) < 1 && std::fabs(h - static_cast<float>(base.Height)) < 1)
-            Blit(target_, base, all, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), alpha);
+            batch_.Blit(target_, base, all, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), alpha);
         else
-            BlitScaled(target_, base, all, left, top, w, h, alpha);
+            batch_.BlitScaled(target_, base, all, left, top, w, h, alpha);
         return;
     }
     if (f.W <= 0 || f.H <= 0) return;
@@ -798,7 +806,7 @@ void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const 
         const Vec2 at = f.TopLeft + ux * x + uy * y;
         TransformedBlit how;
         how.Alpha = alpha;
-        BlitTransformed(target_, base, Affine{xAxis.x, xAxis.y, yAxis.x, yAxis.y, at.x, at.y}, how);
+        batch_.BlitTransformed(target_, base, Affine{xAxis.x, xAxis.y, yAxis.x, yAxis.y, at.x, at.y}, how);
         return;
     }
     // Turned once into an upright bitmap that serves every frame it stays so.
@@ -815,13 +823,13 @@ void SdlRenderer::DrawOnFrame(const Bitmap& base, const std::string& key, const 
         turned = &KeepFinished(turnedKey, std::move(warped), origin);
     }
     const Vec2 at = f.TopLeft + ux * x + uy * y - turned->Origin;
-    Blit(target_, turned->Pixels, {0, 0, turned->Pixels.Width, turned->Pixels.Height},
+    batch_.Blit(target_, turned->Pixels, {0, 0, turned->Pixels.Width, turned->Pixels.Height},
          static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)), alpha);
 }
 
 void SdlRenderer::DrawSolid(const DrawItem& item, const Frame& f, const Prepared& p) {
     if (f.AxisAligned) {
-        Fill(target_, EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y), item.color);
+        batch_.Fill(target_, EdgeRect(f.TopLeft.x, f.TopLeft.y, f.X.x, f.Y.y), item.color);
         return;
     }
     const int w = static_cast<int>(std::lround(f.W)), h = static_cast<int>(std::lround(f.H));
@@ -921,18 +929,18 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
         const Bitmap* standIn = pictures_.StandIn(*item.picture);
         if (!standIn) return;
         if (Sliced(item)) {
-            SliceInto(item, f, *standIn, scratch_);
-            scratchUsed_ = true;
-            DrawOnFrame(scratch_, {}, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), true);
+            Bitmap& sliced = Scratch();
+            SliceInto(item, f, *standIn, sliced);
+            DrawOnFrame(sliced, {}, f, 0, 0, f.W, f.H, AlphaByte(item.color.a), true);
             return;
         }
         const auto place = PlacePicture(item, f, p);
         if (!place) return;
         const Bitmap* pixels = standIn;
         if (!White(item.color)) {
-            standIn->TintedInto(item.color, scratch_);
-            scratchUsed_ = true;
-            pixels = &scratch_;
+            Bitmap& tinted = Scratch();
+            standIn->TintedInto(item.color, tinted);
+            pixels = &tinted;
         }
         DrawOnFrame(*pixels, {}, f, place->X, place->Y, place->W, place->H, AlphaByte(item.color.a), true);
         return;
@@ -960,9 +968,9 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
         if (p.Recolouring) {
             // A colour that changes every frame (a flash, a pulse): tinted
             // for this frame only, into a scratch bitmap the caches never see.
-            raster->TintedInto(item.color, scratch_);
-            scratchUsed_ = true;
-            DrawOnFrame(scratch_, key, f, x, y, w, h, alpha, true);
+            Bitmap& tinted = Scratch();
+            raster->TintedInto(item.color, tinted);
+            DrawOnFrame(tinted, key, f, x, y, w, h, alpha, true);
             return;
         }
         const Finished* tinted = FindFinished(key);
@@ -988,9 +996,9 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Frame& f, const Prepar
         if (const Finished* done = FindFinished(key)) pixels = &done->Pixels;
     if (!pixels) {
         if (transient) {
-            SliceInto(item, f, *src, scratch_);
-            scratchUsed_ = true;
-            pixels = &scratch_;
+            Bitmap& sliced = Scratch();
+            SliceInto(item, f, *src, sliced);
+            pixels = &sliced;
         } else {
             Bitmap out;
             SliceInto(item, f, *src, out);
@@ -1070,7 +1078,7 @@ void SdlRenderer::DrawTiled(const DrawItem& item, const Frame& f) {
         const int alpha = AlphaByte(item.color.a);
         for (int y = firstY; y < c.Y + c.H; y += tile->Height)
             for (int x = firstX; x < c.X + c.W; x += tile->Width)
-                Blit(target_, *tile, {0, 0, tile->Width, tile->Height}, x, y, alpha);
+                batch_.Blit(target_, *tile, {0, 0, tile->Width, tile->Height}, x, y, alpha);
     }
     target_.Clip = outer;
 }

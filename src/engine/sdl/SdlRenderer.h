@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -12,7 +13,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/DrawList.h"
+#include "engine/sdl/BandPool.h"
 #include "engine/sdl/Bitmap.h"
+#include "engine/sdl/DrawBatch.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/PictureCache.h"
 #include "engine/sdl/TextCache.h"
@@ -37,6 +40,9 @@ class Label;
 // redraw what lies above it either: that is kept composed on clear pixels
 // (the cover), and a beat of the pattern is the pattern with the cover laid
 // over it in one pass; a veil fading over the table is drawn over that.
+// A pass over much of the target is written down first and then drawn as
+// horizontal bands on a few threads, each band every item cut to its rows;
+// the caches are only ever touched while it is written down.
 // Owned by the frame loop (one for the window) and made briefly by the
 // screen capture (one for an offscreen frame at a larger size). Text items
 // are drawn from their Label's own layout, so what was measured is drawn.
@@ -63,6 +69,11 @@ public:
     // When the changed area is larger than this share of the target, the
     // whole target is redrawn in one pass.
     float FullRedrawShare = 0.5f;
+    // A pass whose drawing spans at least this many pixels is drawn in
+    // bands on `Threads` threads (the caller's among them); a smaller one,
+    // or any with one thread, in one pass on the calling thread.
+    int Threads = BandPool::MachineThreads();
+    long BandPixels = 256L * 1024L;
 
     // Pictures in plain view are drawn at their size even when a worker has
     // yet to finish them (the frame waits), never stood in for: a frame that
@@ -140,8 +151,13 @@ private:
     // frame waits (under a nearly opaque veil, or with a stand-in at hand).
     void PlanRasters();
     bool CoversTarget(const Prepared& p) const;
-    // Draws current_ where damage_ says, into `target`.
+    // Draws current_ where damage_ says, into `target`: written into batch_,
+    // for the caller to flush.
     void DrawPass(PixelTarget target);
+    // Draws what batch_ holds: in bands when it spans enough of the target.
+    void Flush();
+    // A bitmap for a look that lasts one frame, its own until the frame ends.
+    Bitmap& Scratch();
     void PrepareText(const DrawItem& item, const Label& label, Prepared& p);
     // Looks the same and covers the same pixels as in the other frame.
     static bool Same(const Prepared& a, const Prepared& b);
@@ -237,9 +253,13 @@ private:
     std::unordered_map<ElementKey, std::uint64_t, ElementHash> lastShape_, seenShape_;
     std::unordered_map<ElementKey, std::uint32_t, ElementHash> lastTint_, seenTint_;
     LruPool<Finished> finished_;
-    // The one-frame bitmap of a transient look; given back after a frame without one.
-    Bitmap scratch_;
-    bool scratchUsed_ = false;
+    // The one-frame bitmaps of transient looks, one per look a frame draws
+    // (the bands draw them after all are made); given back after a frame
+    // without one.
+    std::deque<Bitmap> scratch_;
+    std::size_t scratchUsed_ = 0;
+    DrawBatch batch_;
+    BandPool bands_;
     Stats stats_;
 };
 
