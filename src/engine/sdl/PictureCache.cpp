@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
+#include "engine/sdl/SpentTime.h"
 
 namespace torvane {
 
@@ -435,6 +436,7 @@ const Bitmap* PictureCache::Get(const std::string& path, int width, int height) 
     const bool svg = Sized(*src, width, height);
     std::string key = KeyOf(path, width, height);
     if (const Bitmap* kept = rasters_.Find(key)) return kept;
+    const SpentTime spent(mainSeconds_);
     if (workers_ && workers_->Pending(key)) {
         // On its way: done here if no thread has begun it, else waited for.
         if (!workers_->Withdraw(key)) {

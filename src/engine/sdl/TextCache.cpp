@@ -7,6 +7,8 @@
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
+#include "engine/sdl/SpentTime.h"
+
 namespace torvane {
 
 std::string TextCache::Block::Key() const {
@@ -139,6 +141,7 @@ const TextCache::Rendered* TextCache::Get(const std::string& key, const Block& b
     if (!found) {
         if (!fonts_.Available()) return nullptr;
         ++composed_;
+        const SpentTime spent(mainSeconds_);
         Rendered r = Compose(block);
         const std::size_t bytes = r.Pixels.Bytes() + key.size() + 64;
         found = &blocks_.Keep(key, std::move(r), bytes);

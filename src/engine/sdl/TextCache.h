@@ -59,6 +59,8 @@ public:
     std::size_t Bytes() const { return blocks_.Bytes(); }
     // How many blocks were composed (cache misses): for tests and benchmarks.
     std::uint64_t Composed() const { return composed_; }
+    // Seconds spent composing blocks on the calling (main) thread.
+    double MainSeconds() const { return mainSeconds_; }
 
 private:
     Rendered Compose(const Block& block);
@@ -66,6 +68,7 @@ private:
     FontLibrary& fonts_;
     LruPool<Rendered> blocks_;
     std::uint64_t composed_ = 0;
+    double mainSeconds_ = 0;
 };
 
 }  // namespace torvane
