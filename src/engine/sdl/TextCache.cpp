@@ -135,7 +135,7 @@ TextCache::Rendered TextCache::Compose(const Block& b) {
     return t;
 }
 
-const TextCache::Rendered* TextCache::Get(const std::string& key, const Block& block) {
+const TextCache::Rendered* TextCache::Get(const std::string& key, const Block& block, std::uint64_t look) {
     if (block.Runs.empty() || block.PixelSize <= 0) return nullptr;
     const Rendered* found = blocks_.Find(key);
     if (!found) {
@@ -146,7 +146,33 @@ const TextCache::Rendered* TextCache::Get(const std::string& key, const Block& b
         const std::size_t bytes = r.Pixels.Bytes() + key.size() + 64;
         found = &blocks_.Keep(key, std::move(r), bytes);
     }
+    if (look != 0) {
+        std::vector<Kept>& sizes = looks_[look];
+        std::erase_if(sizes, [this](const Kept& k) { return !blocks_.Contains(k.Key); });
+        if (std::none_of(sizes.begin(), sizes.end(), [&](const Kept& k) { return k.PixelSize == block.PixelSize; }))
+            sizes.push_back({block.PixelSize, key});
+        // Looks whose blocks are all gone are forgotten now and then.
+        if (looks_.size() > 2 * blocks_.Count() + 64)
+            for (auto it = looks_.begin(); it != looks_.end();) {
+                std::erase_if(it->second, [this](const Kept& k) { return !blocks_.Contains(k.Key); });
+                it = it->second.empty() ? looks_.erase(it) : std::next(it);
+            }
+    }
     return found->Pixels.Empty() ? nullptr : found;
+}
+
+int TextCache::StandInSize(std::uint64_t look) const {
+    int largest = 0;
+    if (auto it = looks_.find(look); it != looks_.end())
+        for (const Kept& k : it->second)
+            if (k.PixelSize > largest && blocks_.Contains(k.Key)) largest = k.PixelSize;
+    return largest;
+}
+
+void TextCache::Touch(std::uint64_t look, int pixelSize) {
+    if (auto it = looks_.find(look); it != looks_.end())
+        for (const Kept& k : it->second)
+            if (k.PixelSize == pixelSize) blocks_.Find(k.Key);
 }
 
 }  // namespace torvane
