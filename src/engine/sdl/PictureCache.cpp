@@ -35,10 +35,24 @@ std::optional<float> Number(std::string_view s) {
     return v;
 }
 
+bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The value of the first ` name = "value"` (or 'value') in the tag. By hand:
+// a regex built for every call cost more than reading the file.
 std::optional<std::string> Attribute(const std::string& tag, const char* name) {
-    const std::regex re(std::string("[\\s]") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch m;
-    if (std::regex_search(tag, m, re)) return m[1].str();
+    const std::string_view want(name);
+    for (std::size_t i = 0; i + 1 + want.size() <= tag.size(); ++i) {
+        if (!Space(tag[i]) || tag.compare(i + 1, want.size(), want) != 0) continue;
+        std::size_t at = i + 1 + want.size();
+        while (at < tag.size() && Space(tag[at])) ++at;
+        if (at >= tag.size() || tag[at] != '=') continue;
+        ++at;
+        while (at < tag.size() && Space(tag[at])) ++at;
+        if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) continue;
+        const std::size_t end = tag.find_first_of("\"'", at + 1);
+        if (end == std::string::npos) continue;
+        return tag.substr(at + 1, end - at - 1);
+    }
     return std::nullopt;
 }
 
