@@ -225,6 +225,7 @@ public:
     // A large picture made by several threads, a band of rows each.
     struct Banded {
         Bitmap Cover;  // at its cover size; each band fills its own rows
+        std::once_flag Made;  // its pixels, allocated by the first band done, off the frame's thread
         CoverSize Size;
         int Left = 0;  // bands not finished, under the mutex
         std::string Error;
@@ -260,6 +261,9 @@ public:
         return pending_.contains(key);
     }
     void Add(Job job) {
+        // Asked again every frame while it is on its way: nothing is made
+        // for it (a large one's whole raster) until it is known to be new.
+        if (Pending(job.Key)) return;
         // A picture of many pixels (the table's portrait) is shared out in
         // bands, so it is ready in a fraction of the time one thread takes.
         const CoverSize cover = CoverOf(job.Design, job.Width, job.Height);
@@ -270,7 +274,6 @@ public:
             whole->Size = cover;
             whole->Cover.Width = cover.Width;
             whole->Cover.Height = cover.Height;
-            whole->Cover.Pixels.assign(static_cast<std::size_t>(cover.Width) * cover.Height, 0u);
             whole->Left = bands;
             for (int b = 0; b < bands; ++b) {
                 Job band = job;
@@ -328,6 +331,9 @@ private:
         else
             error = "its view box does not fill its size";  // whole on one thread instead, below
         if (band) {
+            std::call_once(whole.Made, [&whole] {
+                whole.Cover.Pixels.assign(static_cast<std::size_t>(whole.Cover.Width) * whole.Cover.Height, 0u);
+            });
             const int w = std::min(band->Width, whole.Cover.Width);
             for (int y = 0; y < std::min(band->Height, job.End - job.First); ++y)
                 std::copy_n(&band->Pixels[static_cast<std::size_t>(y) * band->Width], w,
