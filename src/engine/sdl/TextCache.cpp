@@ -119,7 +119,13 @@ TextCache::Rendered TextCache::Compose(const Block& b) {
         out.Width = w;
         out.Height = h;
         out.Pixels.resize(static_cast<std::size_t>(w) * h);
-        auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        // std::lround, to the bit for every value in [0, 255] (checked over
+        // every float there), without its library call per channel.
+        auto byte = [](float v) {
+            const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+            const int whole = static_cast<int>(x);
+            return static_cast<std::uint32_t>(whole + (x - static_cast<float>(whole) >= 0.5f));
+        };
         for (std::size_t i = 0; i < out.Pixels.size(); ++i) {
             const float* p = &px[i * 4];
             // Already premultiplied; a channel never exceeds its alpha.
