@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxOpenFonts = 40;
+constexpr std::size_t kMaxOpenFonts = 24;
 constexpr int kMaxPixelSize = 1024;
 
 const char* const kFileNames[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
