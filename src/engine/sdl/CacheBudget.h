@@ -100,6 +100,8 @@ public:
         bytes_ += bytes;
         return lru_.front().Value;
     }
+    // Whether `key` is kept, without counting as a use.
+    bool Contains(const std::string& key) const { return index_.contains(key); }
     std::size_t Count() const { return lru_.size(); }
     std::size_t Bytes() const override { return bytes_; }
     std::optional<std::uint64_t> OldestUse() const override {

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
+#include "engine/services/Files.h"
 
 namespace torvane {
 
@@ -113,7 +114,16 @@ TTF_Font* FontLibrary::Font(Face face, int pixelSize, int outline) {
         }
     }
     const fs::path& file = File(face);
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
+    // Opened from the file's bytes in memory: a font is opened again for
+    // every new size a label steps through, and its glyphs are read as they
+    // are drawn, which from the file is a seek and a read each.
+    std::string& bytes = bytes_[face == Face::Bold ? 1 : 0];
+    if (bytes.empty()) {
+        auto read = Files::ReadFile(file, 64u << 20);
+        if (read.Ok()) bytes = std::move(read.Bytes);
+    }
+    TTF_Font* font = bytes.empty() ? TTF_OpenFont(file.string().c_str(), pixelSize)
+                                   : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
     if (!font) {
         if (!reportedMissing_) Log::Errorf("Font {} cannot be opened: {}", file.string(), TTF_GetError());
         reportedMissing_ = true;

@@ -62,6 +62,7 @@ private:
     bool discovered_ = false;
     bool reportedMissing_ = false;
     std::filesystem::path files_[2];
+    std::string bytes_[2];  // each file's contents, read on first use; the open fonts read from them
     std::list<Open> open_;  // most recent first
     bool ttfStarted_ = false;
 };

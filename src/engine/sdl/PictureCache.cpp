@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
+#include "engine/sdl/SpentTime.h"
 
 namespace torvane {
 
@@ -34,10 +35,24 @@ std::optional<float> Number(std::string_view s) {
     return v;
 }
 
+bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The value of the first ` name = "value"` (or 'value') in the tag. By hand:
+// a regex built for every call cost more than reading the file.
 std::optional<std::string> Attribute(const std::string& tag, const char* name) {
-    const std::regex re(std::string("[\\s]") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch m;
-    if (std::regex_search(tag, m, re)) return m[1].str();
+    const std::string_view want(name);
+    for (std::size_t i = 0; i + 1 + want.size() <= tag.size(); ++i) {
+        if (!Space(tag[i]) || tag.compare(i + 1, want.size(), want) != 0) continue;
+        std::size_t at = i + 1 + want.size();
+        while (at < tag.size() && Space(tag[at])) ++at;
+        if (at >= tag.size() || tag[at] != '=') continue;
+        ++at;
+        while (at < tag.size() && Space(tag[at])) ++at;
+        if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) continue;
+        const std::size_t end = tag.find_first_of("\"'", at + 1);
+        if (end == std::string::npos) continue;
+        return tag.substr(at + 1, end - at - 1);
+    }
     return std::nullopt;
 }
 
@@ -210,6 +225,7 @@ public:
     // A large picture made by several threads, a band of rows each.
     struct Banded {
         Bitmap Cover;  // at its cover size; each band fills its own rows
+        std::once_flag Made;  // its pixels, allocated by the first band done, off the frame's thread
         CoverSize Size;
         int Left = 0;  // bands not finished, under the mutex
         std::string Error;
@@ -245,6 +261,9 @@ public:
         return pending_.contains(key);
     }
     void Add(Job job) {
+        // Asked again every frame while it is on its way: nothing is made
+        // for it (a large one's whole raster) until it is known to be new.
+        if (Pending(job.Key)) return;
         // A picture of many pixels (the table's portrait) is shared out in
         // bands, so it is ready in a fraction of the time one thread takes.
         const CoverSize cover = CoverOf(job.Design, job.Width, job.Height);
@@ -255,7 +274,6 @@ public:
             whole->Size = cover;
             whole->Cover.Width = cover.Width;
             whole->Cover.Height = cover.Height;
-            whole->Cover.Pixels.assign(static_cast<std::size_t>(cover.Width) * cover.Height, 0u);
             whole->Left = bands;
             for (int b = 0; b < bands; ++b) {
                 Job band = job;
@@ -313,6 +331,9 @@ private:
         else
             error = "its view box does not fill its size";  // whole on one thread instead, below
         if (band) {
+            std::call_once(whole.Made, [&whole] {
+                whole.Cover.Pixels.assign(static_cast<std::size_t>(whole.Cover.Width) * whole.Cover.Height, 0u);
+            });
             const int w = std::min(band->Width, whole.Cover.Width);
             for (int y = 0; y < std::min(band->Height, job.End - job.First); ++y)
                 std::copy_n(&band->Pixels[static_cast<std::size_t>(y) * band->Width], w,
@@ -435,6 +456,7 @@ const Bitmap* PictureCache::Get(const std::string& path, int width, int height) 
     const bool svg = Sized(*src, width, height);
     std::string key = KeyOf(path, width, height);
     if (const Bitmap* kept = rasters_.Find(key)) return kept;
+    const SpentTime spent(mainSeconds_);
     if (workers_ && workers_->Pending(key)) {
         // On its way: done here if no thread has begun it, else waited for.
         if (!workers_->Withdraw(key)) {

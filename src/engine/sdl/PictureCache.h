@@ -53,6 +53,9 @@ public:
     std::size_t Count() const { return rasters_.Count(); }
     // How many rasterisations or loads ran: a measure for tests and benchmarks.
     std::uint64_t Loads() const { return loads_; }
+    // Seconds the calling (main) thread spent making pictures or waiting
+    // for a worker's: what the frames paid for them.
+    double MainSeconds() const { return mainSeconds_; }
 
     // The design size stated by an SVG's root element (width/height, else the
     // view box); nullopt when it states none.
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<Workers> workers_;  // started by the first Prefetch
     std::unordered_map<std::string, std::string> latest_;  // path -> key of its latest raster
     std::uint64_t loads_ = 0;
+    double mainSeconds_ = 0;
 };
 
 }  // namespace torvane

@@ -188,10 +188,14 @@ int SdlLoop::Run(World& world, const Options& options) {
         ++stats_.Frames;
         if (frameLog_ && drawn) {
             const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-            std::fprintf(frameLog_, "%.3f %.3f %.3f %.3f %.6f %llu %llu %llu\n", (now() - t) * 1e3, lastRenderMs_,
+            const double pictures = renderer_.Pictures().MainSeconds(), texts = renderer_.Texts().MainSeconds();
+            std::fprintf(frameLog_, "%.3f %.3f %.3f %.3f %.6f %llu %llu %llu %.3f %.3f\n", (now() - t) * 1e3, lastRenderMs_,
                          lastPresentMs_, lastDamageShare_, wall, static_cast<unsigned long long>(renderer_.GetStats().Pending),
                          static_cast<unsigned long long>(renderer_.Pictures().Loads()),
-                         static_cast<unsigned long long>(renderer_.Texts().Composed()));
+                         static_cast<unsigned long long>(renderer_.Texts().Composed()), (pictures - loggedPictures_) * 1e3,
+                         (texts - loggedTexts_) * 1e3);
+            loggedPictures_ = pictures;
+            loggedTexts_ = texts;
         }
         // A new scene: what the old one freed goes back to the system.
         if (world.SceneCount() != scene_) {

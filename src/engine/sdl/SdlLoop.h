@@ -52,7 +52,8 @@ public:
     // and its present in ms, the share of the window it changed, the wall
     // clock when it was done (seconds since 1970), the pictures it left out
     // because they were still being rasterised, and how many pictures were
-    // rasterised and text blocks composed so far.
+    // rasterised and text blocks composed so far, and the ms the frame's
+    // thread spent making (or waiting for) pictures and composing text.
     SdlLoop(SdlVideo& video, FontLibrary& fonts, std::filesystem::path pictureDir);
     ~SdlLoop();
     SdlLoop(const SdlLoop&) = delete;
@@ -98,6 +99,7 @@ private:
     std::FILE* frameLog_ = nullptr;
     double loopTime_ = -1;  // the world clock as the loop's last frame left it
     double lastRenderMs_ = 0, lastPresentMs_ = 0;
+    double loggedPictures_ = 0, loggedTexts_ = 0;  // main-thread seconds at the last logged frame
     std::uint64_t scene_ = 0;          // the world's scene count at the last frame
     std::uint64_t trimmedAt_ = ~0ull;  // frames drawn when memory was last given back
     Stats stats_;

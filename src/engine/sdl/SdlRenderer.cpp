@@ -198,6 +198,18 @@ void SdlRenderer::PrepareText(const DrawItem& item, const Label& label, Prepared
     }
     h = Mix(Mix(Mix(h, static_cast<std::uint64_t>(label.HasOutline())), label.OutlineDrawColor()), label.OutlineWidth());
     h = Mix(Mix(Mix(h, static_cast<std::uint64_t>(label.HasShadow())), label.ShadowDrawColor()), label.ShadowOffset());
+    p.Look = Mix(Mix(h, static_cast<std::uint64_t>(layout.fontSize)), std::uint64_t{0x7e47});
+    // While its size moves, a block of the same look kept at least as large
+    // is drawn scaled down rather than one composed at every size passed.
+    if ((p.Stepped || p.Moving)) {
+        const int standIn = texts_.StandInSize(p.Look);
+        if (standIn >= rounded && standIn != p.PixelSize) {
+            p.PixelSize = standIn;
+            p.DrawScale = exact / static_cast<float>(standIn);
+            p.Stepped = true;
+        }
+    }
+    texts_.Touch(p.Look, p.PixelSize);
     p.Hash = Mix(Mix(h, static_cast<std::uint64_t>(p.PixelSize)), p.DrawScale);
     // Glyphs reach past their boxes a little; outline and shadow further.
     float grow = static_cast<float>(layout.fontSize) * ppu * 0.25f + 2;
@@ -903,6 +915,24 @@ void SdlRenderer::PlanRasters() {
         if (item.tileSize.x > 0 && item.tileSize.y > 0) return;
         const auto place = PlacePicture(item, FrameOf(item.corners), p);
         if (!place || pictures_.Has(*item.picture, place->RasterW, place->RasterH)) return;
+        // While its size moves, the picture kept at a size at least as large
+        // stands in, scaled down: the sizes an animation passes through (a
+        // card turning over, a pulse) are never rasterised. It is drawn
+        // again at its own size once it keeps one.
+        if (p.Moving && !veiled && !WaitForPictures) {
+            const Bitmap* standIn = pictures_.StandIn(*item.picture);
+            const bool sliced = Sliced(item);
+            const float needW = sliced ? static_cast<float>(place->RasterW) : place->W;
+            const float needH = sliced ? static_cast<float>(place->RasterH) : place->H;
+            if (standIn && static_cast<float>(standIn->Width) + 0.5f >= needW &&
+                static_cast<float>(standIn->Height) + 0.5f >= needH) {
+                p.Pending = true;
+                p.Hash = Mix(p.Hash, std::uint64_t{0x5e11});
+                if (!p.Stepped && !Empty(p.Bounds)) ++stats_.Stepped;
+                p.Stepped = true;
+                return;
+            }
+        }
         // In plain view a picture seen for the first time is rasterised as
         // it is drawn, and so is a small one (a pulsing pip: quicker made
         // than stood in for); a larger one already kept at another size
@@ -1106,7 +1136,7 @@ void SdlRenderer::DrawText(const DrawItem& item, const Label& label, const Prepa
         block.ShadowColor = unfaded(label.ShadowDrawColor());
     }
     const std::string key = block.Key();
-    const TextCache::Rendered* r = texts_.Get(key, block);
+    const TextCache::Rendered* r = texts_.Get(key, block, p.Look);
     if (!r) return;
     const float ds = p.DrawScale;
     DrawOnFrame(r->Pixels, "#text" + key, FrameOf(item.corners), -r->Origin.x * ds, -r->Origin.y * ds,

@@ -119,6 +119,7 @@ private:
         // Text: pixel size rendered at, and the scale from it to the target.
         int PixelSize = 0;
         float DrawScale = 1;
+        std::uint64_t Look = 0;  // text: its look at any size, for the text cache's stand-ins
         bool Moving = false;       // size or angle changed since the last frame
         bool Stepped = false;      // drawn at a stepped size, not its own
         bool Recolouring = false;  // tint changed since the last frame

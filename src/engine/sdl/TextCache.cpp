@@ -7,6 +7,8 @@
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
+#include "engine/sdl/SpentTime.h"
+
 namespace torvane {
 
 std::string TextCache::Block::Key() const {
@@ -117,7 +119,13 @@ TextCache::Rendered TextCache::Compose(const Block& b) {
         out.Width = w;
         out.Height = h;
         out.Pixels.resize(static_cast<std::size_t>(w) * h);
-        auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        // std::lround, to the bit for every value in [0, 255] (checked over
+        // every float there), without its library call per channel.
+        auto byte = [](float v) {
+            const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+            const int whole = static_cast<int>(x);
+            return static_cast<std::uint32_t>(whole + (x - static_cast<float>(whole) >= 0.5f));
+        };
         for (std::size_t i = 0; i < out.Pixels.size(); ++i) {
             const float* p = &px[i * 4];
             // Already premultiplied; a channel never exceeds its alpha.
@@ -133,17 +141,44 @@ TextCache::Rendered TextCache::Compose(const Block& b) {
     return t;
 }
 
-const TextCache::Rendered* TextCache::Get(const std::string& key, const Block& block) {
+const TextCache::Rendered* TextCache::Get(const std::string& key, const Block& block, std::uint64_t look) {
     if (block.Runs.empty() || block.PixelSize <= 0) return nullptr;
     const Rendered* found = blocks_.Find(key);
     if (!found) {
         if (!fonts_.Available()) return nullptr;
         ++composed_;
+        const SpentTime spent(mainSeconds_);
         Rendered r = Compose(block);
         const std::size_t bytes = r.Pixels.Bytes() + key.size() + 64;
         found = &blocks_.Keep(key, std::move(r), bytes);
     }
+    if (look != 0) {
+        std::vector<Kept>& sizes = looks_[look];
+        std::erase_if(sizes, [this](const Kept& k) { return !blocks_.Contains(k.Key); });
+        if (std::none_of(sizes.begin(), sizes.end(), [&](const Kept& k) { return k.PixelSize == block.PixelSize; }))
+            sizes.push_back({block.PixelSize, key});
+        // Looks whose blocks are all gone are forgotten now and then.
+        if (looks_.size() > 2 * blocks_.Count() + 64)
+            for (auto it = looks_.begin(); it != looks_.end();) {
+                std::erase_if(it->second, [this](const Kept& k) { return !blocks_.Contains(k.Key); });
+                it = it->second.empty() ? looks_.erase(it) : std::next(it);
+            }
+    }
     return found->Pixels.Empty() ? nullptr : found;
+}
+
+int TextCache::StandInSize(std::uint64_t look) const {
+    int largest = 0;
+    if (auto it = looks_.find(look); it != looks_.end())
+        for (const Kept& k : it->second)
+            if (k.PixelSize > largest && blocks_.Contains(k.Key)) largest = k.PixelSize;
+    return largest;
+}
+
+void TextCache::Touch(std::uint64_t look, int pixelSize) {
+    if (auto it = looks_.find(look); it != looks_.end())
+        for (const Kept& k : it->second)
+            if (k.PixelSize == pixelSize) blocks_.Find(k.Key);
 }
 
 }  // namespace torvane

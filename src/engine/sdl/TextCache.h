@@ -53,19 +53,36 @@ public:
 
     // The composed block; null when there is no font or nothing to draw.
     // `key` must be block.Key(). Valid until the budget next trims.
-    const Rendered* Get(const std::string& key, const Block& block);
+    const Rendered* Get(const std::string& key, const Block& block, std::uint64_t look = 0);
+    // The largest block kept for `look` (a label's look at any pixel size:
+    // the same texts, places in its own units, colours, outline and shadow),
+    // so a label whose size moves can be drawn from it scaled instead of
+    // composed anew at every size it passes through; 0 when none is kept.
+    int StandInSize(std::uint64_t look) const;
+    // The block of `look` at `pixelSize`, if kept, counts as used: a label
+    // on screen keeps its block though only a redraw would draw it again.
+    void Touch(std::uint64_t look, int pixelSize);
 
     std::size_t Entries() const { return blocks_.Count(); }
     std::size_t Bytes() const { return blocks_.Bytes(); }
     // How many blocks were composed (cache misses): for tests and benchmarks.
     std::uint64_t Composed() const { return composed_; }
+    // Seconds spent composing blocks on the calling (main) thread.
+    double MainSeconds() const { return mainSeconds_; }
 
 private:
     Rendered Compose(const Block& block);
 
     FontLibrary& fonts_;
     LruPool<Rendered> blocks_;
+    struct Kept {
+        int PixelSize = 0;
+        std::string Key;
+    };
+    // Look -> the blocks composed for it (some may have been dropped since).
+    std::unordered_map<std::uint64_t, std::vector<Kept>> looks_;
     std::uint64_t composed_ = 0;
+    double mainSeconds_ = 0;
 };
 
 }  // namespace torvane
