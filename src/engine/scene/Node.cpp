@@ -53,6 +53,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
         return *raw;
     }
     raw->parent_ = this;
+    raw->rect_.Forget();
     children_.push_back(std::move(child));
     if (raw->world_ != world_) raw->SetWorld(world_);
     if (world_) raw->Sync(raw->LiveInHierarchy());
@@ -88,6 +89,7 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
     siblings.erase(it);
     World* oldWorld = world_;
     parent_ = newParent;
+    rect_.Forget();
 
     if (!newParent) {
         SetWorld(nullptr);
@@ -271,6 +273,8 @@ void Node::RemoveComponent(Component& c) {
 
 void Node::SetWorld(World* w) {
     if (world_ == w) return;
+    // A root lays out in the screen of its world.
+    rect_.Forget();
     if (world_) Sync(false);
     std::vector<Component*> toWake;
     CollectWorld(w, toWake);

@@ -43,6 +43,10 @@ void World::ReplaceSceneRoot(std::unique_ptr<Node> root) {
 void World::SetScreenSize(Vec2 size) {
     if (size == screen_) return;
     screen_ = size;
+    // The roots lay out in the screen; everything else follows from them.
+    for (auto& retired : retired_) retired->rect_.Forget();
+    if (sceneRoot_) sceneRoot_->rect_.Forget();
+    if (persistentRoot_) persistentRoot_->rect_.Forget();
     MarkDirty();
     ScreenResized.Emit(size);
 }
