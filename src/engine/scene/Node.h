@@ -148,12 +148,33 @@ private:
             if (auto p = As<T>(c.get())) out.push_back(p);
         for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
     }
-    // The component as a T, or null. Most lookups name the component's own
-    // class, which a type comparison answers without a dynamic_cast.
+    // The component as a T, or null. Lookups run every frame and most
+    // components are not what is looked for, so each T remembers, per
+    // dynamic type met, whether that type is a T: a dynamic_cast (and the
+    // name comparison type_info equality may fall back on) runs once per
+    // type rather than once per look. Every component has one Component
+    // base, so the downcast along it is the cast a dynamic_cast would make.
+    struct CastMemo {
+        const std::type_info* type = nullptr;
+        bool isT = false;
+    };
     template <typename T>
     static T* As(Component* c) {
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
-        return dynamic_cast<T*>(c);
+        const std::type_info* type = &typeid(*c);
+        if constexpr (requires { static_cast<T*>(c); }) {
+            if (type == &typeid(T)) return static_cast<T*>(c);
+            thread_local CastMemo memo[8];
+            thread_local unsigned next = 0;
+            for (const CastMemo& m : memo) {
+                if (m.type == type) return m.isT ? static_cast<T*>(c) : nullptr;
+                if (!m.type) break;
+            }
+            T* cast = dynamic_cast<T*>(c);
+            memo[next++ % 8] = {type, cast != nullptr};
+            return cast;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
     }
 
     std::string name_;

@@ -96,6 +96,37 @@ TEST(NodeTree, SiblingOrderIsDrawOrder) {
     EXPECT_EQ(list.Items()[2].source, b.GetComponent<Image>());
 }
 
+// Eleven component classes of one family: Kin<N> for N < 10, and Heir, a Kin<0>.
+template <int N>
+class Kin : public Component {};
+class Heir : public Kin<0> {};
+
+// Node lookups remember what they learnt about each class; the answers must
+// stay those of the classes however many there are and however often asked.
+TEST(NodeComponents, LookupsFindTheFirstComponentThatIsOfTheAskedClass) {
+    Node node("Family");
+    auto add = [&]<int... N>(std::integer_sequence<int, N...>) { (node.AddComponent<Kin<N + 1>>(), ...); };
+    add(std::make_integer_sequence<int, 9>{});
+    Heir& heir = node.AddComponent<Heir>();
+    Kin<0>& plain = node.AddComponent<Kin<0>>();
+    Node other("Other");
+    Kin<0>& alone = other.AddComponent<Kin<0>>();
+    other.AddComponent<Heir>();
+    Node stranger("Stranger");
+    stranger.AddComponent<Kin<5>>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(node.GetComponent<Kin<0>>(), &heir);  // nine others looked at first
+        EXPECT_EQ(node.GetComponent<Heir>(), &heir);
+        EXPECT_EQ(other.GetComponent<Kin<0>>(), &alone);
+        EXPECT_EQ(other.GetComponent<Heir>(), other.Components()[1].get());
+        EXPECT_EQ(node.GetComponent<Kin<9>>(), node.Components()[8].get());
+        EXPECT_EQ(stranger.GetComponent<Kin<0>>(), nullptr);
+        EXPECT_EQ(stranger.GetComponent<Heir>(), nullptr);
+        EXPECT_EQ(node.GetComponentsInChildren<Kin<0>>(true), (std::vector<Kin<0>*>{&heir, &plain}));
+    }
+}
+
 TEST(NodeTree, FindsByPathNameAndTag) {
     World world;
     Node& hud = world.SceneRoot().CreateChild("HUDCanvas");
