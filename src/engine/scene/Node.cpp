@@ -23,7 +23,7 @@ Node::~Node() {
     for (auto& c : components_)
         if (c->awake_) c->OnDestroy();
     if (world_) {
-        world_->GetScheduler().StopOwner(this);
+        StopOwnSequences();
         for (auto& c : components_) world_->Unregister(*c);
         std::erase(world_->destroyQueue_, this);
         world_->MarkDirty();
@@ -204,16 +204,16 @@ bool Node::LiveInHierarchy() const {
 
 void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool was = LiveInHierarchy();
+    // Live before and after differ only in this node's own flag.
+    const bool liveAbove = world_ && !pendingDestroy_ && (!parent_ || parent_->LiveInHierarchy());
     activeSelf_ = active;
-    const bool now = LiveInHierarchy();
-    if (was != now) Sync(now);
+    if (liveAbove) Sync(active);
     if (parent_) parent_->ChildrenChanged();
     if (world_) world_->MarkDirty();
 }
 
 void Node::Sync(bool live) {
-    if (!live && world_) world_->GetScheduler().StopOwner(this);
+    if (!live) StopOwnSequences();
     // Index loops: a hook may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -241,8 +241,14 @@ void Node::ComponentActivated(Component& c) {
     if (!c.started_ && world_) world_->QueueStart(c);
 }
 
+void Node::StopOwnSequences() {
+    if (!ownsSequences_) return;
+    if (world_) world_->GetScheduler().StopOwner(this);
+    ownsSequences_ = false;
+}
+
 void Node::ComponentDeactivated(Component& c) {
-    if (world_) world_->GetScheduler().StopOwner(&c);
+    c.StopOwnSequences();
     c.enabledCalled_ = false;
     c.OnDisable();
 }
@@ -293,7 +299,7 @@ void Node::SetWorld(World* w) {
 
 void Node::CollectWorld(World* w, std::vector<Component*>& toWake) {
     if (world_) {
-        world_->GetScheduler().StopOwner(this);
+        StopOwnSequences();
         for (auto& c : components_) world_->Unregister(*c);
         std::erase(world_->destroyQueue_, this);
         world_->MarkDirty();
@@ -314,11 +320,12 @@ void Node::CollectWorld(World* w, std::vector<Component*>& toWake) {
 
 SequenceHandle Node::StartSequence(Sequence sequence) {
     if (!world_ || !ActiveInHierarchy()) return {};
+    ownsSequences_ = true;
     return world_->GetScheduler().Start(std::move(sequence), this, name_);
 }
 
 void Node::StopAllSequences() {
-    if (world_) world_->GetScheduler().StopOwner(this);
+    StopOwnSequences();
 }
 
 void Node::Destroy() {

@@ -141,6 +141,8 @@ private:
     void ChildrenChanged();
     void ComponentActivated(Component& c);
     void ComponentDeactivated(Component& c);
+    // Stops this node's own sequences, if it ever started any since the last stop.
+    void StopOwnSequences();
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -189,6 +191,9 @@ private:
     bool pendingDestroy_ = false;
     bool destroying_ = false;
     bool drawnElsewhere_ = false;
+    // Started a sequence since its last stop: only such owners ask the
+    // scheduler, so a subtree going dark costs no look-up per quiet node.
+    bool ownsSequences_ = false;
 };
 
 // A non-owning reference to a node that reads null once the node is deleted.

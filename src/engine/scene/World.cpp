@@ -97,7 +97,7 @@ void World::Unregister(Component& c) {
     Unlist(updaters_, c, c.updateSlot_);
     Unlist(lateUpdaters_, c, c.lateSlot_);
     Unlist(pendingStart_, c, c.startSlot_);
-    scheduler_.StopOwner(&c);
+    c.StopOwnSequences();
 }
 
 void World::SetUpdating(Component& c, bool wants, bool late) {

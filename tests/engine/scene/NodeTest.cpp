@@ -207,6 +207,20 @@ TEST(NodeDestroy, ParentAndChildInOneFrameAreEachDestroyedOnce) {
     }
 }
 
+TEST(NodeDestroy, AMarkedNodeIsNotSwitchedOffAndOnAgainByItsActiveFlag) {
+    Journal j;  // outlives the world, whose probes write into it
+    World world;
+    Node& n = world.SceneRoot().CreateChild("N");
+    n.AddComponent<Probe>(j, "n");
+    j.Take();
+    n.Destroy();
+    n.SetActive(false);
+    n.SetActive(true);
+    EXPECT_TRUE(j.Take().empty());
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"n:OnDisable", "n:OnDestroy"}));
+}
+
 TEST(NodeDestroy, OutsideAWorldWaitsForTheWorld) {
     World world;
     auto tree = std::make_unique<Node>("Tree");
@@ -314,6 +328,40 @@ TEST(NodeSequences, StopWithTheirComponentOrNode) {
         EXPECT_FALSE(reached);
         EXPECT_EQ(world.GetScheduler().LiveCount(), ending == Ending::DisableComponent ? 1u : 0u);
     }
+}
+
+TEST(NodeSequences, AnOwnerStopsEachRoundOfItsSequencesAndNoOneElses) {
+    Journal j;  // outlives the world, whose probes write into it
+    World world;
+    Node& parent = world.SceneRoot().CreateChild("Parent");
+    Node& n = parent.CreateChild("N");
+    auto& p = n.AddComponent<Probe>(j, "p");
+    Node& bystander = world.SceneRoot().CreateChild("Bystander");
+    auto& q = bystander.AddComponent<Probe>(j, "q");
+    bool reached = false;
+    SequenceHandle theirs = q.StartSequence(Forever(reached));
+    SequenceHandle theirsByNode = bystander.StartSequence(Forever(reached));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SequenceHandle byComponent = p.StartSequence(Forever(reached));
+        SequenceHandle byNode = n.StartSequence(Forever(reached));
+        p.SetEnabled(false);
+        EXPECT_FALSE(byComponent.Running());
+        EXPECT_TRUE(byNode.Running());
+        p.SetEnabled(true);
+        byComponent = p.StartSequence(Forever(reached));
+        parent.SetActive(false);
+        EXPECT_FALSE(byComponent.Running());
+        EXPECT_FALSE(byNode.Running());
+        parent.SetActive(true);
+        world.Step(0.016f);
+    }
+    SequenceHandle last = n.StartSequence(Forever(reached));
+    n.StopAllSequences();
+    EXPECT_FALSE(last.Running());
+    EXPECT_TRUE(theirs.Running());
+    EXPECT_TRUE(theirsByNode.Running());
+    EXPECT_EQ(world.GetScheduler().LiveCount(), 2u);
 }
 
 TEST(NodeSequences, InactiveOwnersStartNothing) {
