@@ -121,8 +121,14 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
 int Node::SiblingIndex() const {
     if (!parent_) return 0;
     auto& s = parent_->children_;
+    // Piles ask for the place of each card again and again; where it was
+    // last found is where it mostly still is.
+    if (siblingHint_ < s.size() && s[siblingHint_].get() == this) return static_cast<int>(siblingHint_);
     for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i].get() == this) return static_cast<int>(i);
+        if (s[i].get() == this) {
+            siblingHint_ = static_cast<std::uint32_t>(i);
+            return static_cast<int>(i);
+        }
     return 0;
 }
 
@@ -132,9 +138,14 @@ void Node::SetSiblingIndex(int index) {
     const int from = SiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
     if (from == index) return;
+    // Only the siblings between the two places shift.
     auto owned = std::move(s[from]);
-    s.erase(s.begin() + from);
-    s.insert(s.begin() + index, std::move(owned));
+    if (from < index)
+        std::move(s.begin() + from + 1, s.begin() + index + 1, s.begin() + from);
+    else
+        std::move_backward(s.begin() + index, s.begin() + from, s.begin() + from + 1);
+    s[index] = std::move(owned);
+    siblingHint_ = static_cast<std::uint32_t>(index);
     parent_->ChildrenChanged();
     if (world_) world_->MarkDirty();
 }

@@ -4,6 +4,7 @@
 // its children and components. Scene builders make whole trees outside any
 // world; their components wake when the tree is put into one. Destroy() is
 // deferred to the end of the frame, so a sequence may destroy its own node.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -187,6 +188,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform rect_;
     mutable std::shared_ptr<Node*> life_;
+    // Where SiblingIndex last found this node among its siblings: a guess.
+    mutable std::uint32_t siblingHint_ = 0;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     bool destroying_ = false;

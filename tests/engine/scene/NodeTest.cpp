@@ -127,6 +127,33 @@ TEST(NodeComponents, LookupsFindTheFirstComponentThatIsOfTheAskedClass) {
     }
 }
 
+TEST(NodeTree, MovingASiblingShiftsOnlyThoseBetweenAndEveryIndexStaysTrue) {
+    World world;
+    Node& row = world.SceneRoot().CreateChild("Row");
+    for (char c : std::string("abcdef")) row.CreateChild(std::string(1, c));
+    auto order = [&] {
+        std::string out;
+        for (const auto& ch : row.Children()) out += ch->Name();
+        return out;
+    };
+    struct Move {
+        const char* node;
+        int index;
+        const char* after;
+    };
+    const Move moves[] = {
+        {"a", 3, "bcdaef"}, {"e", 1, "becdaf"}, {"f", 0, "fbecda"}, {"f", 5, "becdaf"},
+        {"c", -4, "cbedaf"}, {"b", 99, "cedafb"}, {"d", 2, "cedafb"}, {"a", 2, "ceadfb"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(::testing::Message() << m.node << " to " << m.index);
+        for (const auto& ch : row.Children()) (void)ch->SiblingIndex();  // every place looked up first
+        row.Find(m.node)->SetSiblingIndex(m.index);
+        EXPECT_EQ(order(), m.after);
+        for (std::size_t i = 0; i < row.ChildCount(); ++i) EXPECT_EQ(row.Child(i)->SiblingIndex(), int(i));
+    }
+}
+
 TEST(NodeTree, FindsByPathNameAndTag) {
     World world;
     Node& hud = world.SceneRoot().CreateChild("HUDCanvas");
