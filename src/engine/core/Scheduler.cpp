@@ -62,7 +62,7 @@ Scheduler::~Scheduler() {
 
 SequenceHandle Scheduler::Start(Sequence sequence, const void* owner, std::string ownerName) {
     if (!sequence.Valid()) return {};
-    auto task = std::make_shared<SequenceTask>();
+    auto task = std::allocate_shared<SequenceTask>(FramePool::Allocator<SequenceTask>{});
     task->root = std::move(sequence);
     task->leaf = task->root.h_;
     task->owner = owner;
