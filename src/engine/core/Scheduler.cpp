@@ -99,6 +99,7 @@ void Scheduler::Resume(SequenceTask& t) {
     t.running = false;
     if (t.root.Done()) {
         t.finished = true;
+        someEnded_ = true;
         if (auto e = t.root.h_.promise().exception) {
             try {
                 std::rethrow_exception(e);
@@ -119,6 +120,7 @@ void Scheduler::Resume(SequenceTask& t) {
 void Scheduler::Stop(SequenceTask& t) {
     if (!t.Live()) return;
     t.stopped = true;
+    someEnded_ = true;
     t.condition = {};
     // A task that stops itself finishes its current step first.
     if (!t.running) t.root.Reset();
@@ -145,7 +147,14 @@ void Scheduler::EndOfFrame() {
 }
 
 void Scheduler::Compact() {
-    std::erase_if(tasks_, [](const std::shared_ptr<SequenceTask>& t) { return !t->Live() && !t->running; });
+    if (!someEnded_) return;
+    someEnded_ = false;
+    std::erase_if(tasks_, [this](const std::shared_ptr<SequenceTask>& t) {
+        if (t->Live()) return false;
+        // One still running (a sequence that stepped the world) goes next time.
+        if (t->running) someEnded_ = true;
+        return !t->running;
+    });
 }
 
 // Those the owner starts while its others stop (from a frame's destructors)

@@ -52,6 +52,9 @@ private:
 
     const Clock* clock_;
     std::vector<std::shared_ptr<SequenceTask>> tasks_;
+    // Some task finished or was stopped since the last Compact: most frames
+    // end none, and then there is nothing to sweep.
+    bool someEnded_ = false;
 };
 
 }  // namespace torvane

@@ -54,6 +54,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
     }
     raw->parent_ = this;
     raw->rect_.Forget();
+    raw->siblingHint_ = static_cast<std::uint32_t>(children_.size());
     children_.push_back(std::move(child));
     if (raw->world_ != world_) raw->SetWorld(world_);
     if (world_) raw->Sync(raw->LiveInHierarchy());
@@ -84,7 +85,7 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
 
     Node* oldParent = parent_;
     auto& siblings = oldParent->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    const auto it = siblings.begin() + SiblingIndex();
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     World* oldWorld = world_;
@@ -97,6 +98,7 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
         if (oldWorld) oldWorld->MarkDirty();
         return self;
     }
+    siblingHint_ = static_cast<std::uint32_t>(newParent->children_.size());
     newParent->children_.push_back(std::move(self));
     const bool worldChanged = world_ != newParent->world_;
     if (worldChanged) SetWorld(newParent->world_);
@@ -123,7 +125,12 @@ int Node::SiblingIndex() const {
     auto& s = parent_->children_;
     // Piles ask for the place of each card again and again; where it was
     // last found is where it mostly still is.
-    if (siblingHint_ < s.size() && s[siblingHint_].get() == this) return static_cast<int>(siblingHint_);
+    const std::size_t hint = siblingHint_;
+    if (hint < s.size() && s[hint].get() == this) return static_cast<int>(hint);
+    // A sibling moved past it: one place either way.
+    if (hint + 1 < s.size() && s[hint + 1].get() == this) return static_cast<int>(siblingHint_ = hint + 1);
+    if (hint > 0 && hint - 1 < s.size() && s[hint - 1].get() == this)
+        return static_cast<int>(siblingHint_ = hint - 1);
     for (std::size_t i = 0; i < s.size(); ++i)
         if (s[i].get() == this) {
             siblingHint_ = static_cast<std::uint32_t>(i);
