@@ -15,7 +15,7 @@ namespace torvane::FramePool {
 #ifdef TORVANE_FRAME_POOL_OFF
 
 void* Allocate(std::size_t size) { return ::operator new(size); }
-void Free(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 #else
 

@@ -220,8 +220,7 @@ bool Node::LiveInHierarchy() const {
     return true;
 }
 
-void Node::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+void Node::ChangeActive(bool active) {
     // Live before and after differ only in this node's own flag.
     const bool liveAbove = world_ && !pendingDestroy_ && (!parent_ || parent_->LiveInHierarchy());
     activeSelf_ = active;

@@ -65,7 +65,9 @@ public:
     // Active in hierarchy, in a world and not marked for destruction: what its
     // components need to be switched on.
     bool LiveInHierarchy() const;
-    void SetActive(bool active);
+    void SetActive(bool active) {
+        if (activeSelf_ != active) ChangeActive(active);
+    }
 
     // A node drawn elsewhere is left out where it stands in the tree and drawn
     // only by a DrawSlot pointing at it (the theme's particles live with the
@@ -142,6 +144,7 @@ private:
     void ChildrenChanged();
     void ComponentActivated(Component& c);
     void ComponentDeactivated(Component& c);
+    void ChangeActive(bool active);
     // Stops this node's own sequences, if it ever started any since the last stop.
     void StopOwnSequences();
     template <typename T>
