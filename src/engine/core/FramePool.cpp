@@ -14,8 +14,12 @@ namespace torvane::FramePool {
 
 #ifdef TORVANE_FRAME_POOL_OFF
 
-void* Allocate(std::size_t size) { return ::operator new(size); }
-void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
+void* Allocate(std::size_t size) {
+    return ::operator new(size);
+}
+void Free(void* block, std::size_t) noexcept {
+    ::operator delete(block);
+}
 
 #else
 
@@ -47,7 +51,9 @@ struct Lists {
 thread_local Lists lists;
 
 // Class c holds blocks of (c + 1) * kGrain bytes.
-std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / kGrain;
+}
 
 }  // namespace
 

@@ -39,7 +39,8 @@ TEST(FramePool, LiveBlocksNeverShareBytesThroughRoundsOfReuse) {
         for (std::size_t size : {1, 8, 63, 64, 65, 127, 128, 500, 1000, 2047, 2048, 2049, 5000})
             for (int copies = 0; copies < 40; ++copies) take(size);
         r.Shuffle(live);
-        for (const Block& b : live) ASSERT_TRUE(Intact(b)) << "a block of " << b.size << " bytes was overwritten";
+        for (const Block& b : live)
+            ASSERT_TRUE(Intact(b)) << "a block of " << b.size << " bytes was overwritten";
         // Half go back; the next round takes their places.
         for (std::size_t i = live.size() / 2; i < live.size(); ++i) FramePool::Free(live[i].p, live[i].size);
         live.resize(live.size() / 2);

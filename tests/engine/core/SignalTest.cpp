@@ -19,8 +19,9 @@ TEST(Signal, EditsDuringARoundTakeEffectAsTheyShould) {
         calls.push_back("a" + std::to_string(v));
         if (!once) return;
         once = false;
-        signal.Disconnect(c);                                                     // a later one: skipped
-        signal.Connect([&](int w) { calls.push_back("late" + std::to_string(w)); });  // waits for the next round
+        signal.Disconnect(c);  // a later one: skipped
+        signal.Connect(
+            [&](int w) { calls.push_back("late" + std::to_string(w)); });  // waits for the next round
     });
     b = signal.Connect([&](int v) {
         calls.push_back("b" + std::to_string(v));

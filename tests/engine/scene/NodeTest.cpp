@@ -105,7 +105,9 @@ class Heir : public Kin<0> {};
 // stay those of the classes however many there are and however often asked.
 TEST(NodeComponents, LookupsFindTheFirstComponentThatIsOfTheAskedClass) {
     Node node("Family");
-    auto add = [&]<int... N>(std::integer_sequence<int, N...>) { (node.AddComponent<Kin<N + 1>>(), ...); };
+    auto add = [&]<int... N>(std::integer_sequence<int, N...>) {
+        (node.AddComponent<Kin<N + 1>>(), ...);
+    };
     add(std::make_integer_sequence<int, 9>{});
     Heir& heir = node.AddComponent<Heir>();
     Kin<0>& plain = node.AddComponent<Kin<0>>();
@@ -142,7 +144,7 @@ TEST(NodeTree, MovingASiblingShiftsOnlyThoseBetweenAndEveryIndexStaysTrue) {
         const char* after;
     };
     const Move moves[] = {
-        {"a", 3, "bcdaef"}, {"e", 1, "becdaf"}, {"f", 0, "fbecda"}, {"f", 5, "becdaf"},
+        {"a", 3, "bcdaef"},  {"e", 1, "becdaf"},  {"f", 0, "fbecda"}, {"f", 5, "becdaf"},
         {"c", -4, "cbedaf"}, {"b", 99, "cedafb"}, {"d", 2, "cedafb"}, {"a", 2, "ceadfb"},
     };
     for (const Move& m : moves) {

@@ -136,7 +136,6 @@ TEST_F(RectTest, SetPositionPutsThePivotOnAWorldPoint) {
     EXPECT_FLOAT_EQ(child.Rect().Position().z, 7);
 }
 
-
 // One step of a tree's history: a setter, a move to another parent, a trip out
 // of the world and back, or a new screen.
 struct LayoutStep {
@@ -178,12 +177,24 @@ struct LayoutTree {
         Node& other = *nodes[s.other];
         const bool canMove = &other != &n && !other.IsDescendantOf(n);
         switch (s.kind) {
-            case LayoutStep::Anchored: rt.SetAnchoredPosition(s.a); break;
-            case LayoutStep::Size: rt.SetSizeDelta(s.a + Vec2{60, 60}); break;
-            case LayoutStep::Scale: rt.SetLocalScale({s.b.x + 0.5f, s.b.y + 0.5f, 1}); break;
-            case LayoutStep::Turn: rt.SetLocalRotation(s.a.x); break;
-            case LayoutStep::Pivot: rt.SetPivot(s.b); break;
-            case LayoutStep::Anchors: rt.SetAnchors(s.b * 0.5f, s.b * 0.5f + Vec2{0.5f, 0.5f}); break;
+            case LayoutStep::Anchored:
+                rt.SetAnchoredPosition(s.a);
+                break;
+            case LayoutStep::Size:
+                rt.SetSizeDelta(s.a + Vec2{60, 60});
+                break;
+            case LayoutStep::Scale:
+                rt.SetLocalScale({s.b.x + 0.5f, s.b.y + 0.5f, 1});
+                break;
+            case LayoutStep::Turn:
+                rt.SetLocalRotation(s.a.x);
+                break;
+            case LayoutStep::Pivot:
+                rt.SetPivot(s.b);
+                break;
+            case LayoutStep::Anchors:
+                rt.SetAnchors(s.b * 0.5f, s.b * 0.5f + Vec2{0.5f, 0.5f});
+                break;
             case LayoutStep::Move:
             case LayoutStep::MoveKeepingPlace:
                 if (canMove) n.SetParent(&other, s.kind == LayoutStep::MoveKeepingPlace);
@@ -195,7 +206,9 @@ struct LayoutTree {
                     other.AddChild(std::move(owned));
                 }
                 break;
-            case LayoutStep::Screen: world.SetScreenSize(Vec2{900, 500} + s.a * 4.0f); break;
+            case LayoutStep::Screen:
+                world.SetScreenSize(Vec2{900, 500} + s.a * 4.0f);
+                break;
         }
     }
     std::vector<std::array<Vec2, 4>> Corners() const {
@@ -215,8 +228,10 @@ TEST(RectLayoutCache, AKeptLayoutEqualsAFreshOneAfterMovesReparentingAndResizes)
         SCOPED_TRACE(::testing::Message() << "after step " << k << " (kind " << history[k].kind << ")");
         kept.Apply(history[k], true);
         // Reading only part of the tree leaves the rest stale-prone too.
-        if (k % 3 == 0) (void)kept.nodes[history[k].other]->Rect().Size();
-        else (void)kept.Corners();
+        if (k % 3 == 0)
+            (void)kept.nodes[history[k].other]->Rect().Size();
+        else
+            (void)kept.Corners();
         auto fresh = std::make_unique<LayoutTree>();
         for (std::size_t i = 0; i <= k; ++i) fresh->Apply(history[i], false);
         const auto want = fresh->Corners();
