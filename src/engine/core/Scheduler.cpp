@@ -62,7 +62,7 @@ Scheduler::~Scheduler() {
 
 SequenceHandle Scheduler::Start(Sequence sequence, const void* owner, std::string ownerName) {
     if (!sequence.Valid()) return {};
-    auto task = std::make_shared<SequenceTask>();
+    auto task = std::allocate_shared<SequenceTask>(FramePool::Allocator<SequenceTask>{});
     task->root = std::move(sequence);
     task->leaf = task->root.h_;
     task->owner = owner;
@@ -71,11 +71,6 @@ SequenceHandle Scheduler::Start(Sequence sequence, const void* owner, std::strin
     task->root.h_.promise().task = task.get();
     task->suspendFrame = clock_->FrameCount();
     tasks_.push_back(task);
-    if (owner) {
-        auto& list = byOwner_[owner];
-        if (list.size() >= 16) std::erase_if(list, [](const auto& w) { return w.expired(); });
-        list.push_back(task);
-    }
     SequenceHandle handle(task);
     Resume(*task);
     return handle;
@@ -104,6 +99,7 @@ void Scheduler::Resume(SequenceTask& t) {
     t.running = false;
     if (t.root.Done()) {
         t.finished = true;
+        someEnded_ = true;
         if (auto e = t.root.h_.promise().exception) {
             try {
                 std::rethrow_exception(e);
@@ -124,16 +120,19 @@ void Scheduler::Resume(SequenceTask& t) {
 void Scheduler::Stop(SequenceTask& t) {
     if (!t.Live()) return;
     t.stopped = true;
+    someEnded_ = true;
     t.condition = {};
     // A task that stops itself finishes its current step first.
     if (!t.running) t.root.Reset();
 }
 
+// Tasks leave tasks_ only in Compact, so a task stays alive through its own
+// step even when that step starts others (and moves the vector).
 void Scheduler::Step() {
     const std::size_t n = tasks_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::shared_ptr<SequenceTask> t = tasks_[i];
-        if (t->Live() && !t->running && Ready(*t)) Resume(*t);
+        SequenceTask& t = *tasks_[i];
+        if (t.Live() && !t.running && Ready(t)) Resume(t);
     }
     Compact();
 }
@@ -141,30 +140,37 @@ void Scheduler::Step() {
 void Scheduler::EndOfFrame() {
     const std::size_t n = tasks_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::shared_ptr<SequenceTask> t = tasks_[i];
-        if (t->Live() && !t->running && t->wait == WaitKind::EndOfFrame) Resume(*t);
+        SequenceTask& t = *tasks_[i];
+        if (t.Live() && !t.running && t.wait == WaitKind::EndOfFrame) Resume(t);
     }
     Compact();
 }
 
 void Scheduler::Compact() {
-    std::erase_if(tasks_, [](const std::shared_ptr<SequenceTask>& t) { return !t->Live() && !t->running; });
+    if (!someEnded_) return;
+    someEnded_ = false;
+    std::erase_if(tasks_, [this](const std::shared_ptr<SequenceTask>& t) {
+        if (t->Live()) return false;
+        // One still running (a sequence that stepped the world) goes next time.
+        if (t->running) someEnded_ = true;
+        return !t->running;
+    });
 }
 
+// Those the owner starts while its others stop (from a frame's destructors)
+// are left running, as they began after the call.
 void Scheduler::StopOwner(const void* owner) {
-    auto it = byOwner_.find(owner);
-    if (it == byOwner_.end()) return;
-    auto list = std::move(it->second);
-    byOwner_.erase(it);
-    for (auto& w : list) {
-        if (auto t = w.lock()) Stop(*t);
+    if (!owner) return;
+    const std::size_t n = tasks_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        SequenceTask& t = *tasks_[i];
+        if (t.owner == owner) Stop(t);
     }
 }
 
 void Scheduler::StopAll() {
     auto all = tasks_;
     for (auto& t : all) Stop(*t);
-    byOwner_.clear();
 }
 
 std::size_t Scheduler::LiveCount() const {
@@ -173,12 +179,8 @@ std::size_t Scheduler::LiveCount() const {
 }
 
 bool Scheduler::HasOwner(const void* owner) const {
-    auto it = byOwner_.find(owner);
-    if (it == byOwner_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [](const auto& w) {
-        auto t = w.lock();
-        return t && t->Live();
-    });
+    return owner && std::any_of(tasks_.begin(), tasks_.end(),
+                                [owner](const auto& t) { return t->owner == owner && t->Live(); });
 }
 
 std::optional<double> Scheduler::SecondsUntilWake() const {

@@ -1,12 +1,12 @@
 #pragma once
 // Steps every running timed sequence once per frame, on the game thread. Owns
 // the tasks; owners (components, nodes) are opaque keys whose sequences can be
-// stopped together. A sequence that throws is logged with its owner's name and
+// stopped together. A handful of tasks run at a time, so finding an owner's is
+// a walk over them; nodes and components ask only when they started some. A sequence that throws is logged with its owner's name and
 // stopped; the game goes on.
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -52,7 +52,9 @@ private:
 
     const Clock* clock_;
     std::vector<std::shared_ptr<SequenceTask>> tasks_;
-    std::unordered_map<const void*, std::vector<std::weak_ptr<SequenceTask>>> byOwner_;
+    // Some task finished or was stopped since the last Compact: most frames
+    // end none, and then there is nothing to sweep.
+    bool someEnded_ = false;
 };
 
 }  // namespace torvane

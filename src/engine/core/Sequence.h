@@ -20,6 +20,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/FramePool.h"
+
 namespace torvane {
 
 class Scheduler;
@@ -40,6 +42,10 @@ public:
         SequenceTask* task = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
+
+        // Frames come from the pool: sequences start and end all game long.
+        static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -24,14 +24,24 @@ public:
     bool Empty() const { return slots_.empty(); }
     std::size_t Count() const { return slots_.size(); }
 
+    // Calls, in the order they connected, the slots connected before the call
+    // began; one connected meanwhile waits for the next round, and one removed
+    // meanwhile is skipped.
     void Emit(Args... args) const {
-        // A snapshot, so edits during the call do not disturb this round; a slot
-        // removed meanwhile is skipped.
-        auto snapshot = slots_;
-        for (auto& e : snapshot) {
-            bool live = false;
-            for (auto& cur : slots_) live |= cur.id == e.id;
-            if (live) (*e.slot)(args...);
+        // Slots stay in id order (ids grow, removal keeps the order), so the
+        // next one to call is the first after the last called.
+        const Id limit = nextId_;
+        std::size_t i = 0;
+        while (i < slots_.size() && slots_[i].id < limit) {
+            const Id called = slots_[i].id;
+            const std::shared_ptr<Slot> slot = slots_[i].slot;  // alive even if it disconnects itself
+            (*slot)(args...);
+            if (i < slots_.size() && slots_[i].id == called) {
+                ++i;
+            } else {
+                i = 0;
+                while (i < slots_.size() && slots_[i].id <= called) ++i;
+            }
         }
     }
     void operator()(Args... args) const { Emit(args...); }

@@ -36,11 +36,18 @@ void Component::SetEnabled(bool enabled) {
 SequenceHandle Component::StartSequence(Sequence sequence) {
     World* w = GetWorld();
     if (!w || !IsActiveAndEnabled()) return {};
+    ownsSequences_ = true;
     return w->GetScheduler().Start(std::move(sequence), this, node_->Name());
 }
 
 void Component::StopAllSequences() {
+    StopOwnSequences();
+}
+
+void Component::StopOwnSequences() {
+    if (!ownsSequences_) return;
     if (World* w = GetWorld()) w->GetScheduler().StopOwner(this);
+    ownsSequences_ = false;
 }
 
 void Component::SetWantsUpdate(bool wants) {

@@ -75,6 +75,9 @@ protected:
     void MarkDirty() const;
 
 private:
+    void StopOwnSequences();
+
+private:
     friend class Node;
     friend class World;
     Node* node_ = nullptr;
@@ -87,6 +90,8 @@ private:
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     bool drawsAfterChildren_ = false;
+    // Started a sequence since its last stop (see Node::ownsSequences_).
+    bool ownsSequences_ = false;
     // Positions in the world's start, update and late-update lists (-1: not
     // listed), so listing and unlisting cost nothing however many components exist.
     int startSlot_ = -1;

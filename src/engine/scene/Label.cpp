@@ -259,14 +259,26 @@ void Label::Changed() {
 void Label::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    runs_ = richText_ ? ParseRichText(text_) : std::vector<Run>{{text_, std::nullopt}};
-    if (text_.empty()) runs_.clear();
+    runsStale_ = true;
     Changed();
+}
+
+const std::vector<Label::Run>& Label::Runs() const {
+    if (runsStale_) {
+        runsStale_ = false;
+        if (text_.empty())
+            runs_.clear();
+        else if (richText_)
+            runs_ = ParseRichText(text_);
+        else
+            runs_ = {{text_, std::nullopt}};
+    }
+    return runs_;
 }
 
 std::string Label::PlainText() const {
     std::string out;
-    for (const Run& r : runs_) out += r.text;
+    for (const Run& r : Runs()) out += r.text;
     return out;
 }
 
@@ -318,9 +330,7 @@ void Label::SetLineSpacing(float spacing) {
 void Label::SetRichText(bool rich) {
     if (rich == richText_) return;
     richText_ = rich;
-    std::string text = std::move(text_);
-    text_.clear();
-    SetText(std::move(text));
+    runsStale_ = true;
     Changed();
 }
 
@@ -367,14 +377,15 @@ const Label::TextLayout& Label::Layout() const {
     const TextMeasurer& m = Measurer();
     if (cache_.revision == revision_ && cache_.size == size && cache_.measurer == &m) return cache_.layout;
     if (!bestFit_) {
-        cache_.layout = LayoutRuns(runs_, size, fontSize_, m, bold_, wrap_, lineSpacing_, alignment_);
+        cache_.layout = LayoutRuns(Runs(), size, fontSize_, m, bold_, wrap_, lineSpacing_, alignment_);
     } else {
         // Binary search for the largest size that fits; assumes that a text
         // which fits at some size fits at every smaller one.
+        const std::vector<Run>& runs = Runs();
         int lo = minSize_, hi = maxSize_, best = -1;
         while (lo <= hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (LayoutRuns(runs_, size, mid, m, bold_, wrap_, lineSpacing_, alignment_).fits) {
+            if (LayoutRuns(runs, size, mid, m, bold_, wrap_, lineSpacing_, alignment_).fits) {
                 best = mid;
                 lo = mid + 1;
             } else {
@@ -382,7 +393,7 @@ const Label::TextLayout& Label::Layout() const {
             }
         }
         cache_.layout =
-            LayoutRuns(runs_, size, best < 0 ? minSize_ : best, m, bold_, wrap_, lineSpacing_, alignment_);
+            LayoutRuns(runs, size, best < 0 ? minSize_ : best, m, bold_, wrap_, lineSpacing_, alignment_);
     }
     cache_.revision = revision_;
     cache_.size = size;
@@ -420,7 +431,7 @@ float Label::PixelsPerUnit(const DrawItem& item) const {
 }
 
 void Label::Draw(DrawList& out) const {
-    if (runs_.empty()) return;
+    if (text_.empty() || Runs().empty()) return;
     const Color c = DrawColor();
     if (c.a <= 0) return;
     DrawItem item;

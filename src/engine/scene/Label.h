@@ -60,10 +60,12 @@ public:
 
     // The text as given, tags included.
     const std::string& Text() const { return text_; }
+    // Tags are resolved when the text is first measured, drawn or read as
+    // runs, so a text replaced before anyone looks costs no parse.
     void SetText(std::string text);
     // The text as shown: runs joined, tags resolved.
     std::string PlainText() const;
-    const std::vector<Run>& Runs() const { return runs_; }
+    const std::vector<Run>& Runs() const;
 
     int FontSize() const { return fontSize_; }
     void SetFontSize(int size);
@@ -128,7 +130,8 @@ private:
     const TextMeasurer& Measurer() const;
 
     std::string text_;
-    std::vector<Run> runs_;
+    mutable std::vector<Run> runs_;
+    mutable bool runsStale_ = false;
     int fontSize_ = 32;
     int minSize_ = 10;
     int maxSize_ = 40;

@@ -23,7 +23,7 @@ Node::~Node() {
     for (auto& c : components_)
         if (c->awake_) c->OnDestroy();
     if (world_) {
-        world_->GetScheduler().StopOwner(this);
+        StopOwnSequences();
         for (auto& c : components_) world_->Unregister(*c);
         std::erase(world_->destroyQueue_, this);
         world_->MarkDirty();
@@ -53,6 +53,8 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
         return *raw;
     }
     raw->parent_ = this;
+    raw->rect_.Forget();
+    raw->siblingHint_ = static_cast<std::uint32_t>(children_.size());
     children_.push_back(std::move(child));
     if (raw->world_ != world_) raw->SetWorld(world_);
     if (world_) raw->Sync(raw->LiveInHierarchy());
@@ -83,11 +85,12 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
 
     Node* oldParent = parent_;
     auto& siblings = oldParent->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    const auto it = siblings.begin() + SiblingIndex();
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     World* oldWorld = world_;
     parent_ = newParent;
+    rect_.Forget();
 
     if (!newParent) {
         SetWorld(nullptr);
@@ -95,6 +98,7 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
         if (oldWorld) oldWorld->MarkDirty();
         return self;
     }
+    siblingHint_ = static_cast<std::uint32_t>(newParent->children_.size());
     newParent->children_.push_back(std::move(self));
     const bool worldChanged = world_ != newParent->world_;
     if (worldChanged) SetWorld(newParent->world_);
@@ -119,8 +123,19 @@ std::unique_ptr<Node> Node::SetParent(Node* newParent, bool keepWorldPosition) {
 int Node::SiblingIndex() const {
     if (!parent_) return 0;
     auto& s = parent_->children_;
+    // Piles ask for the place of each card again and again; where it was
+    // last found is where it mostly still is.
+    const std::size_t hint = siblingHint_;
+    if (hint < s.size() && s[hint].get() == this) return static_cast<int>(hint);
+    // A sibling moved past it: one place either way.
+    if (hint + 1 < s.size() && s[hint + 1].get() == this) return static_cast<int>(siblingHint_ = hint + 1);
+    if (hint > 0 && hint - 1 < s.size() && s[hint - 1].get() == this)
+        return static_cast<int>(siblingHint_ = hint - 1);
     for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i].get() == this) return static_cast<int>(i);
+        if (s[i].get() == this) {
+            siblingHint_ = static_cast<std::uint32_t>(i);
+            return static_cast<int>(i);
+        }
     return 0;
 }
 
@@ -130,9 +145,14 @@ void Node::SetSiblingIndex(int index) {
     const int from = SiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
     if (from == index) return;
+    // Only the siblings between the two places shift.
     auto owned = std::move(s[from]);
-    s.erase(s.begin() + from);
-    s.insert(s.begin() + index, std::move(owned));
+    if (from < index)
+        std::move(s.begin() + from + 1, s.begin() + index + 1, s.begin() + from);
+    else
+        std::move_backward(s.begin() + index, s.begin() + from, s.begin() + from + 1);
+    s[index] = std::move(owned);
+    siblingHint_ = static_cast<std::uint32_t>(index);
     parent_->ChildrenChanged();
     if (world_) world_->MarkDirty();
 }
@@ -200,18 +220,17 @@ bool Node::LiveInHierarchy() const {
     return true;
 }
 
-void Node::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    const bool was = LiveInHierarchy();
+void Node::ChangeActive(bool active) {
+    // Live before and after differ only in this node's own flag.
+    const bool liveAbove = world_ && !pendingDestroy_ && (!parent_ || parent_->LiveInHierarchy());
     activeSelf_ = active;
-    const bool now = LiveInHierarchy();
-    if (was != now) Sync(now);
+    if (liveAbove) Sync(active);
     if (parent_) parent_->ChildrenChanged();
     if (world_) world_->MarkDirty();
 }
 
 void Node::Sync(bool live) {
-    if (!live && world_) world_->GetScheduler().StopOwner(this);
+    if (!live) StopOwnSequences();
     // Index loops: a hook may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -239,8 +258,14 @@ void Node::ComponentActivated(Component& c) {
     if (!c.started_ && world_) world_->QueueStart(c);
 }
 
+void Node::StopOwnSequences() {
+    if (!ownsSequences_) return;
+    if (world_) world_->GetScheduler().StopOwner(this);
+    ownsSequences_ = false;
+}
+
 void Node::ComponentDeactivated(Component& c) {
-    if (world_) world_->GetScheduler().StopOwner(&c);
+    c.StopOwnSequences();
     c.enabledCalled_ = false;
     c.OnDisable();
 }
@@ -271,6 +296,8 @@ void Node::RemoveComponent(Component& c) {
 
 void Node::SetWorld(World* w) {
     if (world_ == w) return;
+    // A root lays out in the screen of its world.
+    rect_.Forget();
     if (world_) Sync(false);
     std::vector<Component*> toWake;
     CollectWorld(w, toWake);
@@ -289,7 +316,7 @@ void Node::SetWorld(World* w) {
 
 void Node::CollectWorld(World* w, std::vector<Component*>& toWake) {
     if (world_) {
-        world_->GetScheduler().StopOwner(this);
+        StopOwnSequences();
         for (auto& c : components_) world_->Unregister(*c);
         std::erase(world_->destroyQueue_, this);
         world_->MarkDirty();
@@ -310,11 +337,12 @@ void Node::CollectWorld(World* w, std::vector<Component*>& toWake) {
 
 SequenceHandle Node::StartSequence(Sequence sequence) {
     if (!world_ || !ActiveInHierarchy()) return {};
+    ownsSequences_ = true;
     return world_->GetScheduler().Start(std::move(sequence), this, name_);
 }
 
 void Node::StopAllSequences() {
-    if (world_) world_->GetScheduler().StopOwner(this);
+    StopOwnSequences();
 }
 
 void Node::Destroy() {

@@ -4,6 +4,7 @@
 // its children and components. Scene builders make whole trees outside any
 // world; their components wake when the tree is put into one. Destroy() is
 // deferred to the end of the frame, so a sequence may destroy its own node.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,7 +65,9 @@ public:
     // Active in hierarchy, in a world and not marked for destruction: what its
     // components need to be switched on.
     bool LiveInHierarchy() const;
-    void SetActive(bool active);
+    void SetActive(bool active) {
+        if (activeSelf_ != active) ChangeActive(active);
+    }
 
     // A node drawn elsewhere is left out where it stands in the tree and drawn
     // only by a DrawSlot pointing at it (the theme's particles live with the
@@ -141,6 +144,9 @@ private:
     void ChildrenChanged();
     void ComponentActivated(Component& c);
     void ComponentDeactivated(Component& c);
+    void ChangeActive(bool active);
+    // Stops this node's own sequences, if it ever started any since the last stop.
+    void StopOwnSequences();
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -148,12 +154,33 @@ private:
             if (auto p = As<T>(c.get())) out.push_back(p);
         for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
     }
-    // The component as a T, or null. Most lookups name the component's own
-    // class, which a type comparison answers without a dynamic_cast.
+    // The component as a T, or null. Lookups run every frame and most
+    // components are not what is looked for, so each T remembers, per
+    // dynamic type met, whether that type is a T: a dynamic_cast (and the
+    // name comparison type_info equality may fall back on) runs once per
+    // type rather than once per look. Every component has one Component
+    // base, so the downcast along it is the cast a dynamic_cast would make.
+    struct CastMemo {
+        const std::type_info* type = nullptr;
+        bool isT = false;
+    };
     template <typename T>
     static T* As(Component* c) {
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
-        return dynamic_cast<T*>(c);
+        const std::type_info* type = &typeid(*c);
+        if constexpr (requires { static_cast<T*>(c); }) {
+            if (type == &typeid(T)) return static_cast<T*>(c);
+            thread_local CastMemo memo[8];
+            thread_local unsigned next = 0;
+            for (const CastMemo& m : memo) {
+                if (m.type == type) return m.isT ? static_cast<T*>(c) : nullptr;
+                if (!m.type) break;
+            }
+            T* cast = dynamic_cast<T*>(c);
+            memo[next++ % 8] = {type, cast != nullptr};
+            return cast;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
     }
 
     std::string name_;
@@ -164,10 +191,15 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform rect_;
     mutable std::shared_ptr<Node*> life_;
+    // Where SiblingIndex last found this node among its siblings: a guess.
+    mutable std::uint32_t siblingHint_ = 0;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     bool destroying_ = false;
     bool drawnElsewhere_ = false;
+    // Started a sequence since its last stop: only such owners ask the
+    // scheduler, so a subtree going dark costs no look-up per quiet node.
+    bool ownsSequences_ = false;
 };
 
 // A non-owning reference to a node that reads null once the node is deleted.

@@ -19,7 +19,13 @@ Affine Affine::Inverse() const {
 
 void RectTransform::Changed() {
     if (World* w = node_->GetWorld()) w->MarkDirty();
-    cache_.revision = 0;
+    Forget();
+}
+
+void RectTransform::Forget() {
+    if (!cache_.valid) return;
+    cache_.valid = false;
+    for (const auto& child : node_->children_) child->rect_.Forget();
 }
 
 void RectTransform::Resized() {
@@ -117,8 +123,7 @@ Rect RectTransform::ParentRect() const {
 }
 
 const RectTransform::Cache& RectTransform::Cached() const {
-    World* w = node_->GetWorld();
-    if (w && cache_.revision == w->Revision()) return cache_;
+    if (cache_.valid) return cache_;
     const Rect pr = ParentRect();
     const Vec2 amin = pr.Min() + pr.Size().Scale(anchorMin_);
     const Vec2 amax = pr.Min() + pr.Size().Scale(anchorMax_);
@@ -131,7 +136,7 @@ const RectTransform::Cache& RectTransform::Cached() const {
     const Affine local{
         cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y, p.x, p.y};
     cache_.toWorld = node_->Parent() ? node_->Parent()->Rect().Cached().toWorld * local : local;
-    cache_.revision = w ? w->Revision() : 0;
+    cache_.valid = true;
     return cache_;
 }
 

@@ -2,10 +2,11 @@
 // The rectangle every node has, with Unity-like semantics: anchors in the
 // parent's rectangle, a pivot, an anchored position and a size delta. World
 // space is screen pixels with the origin at the lower-left, y up. Setters mark
-// the tree changed so the renderer knows to draw again; a node's rectangle and
-// world transform are cached until the next change anywhere in its world, so
-// drawing a still tree costs one computation per node. A parentless node lays
-// out in its root rectangle if set, else in the screen.
+// the tree changed so the renderer knows to draw again. A node's rectangle and
+// world transform are worked out when first asked and kept until it, an
+// ancestor, its place in the tree or (for a root) the screen changes, so a
+// frame pays only for what moved. A parentless node lays out in its root
+// rectangle if set, else in the screen.
 #include <array>
 #include <cstdint>
 
@@ -86,13 +87,19 @@ public:
     void SetRootRect(Rect r);
 
 private:
+    friend class Node;
+    friend class World;
     struct Cache {
-        std::uint64_t revision = 0;  // 0: never valid (world revisions start at 1)
+        // A valid cache has a valid parent: so an invalid node's subtree is
+        // invalid throughout and forgetting can stop there.
+        bool valid = false;
         Rect rect;
         Vec2 localPosition;
         Affine toWorld;
     };
     void Changed();
+    // Forgets the cached layout of this node and everything under it.
+    void Forget();
     // A size-affecting change: also tells the parent (layout groups listen).
     void Resized();
     Rect ParentRect() const;

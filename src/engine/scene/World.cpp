@@ -43,6 +43,10 @@ void World::ReplaceSceneRoot(std::unique_ptr<Node> root) {
 void World::SetScreenSize(Vec2 size) {
     if (size == screen_) return;
     screen_ = size;
+    // The roots lay out in the screen; everything else follows from them.
+    for (auto& retired : retired_) retired->rect_.Forget();
+    if (sceneRoot_) sceneRoot_->rect_.Forget();
+    if (persistentRoot_) persistentRoot_->rect_.Forget();
     MarkDirty();
     ScreenResized.Emit(size);
 }
@@ -90,19 +94,22 @@ void World::Compact(std::vector<Component*>& list, int Component::*slot, Keep ke
 }
 
 void World::Unregister(Component& c) {
+    updateListsHaveGaps_ = true;
     Unlist(updaters_, c, c.updateSlot_);
     Unlist(lateUpdaters_, c, c.lateSlot_);
     Unlist(pendingStart_, c, c.startSlot_);
-    scheduler_.StopOwner(&c);
+    c.StopOwnSequences();
 }
 
 void World::SetUpdating(Component& c, bool wants, bool late) {
     auto& list = late ? lateUpdaters_ : updaters_;
     int& slot = late ? c.lateSlot_ : c.updateSlot_;
-    if (wants)
+    if (wants) {
         List(list, c, slot);
-    else
+    } else {
+        updateListsHaveGaps_ = true;
         Unlist(list, c, slot);
+    }
 }
 
 void World::QueueStart(Component& c) { List(pendingStart_, c, c.startSlot_); }
@@ -136,8 +143,12 @@ void World::Update() {
         Component* c = lateUpdaters_[i];
         if (c && c->wantsLateUpdate_ && c->enabledCalled_ && !c->node_->pendingDestroy_) c->LateUpdate();
     }
-    Compact(updaters_, &Component::updateSlot_, [](const Component&) { return true; });
-    Compact(lateUpdaters_, &Component::lateSlot_, [](const Component&) { return true; });
+    // Most frames unlist nobody; then the lists have no gaps to close.
+    if (updateListsHaveGaps_) {
+        updateListsHaveGaps_ = false;
+        Compact(updaters_, &Component::updateSlot_, [](const Component&) { return true; });
+        Compact(lateUpdaters_, &Component::lateSlot_, [](const Component&) { return true; });
+    }
     inUpdate_ = false;
 }
 

@@ -157,6 +157,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    bool updateListsHaveGaps_ = false;
     Vec2 screen_{1280, 720};
     std::uint64_t revision_ = 1;
     std::uint64_t sceneCount_ = 0;

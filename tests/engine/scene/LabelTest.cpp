@@ -166,5 +166,39 @@ TEST_F(LabelInWorld, DrawsOneTextItemThatPlacesItsPieces) {
     EXPECT_EQ(list.Size(), 0u);
 }
 
+// Tags are resolved only when the label is read; what it reads, measures and
+// draws must follow the last text and the last rich-text setting.
+TEST_F(LabelInWorld, ReadsMeasuresAndDrawsItsLastTextAndSetting) {
+    DrawList list;
+    label.SetFontSize(10);
+    label.SetText("<color=#FF0000FF>gone</color>");
+    label.SetText("<color=#FF0000FF>red</color> ab");
+    EXPECT_EQ(label.Runs(), (Runs{{"red", kRed}, {" ab", std::nullopt}}));
+    EXPECT_EQ(label.PlainText(), "red ab");
+    // Six characters of 5 units at size 10.
+    EXPECT_FLOAT_EQ(label.Layout().size.x, 30);
+
+    label.SetRichText(false);
+    EXPECT_EQ(label.PlainText(), "<color=#FF0000FF>red</color> ab");
+    label.SetText("<color=#00FF00>go</color>");
+    EXPECT_FLOAT_EQ(label.Layout().size.x, 25 * 5);
+    label.SetRichText(true);
+    ASSERT_EQ(label.Layout().pieces.size(), 1u);
+    EXPECT_EQ(label.Layout().pieces[0].text, "go");
+    EXPECT_EQ(label.Layout().pieces[0].color, kGreen);
+
+    // Set and drawn without being read first.
+    label.SetText("<color=#FF0000FF></color>");
+    world.Draw(list);
+    EXPECT_EQ(list.Size(), 0u);  // only tags: nothing to show
+    label.SetText("abc");
+    world.Draw(list);
+    EXPECT_EQ(list.Size(), 1u);
+    EXPECT_EQ(label.Runs(), (Runs{{"abc", std::nullopt}}));
+    label.SetText("");
+    EXPECT_TRUE(label.Runs().empty());
+    EXPECT_TRUE(label.Layout().pieces.empty());
+}
+
 }  // namespace
 }  // namespace torvane

@@ -96,6 +96,66 @@ TEST(NodeTree, SiblingOrderIsDrawOrder) {
     EXPECT_EQ(list.Items()[2].source, b.GetComponent<Image>());
 }
 
+// Eleven component classes of one family: Kin<N> for N < 10, and Heir, a Kin<0>.
+template <int N>
+class Kin : public Component {};
+class Heir : public Kin<0> {};
+
+// Node lookups remember what they learnt about each class; the answers must
+// stay those of the classes however many there are and however often asked.
+TEST(NodeComponents, LookupsFindTheFirstComponentThatIsOfTheAskedClass) {
+    Node node("Family");
+    auto add = [&]<int... N>(std::integer_sequence<int, N...>) {
+        (node.AddComponent<Kin<N + 1>>(), ...);
+    };
+    add(std::make_integer_sequence<int, 9>{});
+    Heir& heir = node.AddComponent<Heir>();
+    Kin<0>& plain = node.AddComponent<Kin<0>>();
+    Node other("Other");
+    Kin<0>& alone = other.AddComponent<Kin<0>>();
+    other.AddComponent<Heir>();
+    Node stranger("Stranger");
+    stranger.AddComponent<Kin<5>>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(node.GetComponent<Kin<0>>(), &heir);  // nine others looked at first
+        EXPECT_EQ(node.GetComponent<Heir>(), &heir);
+        EXPECT_EQ(other.GetComponent<Kin<0>>(), &alone);
+        EXPECT_EQ(other.GetComponent<Heir>(), other.Components()[1].get());
+        EXPECT_EQ(node.GetComponent<Kin<9>>(), node.Components()[8].get());
+        EXPECT_EQ(stranger.GetComponent<Kin<0>>(), nullptr);
+        EXPECT_EQ(stranger.GetComponent<Heir>(), nullptr);
+        EXPECT_EQ(node.GetComponentsInChildren<Kin<0>>(true), (std::vector<Kin<0>*>{&heir, &plain}));
+    }
+}
+
+TEST(NodeTree, MovingASiblingShiftsOnlyThoseBetweenAndEveryIndexStaysTrue) {
+    World world;
+    Node& row = world.SceneRoot().CreateChild("Row");
+    for (char c : std::string("abcdef")) row.CreateChild(std::string(1, c));
+    auto order = [&] {
+        std::string out;
+        for (const auto& ch : row.Children()) out += ch->Name();
+        return out;
+    };
+    struct Move {
+        const char* node;
+        int index;
+        const char* after;
+    };
+    const Move moves[] = {
+        {"a", 3, "bcdaef"},  {"e", 1, "becdaf"},  {"f", 0, "fbecda"}, {"f", 5, "becdaf"},
+        {"c", -4, "cbedaf"}, {"b", 99, "cedafb"}, {"d", 2, "cedafb"}, {"a", 2, "ceadfb"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(::testing::Message() << m.node << " to " << m.index);
+        for (const auto& ch : row.Children()) (void)ch->SiblingIndex();  // every place looked up first
+        row.Find(m.node)->SetSiblingIndex(m.index);
+        EXPECT_EQ(order(), m.after);
+        for (std::size_t i = 0; i < row.ChildCount(); ++i) EXPECT_EQ(row.Child(i)->SiblingIndex(), int(i));
+    }
+}
+
 TEST(NodeTree, FindsByPathNameAndTag) {
     World world;
     Node& hud = world.SceneRoot().CreateChild("HUDCanvas");
@@ -174,6 +234,20 @@ TEST(NodeDestroy, ParentAndChildInOneFrameAreEachDestroyedOnce) {
         EXPECT_EQ(j.Take(), (Lines{"c:OnDisable", "c:OnDestroy"})) << childFirst;
         EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
     }
+}
+
+TEST(NodeDestroy, AMarkedNodeIsNotSwitchedOffAndOnAgainByItsActiveFlag) {
+    Journal j;  // outlives the world, whose probes write into it
+    World world;
+    Node& n = world.SceneRoot().CreateChild("N");
+    n.AddComponent<Probe>(j, "n");
+    j.Take();
+    n.Destroy();
+    n.SetActive(false);
+    n.SetActive(true);
+    EXPECT_TRUE(j.Take().empty());
+    world.Step(0.016f);
+    EXPECT_EQ(j.Take(), (Lines{"n:OnDisable", "n:OnDestroy"}));
 }
 
 TEST(NodeDestroy, OutsideAWorldWaitsForTheWorld) {
@@ -283,6 +357,40 @@ TEST(NodeSequences, StopWithTheirComponentOrNode) {
         EXPECT_FALSE(reached);
         EXPECT_EQ(world.GetScheduler().LiveCount(), ending == Ending::DisableComponent ? 1u : 0u);
     }
+}
+
+TEST(NodeSequences, AnOwnerStopsEachRoundOfItsSequencesAndNoOneElses) {
+    Journal j;  // outlives the world, whose probes write into it
+    World world;
+    Node& parent = world.SceneRoot().CreateChild("Parent");
+    Node& n = parent.CreateChild("N");
+    auto& p = n.AddComponent<Probe>(j, "p");
+    Node& bystander = world.SceneRoot().CreateChild("Bystander");
+    auto& q = bystander.AddComponent<Probe>(j, "q");
+    bool reached = false;
+    SequenceHandle theirs = q.StartSequence(Forever(reached));
+    SequenceHandle theirsByNode = bystander.StartSequence(Forever(reached));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SequenceHandle byComponent = p.StartSequence(Forever(reached));
+        SequenceHandle byNode = n.StartSequence(Forever(reached));
+        p.SetEnabled(false);
+        EXPECT_FALSE(byComponent.Running());
+        EXPECT_TRUE(byNode.Running());
+        p.SetEnabled(true);
+        byComponent = p.StartSequence(Forever(reached));
+        parent.SetActive(false);
+        EXPECT_FALSE(byComponent.Running());
+        EXPECT_FALSE(byNode.Running());
+        parent.SetActive(true);
+        world.Step(0.016f);
+    }
+    SequenceHandle last = n.StartSequence(Forever(reached));
+    n.StopAllSequences();
+    EXPECT_FALSE(last.Running());
+    EXPECT_TRUE(theirs.Running());
+    EXPECT_TRUE(theirsByNode.Running());
+    EXPECT_EQ(world.GetScheduler().LiveCount(), 2u);
 }
 
 TEST(NodeSequences, InactiveOwnersStartNothing) {
