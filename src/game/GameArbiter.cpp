@@ -248,15 +248,18 @@ std::vector<int> GameArbiter::UnseenByPlayer() const {
     const bool laterFloor = mode == GameControl::GameMode::Dungeon && gc && gc->DungeonLevel > 1;
     const std::size_t origin =
         laterFloor ? std::min(Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : Cards.size();
-    std::vector<int> all, seen;
-    all.reserve(origin);
-    seen.reserve(origin);
+    // Asked several times a turn (the bots, the odds assist): the lists are
+    // kept between calls rather than allocated each time.
+    std::vector<int>& all = _unseenScratchAll;
+    std::vector<int>& seen = _unseenScratchSeen;
+    all.clear();
+    seen.clear();
     for (std::size_t i = 0; i < origin; ++i) {
         const FlipCard* c = Cards[i];
         all.push_back(c->Number);
         if (c->IsFlipped() && c->ParentPile()) seen.push_back(c->Number);
     }
-    return UnseenValues(std::move(all), std::move(seen));
+    return UnseenValues(std::span<const int>(all), std::span<const int>(seen));
 }
 
 int GameArbiter::TotalPilesFlippedUp() const {

@@ -301,6 +301,8 @@ private:
     // floors made, put aside by it.
     std::vector<ComponentRef<FlipCard>> _pool;
     std::vector<ComponentRef<FlipCard>> _spares;
+    mutable std::vector<int> _unseenScratchAll;
+    mutable std::vector<int> _unseenScratchSeen;
     struct CountText {
         std::string key;
         int n = 0;
