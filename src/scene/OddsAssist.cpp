@@ -68,10 +68,14 @@ void OddsAssist::Follow() {
         if (Button* b = card->GetNode().GetComponent<Button>()) buttons.push_back(b);
     if (board->Die)
         for (Button* b : board->Die->GetNode().GetComponentsInChildren<Button>(true)) buttons.push_back(b);
+    // Every deal asks again: the live ones, sorted, answer without a scan each.
+    std::erase_if(_followed, [](const ComponentRef<Component>& f) { return !f.Get(); });
+    std::vector<const Component*> known;
+    known.reserve(_followed.size());
+    for (const ComponentRef<Component>& f : _followed) known.push_back(f.Get());
+    std::sort(known.begin(), known.end());
     for (Button* b : buttons) {
-        const bool known = std::any_of(_followed.begin(), _followed.end(),
-                                       [b](const ComponentRef<Component>& f) { return f.Get() == b; });
-        if (known) continue;
+        if (std::binary_search(known.begin(), known.end(), static_cast<const Component*>(b))) continue;
         _followed.emplace_back(b);
         b->Clicked.Connect([this] { Refresh(); });
     }
