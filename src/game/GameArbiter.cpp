@@ -894,14 +894,19 @@ void GameArbiter::RefreshPointsInHoldingGUI(bool withFuturePts) {
 }
 
 void GameArbiter::TogglePushAndCashInPanel(bool value) {
+    // Shown and hidden every turn: its parts are found once.
+    if (_pushPanel && !_pushPts) _pushPts = _pushPanel->FindDescendant("PtsText");
+    Node* backdropHolder = _pushPanel ? _pushPanel->Parent() : nullptr;
+    if (backdropHolder && (!_pushBackdrop || _pushBackdrop->Parent() != backdropHolder))
+        _pushBackdrop = backdropHolder->Find("PushBackdrop");
     if (value && _pushPanel) {
-        if (Node* pts = _pushPanel->FindDescendant("PtsText")) {
+        if (Node* pts = _pushPts.Get()) {
             ui::SetText(pts, FormatCount("pts", GetPointsPayoutIfCashedInNow(true, false)));
             ui::Pulse(pts);
         }
     }
     ui::SetVisible(_pushPanel, value);
-    if (_pushPanel && _pushPanel->Parent()) ui::SetVisible(_pushPanel->Parent()->Find("PushBackdrop"), value);
+    if (backdropHolder) ui::SetVisible(_pushBackdrop.Get(), value);
 }
 
 void GameArbiter::ChangeBannerText(const std::string& txt, bool withDelayTurnOff) {

@@ -279,6 +279,8 @@ private:
     Node* _cardDeckParent = nullptr;
     Node* _eventCanvas = nullptr;
     Node* _pushPanel = nullptr;
+    NodeRef _pushPts;
+    NodeRef _pushBackdrop;
     FlipCard* _pushCard = nullptr;
     CalloutHost* _calloutHost = nullptr;
     CameraShake* _shake = nullptr;

@@ -155,11 +155,10 @@ std::vector<int> UnseenValues(std::span<const int> deck, std::span<const int> se
         // A seen value the deck lacks (any beyond the counted ones) removes nothing.
         for (int v : seen)
             if (v >= 0 && v < kCounted && copies[static_cast<std::size_t>(v)] > 0) --copies[static_cast<std::size_t>(v)];
-        std::size_t left = 0;
-        for (int v = 0; v <= top; ++v) left += static_cast<std::size_t>(copies[static_cast<std::size_t>(v)]);
-        std::vector<int> unseen(left);
-        auto out = unseen.begin();
-        for (int v = 0; v <= top; ++v) out = std::fill_n(out, copies[static_cast<std::size_t>(v)], v);
+        std::vector<int> unseen;
+        unseen.reserve(deck.size());
+        for (int v = 0; v <= top; ++v)
+            for (int n = copies[static_cast<std::size_t>(v)]; n > 0; --n) unseen.push_back(v);
         return unseen;
     }
     std::vector<int> sortedDeck(deck.begin(), deck.end());
