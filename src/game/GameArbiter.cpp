@@ -212,6 +212,7 @@ bool GameArbiter::TextsUnchanged() const {
     if (loc != _countsTexts || loc->CurrentLanguage() != _countsLanguage) {
         _counts.clear();
         _descriptions.clear();
+        _bestLine.reset();
         _countsTexts = loc;
         _countsLanguage = loc->CurrentLanguage();
     }
@@ -1005,7 +1006,10 @@ void GameArbiter::RefreshGUI() {
         ui::SetText(text, label.Text);
         if (label.Campfire) ui::SetSprite(icon, std::string(kCampfireIcon));
     }
-    ui::SetText(_bestPointsText, ColorTag(theme.UIAccentColor, Term("Best")) + " " + FormatCount("pts", best));
+    if (!TextsUnchanged() || !_bestLine || _bestLine->best != best || _bestLine->accent != theme.UIAccentColor)
+        _bestLine = BestLine{best, theme.UIAccentColor,
+                             ColorTag(theme.UIAccentColor, Term("Best")) + " " + FormatCount("pts", best)};
+    ui::SetText(_bestPointsText, _bestLine->text);
     if (GameManager* gm = GameManager::Instance()) gm->RefreshGameScreenCoinsUI();
     RefreshDeckCountGUI();
     ui::SetVisible(_chainIcon, true);

@@ -7,6 +7,7 @@
 // here is what a button calls and what torvane-sim calls.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -318,6 +319,14 @@ private:
         std::string text;
     };
     mutable std::vector<DescriptionText> _descriptions;
+    // The best score's line, made again only when the best, the accent or
+    // the language changes: every refresh of the HUD shows it.
+    struct BestLine {
+        int best = 0;
+        Color accent;
+        std::string text;
+    };
+    mutable std::optional<BestLine> _bestLine;
     mutable const Localization* _countsTexts = nullptr;
     mutable std::string _countsLanguage;
 };
