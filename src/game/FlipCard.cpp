@@ -23,6 +23,12 @@ void FlipCard::Awake() {
     _portrait = GetNode().FindDescendant("Portrait");
     _outline = GetNode().FindDescendant("Outline");
     _shadow = GetNode().FindDescendant("Shadow");
+    _faceImage = ui::ImageOf(_face);
+    _centerLabel = ui::LabelOf(_centerText);
+    _upperLeftLabel = ui::LabelOf(_upperLeftText);
+    _portraitImage = ui::ImageOf(_portrait);
+    _portraitGraphic = ui::GraphicOf(_portrait);
+    _outlineGraphic = ui::GraphicOf(_outline);
     ui::SetVisible(_outline, false);
     ui::SetVisible(_portrait, false);
     ui::SetVisible(_centerText, false);
@@ -213,18 +219,18 @@ void FlipCard::ResetForNextGame() {
 void FlipCard::SetAppearance() {
     const TableTheme& theme = TableTheme::Current();
     const CardFace face = ComputeCardFace(Number, Boost, _isFlipped, !IconSprite.empty(), theme);
-    ui::SetText(_centerText, face.CenterText);
+    ui::SetText(_centerLabel, face.CenterText);
     std::string corner = face.CornerText;
     if (face.CornerIsTerm) {
         const Localization* loc = GetWorld() ? GetWorld()->GetServices().localization : nullptr;
         if (loc) corner = loc->Get(corner);
     }
-    ui::SetText(_upperLeftText, corner);
-    ui::SetTextColor(_centerText, face.LabelColor);
-    ui::SetTextColor(_upperLeftText, face.LabelColor);
-    ui::SetColor(_outline, face.OutlineColor);
-    ui::SetSprite(_portrait, IconSprite);
-    ui::SetColor(_portrait, face.IconColor);
+    ui::SetText(_upperLeftLabel, corner);
+    ui::SetTextColor(_centerLabel, face.LabelColor);
+    ui::SetTextColor(_upperLeftLabel, face.LabelColor);
+    ui::SetColor(_outlineGraphic, face.OutlineColor);
+    ui::SetSprite(_portraitImage, IconSprite);
+    ui::SetColor(_portraitGraphic, face.IconColor);
     if (face.ShowBack) ShowSprite(BackSprite);
     ui::SetVisible(_centerText, face.LabelsVisible);
     ui::SetVisible(_upperLeftText, face.LabelsVisible);
@@ -233,7 +239,7 @@ void FlipCard::SetAppearance() {
 
 void FlipCard::UpdateSelectedAppearance(bool value) { ui::SetVisible(_outline, value); }
 
-void FlipCard::ShowSprite(const std::string& path) { ui::SetSprite(_face, path); }
+void FlipCard::ShowSprite(const std::string& path) { ui::SetSprite(_faceImage, path); }
 
 void FlipCard::SetPlayTint(Color picture, Color centerOutline) {
     ui::SetColor(_face, picture);

@@ -18,6 +18,9 @@
 namespace torvane {
 
 class GameArbiter;
+class Graphic;
+class Image;
+class Label;
 class Pile;
 class Node;
 
@@ -113,6 +116,13 @@ private:
     Node* _portrait = nullptr;
     Node* _outline = nullptr;
     Node* _shadow = nullptr;
+    // Their parts, found once: the face is repainted on every flip and deal.
+    Image* _faceImage = nullptr;
+    Label* _centerLabel = nullptr;
+    Label* _upperLeftLabel = nullptr;
+    Image* _portraitImage = nullptr;
+    Graphic* _portraitGraphic = nullptr;
+    Graphic* _outlineGraphic = nullptr;
     SequenceHandle _move;
     SequenceHandle _flip;
     // Moves replaced before they ended: their MoveComplete is raised with the

@@ -212,6 +212,7 @@ bool GameArbiter::TextsUnchanged() const {
     if (loc != _countsTexts || loc->CurrentLanguage() != _countsLanguage) {
         _counts.clear();
         _descriptions.clear();
+        _bestLine.reset();
         _countsTexts = loc;
         _countsLanguage = loc->CurrentLanguage();
     }
@@ -248,15 +249,18 @@ std::vector<int> GameArbiter::UnseenByPlayer() const {
     const bool laterFloor = mode == GameControl::GameMode::Dungeon && gc && gc->DungeonLevel > 1;
     const std::size_t origin =
         laterFloor ? std::min(Cards.size(), static_cast<std::size_t>(BoardCardCount(mode))) : Cards.size();
-    std::vector<int> all, seen;
-    all.reserve(origin);
-    seen.reserve(origin);
+    // Asked several times a turn (the bots, the odds assist): the lists are
+    // kept between calls rather than allocated each time.
+    std::vector<int>& all = _unseenScratchAll;
+    std::vector<int>& seen = _unseenScratchSeen;
+    all.clear();
+    seen.clear();
     for (std::size_t i = 0; i < origin; ++i) {
         const FlipCard* c = Cards[i];
         all.push_back(c->Number);
         if (c->IsFlipped() && c->ParentPile()) seen.push_back(c->Number);
     }
-    return UnseenValues(std::move(all), std::move(seen));
+    return UnseenValues(std::span<const int>(all), std::span<const int>(seen));
 }
 
 int GameArbiter::TotalPilesFlippedUp() const {
@@ -891,14 +895,19 @@ void GameArbiter::RefreshPointsInHoldingGUI(bool withFuturePts) {
 }
 
 void GameArbiter::TogglePushAndCashInPanel(bool value) {
+    // Shown and hidden every turn: its parts are found once.
+    if (_pushPanel && !_pushPts) _pushPts = _pushPanel->FindDescendant("PtsText");
+    Node* backdropHolder = _pushPanel ? _pushPanel->Parent() : nullptr;
+    if (backdropHolder && (!_pushBackdrop || _pushBackdrop->Parent() != backdropHolder))
+        _pushBackdrop = backdropHolder->Find("PushBackdrop");
     if (value && _pushPanel) {
-        if (Node* pts = _pushPanel->FindDescendant("PtsText")) {
+        if (Node* pts = _pushPts.Get()) {
             ui::SetText(pts, FormatCount("pts", GetPointsPayoutIfCashedInNow(true, false)));
             ui::Pulse(pts);
         }
     }
     ui::SetVisible(_pushPanel, value);
-    if (_pushPanel && _pushPanel->Parent()) ui::SetVisible(_pushPanel->Parent()->Find("PushBackdrop"), value);
+    if (backdropHolder) ui::SetVisible(_pushBackdrop.Get(), value);
 }
 
 void GameArbiter::ChangeBannerText(const std::string& txt, bool withDelayTurnOff) {
@@ -997,7 +1006,10 @@ void GameArbiter::RefreshGUI() {
         ui::SetText(text, label.Text);
         if (label.Campfire) ui::SetSprite(icon, std::string(kCampfireIcon));
     }
-    ui::SetText(_bestPointsText, ColorTag(theme.UIAccentColor, Term("Best")) + " " + FormatCount("pts", best));
+    if (!TextsUnchanged() || !_bestLine || _bestLine->best != best || _bestLine->accent != theme.UIAccentColor)
+        _bestLine = BestLine{best, theme.UIAccentColor,
+                             ColorTag(theme.UIAccentColor, Term("Best")) + " " + FormatCount("pts", best)};
+    ui::SetText(_bestPointsText, _bestLine->text);
     if (GameManager* gm = GameManager::Instance()) gm->RefreshGameScreenCoinsUI();
     RefreshDeckCountGUI();
     ui::SetVisible(_chainIcon, true);

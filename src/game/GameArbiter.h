@@ -7,6 +7,7 @@
 // here is what a button calls and what torvane-sim calls.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -279,6 +280,8 @@ private:
     Node* _cardDeckParent = nullptr;
     Node* _eventCanvas = nullptr;
     Node* _pushPanel = nullptr;
+    NodeRef _pushPts;
+    NodeRef _pushBackdrop;
     FlipCard* _pushCard = nullptr;
     CalloutHost* _calloutHost = nullptr;
     CameraShake* _shake = nullptr;
@@ -301,6 +304,8 @@ private:
     // floors made, put aside by it.
     std::vector<ComponentRef<FlipCard>> _pool;
     std::vector<ComponentRef<FlipCard>> _spares;
+    mutable std::vector<int> _unseenScratchAll;
+    mutable std::vector<int> _unseenScratchSeen;
     struct CountText {
         std::string key;
         int n = 0;
@@ -314,6 +319,14 @@ private:
         std::string text;
     };
     mutable std::vector<DescriptionText> _descriptions;
+    // The best score's line, made again only when the best, the accent or
+    // the language changes: every refresh of the HUD shows it.
+    struct BestLine {
+        int best = 0;
+        Color accent;
+        std::string text;
+    };
+    mutable std::optional<BestLine> _bestLine;
     mutable const Localization* _countsTexts = nullptr;
     mutable std::string _countsLanguage;
 };

@@ -136,7 +136,7 @@ double ChanceToBeat(int hand, GameMode mode, const std::vector<int>& unseen) {
     return static_cast<double>(wins) / static_cast<double>(unseen.size());
 }
 
-std::vector<int> UnseenValues(std::vector<int> deck, std::vector<int> seen) {
+std::vector<int> UnseenValues(std::span<const int> deck, std::span<const int> seen) {
     // Card values are small: a count per value gives the same sorted multiset
     // difference without sorting, twice a turn for the bots and the odds panel.
     constexpr int kCounted = 64;
@@ -161,12 +161,15 @@ std::vector<int> UnseenValues(std::vector<int> deck, std::vector<int> seen) {
             for (int n = copies[static_cast<std::size_t>(v)]; n > 0; --n) unseen.push_back(v);
         return unseen;
     }
-    std::sort(deck.begin(), deck.end());
-    std::sort(seen.begin(), seen.end());
+    std::vector<int> sortedDeck(deck.begin(), deck.end());
+    std::vector<int> sortedSeen(seen.begin(), seen.end());
+    std::sort(sortedDeck.begin(), sortedDeck.end());
+    std::sort(sortedSeen.begin(), sortedSeen.end());
     std::vector<int> unseen;
-    unseen.reserve(deck.size());
+    unseen.reserve(sortedDeck.size());
     // Multiset difference: one seen value removes one copy.
-    std::set_difference(deck.begin(), deck.end(), seen.begin(), seen.end(), std::back_inserter(unseen));
+    std::set_difference(sortedDeck.begin(), sortedDeck.end(), sortedSeen.begin(), sortedSeen.end(),
+                        std::back_inserter(unseen));
     return unseen;
 }
 

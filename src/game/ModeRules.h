@@ -6,6 +6,7 @@
 // sim's "odds" player). The deck tables and the pile-bonus tables stay in
 // DeckTables and PileBonus. GameControl, the turn engine, the game screen, the
 // results panel and torvane-sim read these.
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -103,6 +104,9 @@ ResultsWaysOn PlanResultsWaysOn(GameControl::GameMode mode, bool forceReturnToPr
 double ChanceToBeat(int hand, GameControl::GameMode mode, const std::vector<int>& unseen);
 // The values of `deck` not accounted for by `seen` (each seen value removes
 // one copy; seen values not in the deck are ignored). Order is not kept.
-std::vector<int> UnseenValues(std::vector<int> deck, std::vector<int> seen);
+std::vector<int> UnseenValues(std::span<const int> deck, std::span<const int> seen);
+inline std::vector<int> UnseenValues(const std::vector<int>& deck, const std::vector<int>& seen) {
+    return UnseenValues(std::span<const int>(deck), std::span<const int>(seen));
+}
 
 }  // namespace torvane

@@ -28,8 +28,11 @@ T* PartOf(const Node* node) {
     return node->GetComponent<T>();
 }
 
+}  // namespace
+
 // The first Graphic, which is an Image or a Label on the table.
 Graphic* GraphicOf(const Node* node) {
+    if (!node) return nullptr;
     const char* image = typeid(Image).name();
     const char* label = typeid(Label).name();
     for (const auto& c : node->Components()) {
@@ -40,35 +43,44 @@ Graphic* GraphicOf(const Node* node) {
     return node->GetComponent<Graphic>();
 }
 
-}  // namespace
+Label* LabelOf(const Node* node) { return node ? PartOf<Label>(node) : nullptr; }
 
-void SetText(Node* node, std::string_view text) {
-    if (!node) return;
-    if (auto* label = PartOf<Label>(node); label && label->Text() != text) label->SetText(std::string(text));
+Image* ImageOf(const Node* node) { return node ? PartOf<Image>(node) : nullptr; }
+
+void SetText(Label* label, std::string_view text) {
+    if (label && label->Text() != text) label->SetText(std::string(text));
 }
 
-void SetTextColor(Node* node, Color c) {
-    if (auto* label = node ? PartOf<Label>(node) : nullptr) label->SetColor(c);
+void SetTextColor(Label* label, Color c) {
+    if (label) label->SetColor(c);
 }
 
-void SetTextOutlineColor(Node* node, Color c) {
-    if (auto* label = node ? PartOf<Label>(node) : nullptr) label->SetOutline(true, c, label->OutlineWidth());
+void SetTextOutlineColor(Label* label, Color c) {
+    if (label) label->SetOutline(true, c, label->OutlineWidth());
 }
 
-void SetSprite(Node* node, std::string_view path) {
-    if (auto* image = node ? PartOf<Image>(node) : nullptr; image && image->Sprite() != path)
-        image->SetSprite(std::string(path));
+void SetSprite(Image* image, std::string_view path) {
+    if (image && image->Sprite() != path) image->SetSprite(std::string(path));
 }
+
+void SetColor(Graphic* graphic, Color c) {
+    if (graphic) graphic->SetColor(c);
+}
+
+void SetText(Node* node, std::string_view text) { SetText(LabelOf(node), text); }
+
+void SetTextColor(Node* node, Color c) { SetTextColor(LabelOf(node), c); }
+
+void SetTextOutlineColor(Node* node, Color c) { SetTextOutlineColor(LabelOf(node), c); }
+
+void SetSprite(Node* node, std::string_view path) { SetSprite(ImageOf(node), path); }
 
 std::string GetSprite(const Node* node) {
     const Image* image = node ? PartOf<Image>(node) : nullptr;
     return image ? image->Sprite() : std::string{};
 }
 
-void SetColor(Node* node, Color c) {
-    if (!node) return;
-    if (auto* g = GraphicOf(node)) g->SetColor(c);
-}
+void SetColor(Node* node, Color c) { SetColor(GraphicOf(node), c); }
 
 Color GetColor(const Node* node) {
     const Graphic* g = node ? GraphicOf(node) : nullptr;

@@ -11,8 +11,22 @@
 namespace torvane {
 
 class Node;
+class Graphic;
+class Image;
+class Label;
 
 namespace ui {
+
+// The parts the helpers below look for, found once by a caller that keeps
+// them (a card repaints its face many times a game). Null when missing.
+Label* LabelOf(const Node* node);
+Image* ImageOf(const Node* node);
+Graphic* GraphicOf(const Node* node);
+void SetText(Label* label, std::string_view text);
+void SetTextColor(Label* label, Color c);
+void SetTextOutlineColor(Label* label, Color c);
+void SetSprite(Image* image, std::string_view path);
+void SetColor(Graphic* graphic, Color c);
 
 void SetText(Node* node, std::string_view text);
 void SetTextColor(Node* node, Color c);

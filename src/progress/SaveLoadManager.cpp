@@ -175,6 +175,9 @@ GameSaveInfo SaveLoadManager::LoadGameSaveInfo(int slotIndex, int* saveFileVersi
 // --- the file ---
 
 bool SaveLoadManager::Save(int slotIndex) {
+    // No folder is no failure: the simulator plays without one, and a window
+    // always has one.
+    if (DataFolder().empty()) return false;
     const auto start = std::chrono::steady_clock::now();
     // The failure lines and the timing come when the write is done: at once
     // without a writer thread, else from the writer's report on a later frame.
@@ -186,7 +189,6 @@ bool SaveLoadManager::Save(int slotIndex) {
         Log::Info(fmt::format("Save complete in {:.2f}ms.", SecondsSince(start) * 1000.0));
     };
     try {
-        if (DataFolder().empty()) throw std::runtime_error("no data folder has been set");
         const std::string path = SaveSlotPath(slotIndex);
         Log::Info("Saving Path: " + path);
         if (IsSlotDamaged(slotIndex))

@@ -56,7 +56,8 @@ public:
     // Logs "Saving Path: ", on failure "Save Game Failed" and the exception,
     // and always "Save complete in N.NNms." (with the writer thread, when the
     // write is done: on a later frame or at a drain). False on a failure known
-    // now; true on success, or, with the writer thread, once queued.
+    // now; true on success, or, with the writer thread, once queued. Without
+    // a data folder it writes and logs nothing and answers false.
     static bool Save(int slotIndex);
     // False for a missing slot (nothing but the timing line is logged) and for
     // a file that cannot be read whole ("Load Game Failed", the exception, a

@@ -297,7 +297,9 @@ void GameManager::RefreshGUI() {
 void GameManager::RefreshGameScreenCoinsUI() {
     if (!GameBoard) return;
     const CurrencyManager* cm = CurrencyManager::Instance();
-    ui::SetText(Hud("CoinsText"),
+    // After every coin won: found once.
+    if (!_coinsText) _coinsText = Hud("CoinsText");
+    ui::SetText(_coinsText.Get(),
                 "<color=#FFFFFFFF>" + std::to_string(cm ? cm->Coins : 0) + "</color>");
 }
 

@@ -222,6 +222,7 @@ private:
 
     GameState _state = GameState::Initializing;
     Node* _hudCanvas = nullptr;
+    NodeRef _coinsText;
     Node* _eventView = nullptr;
     Node* _pauseMenu = nullptr;
     PauseMenu* _pause = nullptr;

@@ -68,18 +68,38 @@ void OddsAssist::Follow() {
         if (Button* b = card->GetNode().GetComponent<Button>()) buttons.push_back(b);
     if (board->Die)
         for (Button* b : board->Die->GetNode().GetComponentsInChildren<Button>(true)) buttons.push_back(b);
+    // Every deal asks again: the live ones, sorted, answer without a scan each.
+    std::erase_if(_followed, [](const ComponentRef<Component>& f) { return !f.Get(); });
+    std::vector<const Component*> known;
+    known.reserve(_followed.size());
+    for (const ComponentRef<Component>& f : _followed) known.push_back(f.Get());
+    std::sort(known.begin(), known.end());
     for (Button* b : buttons) {
-        const bool known = std::any_of(_followed.begin(), _followed.end(),
-                                       [b](const ComponentRef<Component>& f) { return f.Get() == b; });
-        if (known) continue;
+        if (std::binary_search(known.begin(), known.end(), static_cast<const Component*>(b))) continue;
         _followed.emplace_back(b);
         b->Clicked.Connect([this] { Refresh(); });
     }
 }
 
+Node* OddsAssist::FoundBadge(const Node& pile) const {
+    for (const NodeRef& ref : _badges)
+        if (Node* badge = ref.Get(); badge && badge->Parent() == &pile) return badge;
+    return nullptr;
+}
+
+bool OddsAssist::AnyBadgeUp() const {
+    return std::any_of(_badges.begin(), _badges.end(), [](const NodeRef& ref) {
+        const Node* badge = ref.Get();
+        return badge && badge->ActiveSelf();
+    });
+}
+
 Node* OddsAssist::BadgeOf(Node& pile) {
-    if (Node* badge = pile.Find(kOddsBadgeName)) return badge;
+    if (Node* badge = FoundBadge(pile)) return badge;
+    // A new deal's piles leave the old ones' badges behind.
+    std::erase_if(_badges, [](const NodeRef& ref) { return !ref; });
     Node& badge = pile.CreateChild(kOddsBadgeName);
+    _badges.emplace_back(&badge);
     // A chip over the pile's top edge, clear of the card's value.
     RectTransform& rt = badge.Rect();
     rt.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -106,12 +126,21 @@ Node* OddsAssist::BadgeOf(Node& pile) {
 void OddsAssist::Refresh() {
     GameArbiter* board = Board.Get();
     if (!board) return;
-    std::vector<std::optional<double>> shown(board->Piles.size());
-    bool any = false;
     const bool choosing = board->State() == GameState::WaitingForPlayer && !board->TurnResolving();
+    const bool dieOdds = choosing && board->DieSelected;
+    const bool handOdds = choosing && !dieOdds && board->HandSelected;
+    if (!(dieOdds || handOdds) || !Enabled()) {
+        // Every game event lands here, with the assist off too: hiding is only
+        // work while a badge stands.
+        if (AnyBadgeUp())
+            for (Pile* pile : board->Piles) ui::SetVisible(FoundBadge(pile->GetNode()), false);
+        _shown.clear();
+        return;
+    }
+    std::vector<std::optional<double>> shown(board->Piles.size());
     const TableTheme theme = TableTheme::Current();
     Color tint = theme.BuffColor;
-    if (Enabled() && choosing && board->DieSelected) {
+    if (dieOdds) {
         // The die scouts among the piles that still hold a card.
         std::vector<std::size_t> candidates;
         for (std::size_t i = 0; i < board->Piles.size(); ++i)
@@ -122,22 +151,18 @@ void OddsAssist::Refresh() {
             if (top && !top->IsFlipped()) shown[candidates[k]] = chances[k];
         }
         tint = theme.UIAccentColor;
-        any = true;
-    } else if (Enabled() && choosing && board->HandSelected) {
+    } else {
         const std::vector<int> unseen = board->UnseenByPlayer();
         const double chance = ChanceToBeat(board->HandSelected->Number, board->Mode(), unseen);
         for (std::size_t i = 0; i < board->Piles.size(); ++i) {
             const FlipCard* top = board->Piles[i]->GetTopCard();
             if (top && !top->IsFlipped()) shown[i] = chance;
         }
-        any = true;
     }
-    if (!any) shown.clear();
     for (std::size_t i = 0; i < board->Piles.size(); ++i) {
         Node& pile = board->Piles[i]->GetNode();
-        const bool show = i < shown.size() && shown[i].has_value();
-        if (!show) {
-            ui::SetVisible(pile.Find(kOddsBadgeName), false);
+        if (!shown[i].has_value()) {
+            ui::SetVisible(FoundBadge(pile), false);
             continue;
         }
         Node* badge = BadgeOf(pile);

@@ -46,9 +46,13 @@ protected:
 private:
     void Follow();
     Node* BadgeOf(Node& pile);
+    Node* FoundBadge(const Node& pile) const;
+    bool AnyBadgeUp() const;
 
     std::vector<std::optional<double>> _shown;
     std::vector<ComponentRef<Component>> _followed;
+    // The badges made so far, so that finding one is no search by name.
+    std::vector<NodeRef> _badges;
     int _eventConnection = 0;
     static inline OddsAssist* current_ = nullptr;
 };

@@ -272,8 +272,11 @@ TEST(SaveLoadManager, ASaveIntoAFolderThatCannotExistFails) {
 TEST(SaveLoadManager, WithoutADataFolderNothingIsWritten) {
     ProgressWorld w;
     SaveLoadManager::SetDataDirectory({});
+    LogCapture log;
     EXPECT_FALSE(SaveLoadManager::Save(0));
     EXPECT_FALSE(SaveLoadManager::SaveFileExists(0));
+    // Nowhere to write is not a failed save.
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 0) << ::testing::PrintToString(log.Lines());
 }
 
 TEST(SaveLoadManager, ParticipantsFillInTheirOrderAndCanRefuseALoad) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Label.h"
+#include "game/TableTheme.h"
 #include "menu/ThemeManager.h"
 #include "support/GameScreenFixture.h"
 
@@ -48,6 +49,35 @@ TEST_F(GameScreenTest, TheHudsCountersFollowTheLanguage) {
     ASSERT_TRUE(localization_.SetLanguage("en"));
     Arbiter().RefreshGUI();
     EXPECT_EQ(text("ScoreText"), points + " pts");
+}
+
+// The best score's line is written afresh for a new best, a new look and a
+// new language, and only then.
+TEST_F(GameScreenTest, TheBestScoreLineFollowsTheBestTheLookAndTheLanguage) {
+    StartGame(GameControl::GameMode::Hardcore);
+    Node* hud = Find("HUDCanvas");
+    ASSERT_NE(hud, nullptr);
+    const auto best = [&] { return hud->Find("BestScoreText")->GetComponent<Label>()->Text(); };
+    const auto tagged = [](const std::string& word, const std::string& rest) {
+        return "<color=#" + HexRGBA(TableTheme::Current().UIAccentColor) + ">" + word + "</color> " + rest;
+    };
+    Arbiter().BestScoreForMode(GameControl::GameMode::Hardcore) = 40;
+    Arbiter().RefreshGUI();
+    EXPECT_EQ(best(), tagged("Best", "40 pts"));
+    Arbiter().BestScoreForMode(GameControl::GameMode::Hardcore) = 77;
+    Arbiter().RefreshGUI();
+    EXPECT_EQ(best(), tagged("Best", "77 pts"));
+    ThemeManager* themes = ThemeManager::Instance();
+    ASSERT_NE(themes, nullptr);
+    const Color before = TableTheme::Current().UIAccentColor;
+    ASSERT_EQ(themes->ApplyTheme(5), 5);
+    ASSERT_NE(TableTheme::Current().UIAccentColor, before);
+    Arbiter().RefreshGUI();
+    EXPECT_EQ(best(), tagged("Best", "77 pts"));
+    ASSERT_TRUE(localization_.SetLanguage("de"));
+    Arbiter().RefreshGUI();
+    EXPECT_EQ(best(), tagged("Bestwert", "77 Pkt."));
+    ASSERT_TRUE(localization_.SetLanguage("en"));
 }
 
 }  // namespace

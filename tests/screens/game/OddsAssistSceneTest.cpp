@@ -28,6 +28,22 @@ double HiddenChance(const GameArbiter& a, int hand, M mode) {
     return hidden ? static_cast<double>(beaten) / hidden : 0.0;
 }
 
+// The badges a pile carries and how many of them stand: a pile never gets a
+// second one, however often the assist repaints.
+struct PileBadges {
+    int Made = 0;
+    int Up = 0;
+};
+PileBadges BadgesOn(const Pile& pile) {
+    PileBadges b;
+    for (const auto& child : pile.GetNode().Children())
+        if (child->Name() == "OddsBadge") {
+            ++b.Made;
+            if (child->ActiveInHierarchy()) ++b.Up;
+        }
+    return b;
+}
+
 TEST_F(GameScreenTest, TheOddsAssistShowsTheChanceOfTheCardsStillHidden) {
     settings_.SetInt(OddsAssist::kSettingKey, 1);
     for (const M mode : {M::Hardcore, M::Zen}) {
@@ -63,7 +79,38 @@ TEST_F(GameScreenTest, TheOddsAssistShowsTheChanceOfTheCardsStillHidden) {
                 break;
             }
         EXPECT_TRUE(OddsAssist::Instance()->Shown().empty());
+        for (const Pile* p : Arbiter().Piles) EXPECT_EQ(BadgesOn(*p).Up, 0);
     }
+}
+
+TEST_F(GameScreenTest, TheBadgesComeBackOnTheSamePilesAndGoWhenTheSettingIsTurnedOff) {
+    settings_.SetInt(OddsAssist::kSettingKey, 1);
+    StartGame(M::Hardcore, 21);
+    FlipCard& first = *Hand().Cards[0];
+    FlipCard& second = *Hand().Cards[1];
+    const auto upCount = [this] {
+        int up = 0;
+        for (const Pile* p : Arbiter().Piles) {
+            EXPECT_LE(BadgesOn(*p).Made, 1);
+            up += BadgesOn(*p).Up;
+        }
+        return up;
+    };
+    TapCard(first);
+    const int shownFirst = upCount();
+    ASSERT_GE(shownFirst, 1);
+    TapCard(second);
+    ASSERT_EQ(Arbiter().HandSelected, &second);
+    EXPECT_EQ(upCount(), shownFirst);
+    // Off mid-choice: the next repaint takes every badge down.
+    settings_.SetInt(OddsAssist::kSettingKey, 0);
+    TapCard(first);
+    ASSERT_EQ(Arbiter().HandSelected, &first);
+    EXPECT_TRUE(OddsAssist::Instance()->Shown().empty());
+    EXPECT_EQ(upCount(), 0);
+    settings_.SetInt(OddsAssist::kSettingKey, 1);
+    TapCard(second);
+    EXPECT_EQ(upCount(), shownFirst);
 }
 
 TEST_F(GameScreenTest, WithTheDieChosenThePilesShowTheChanceItScoutsThem) {

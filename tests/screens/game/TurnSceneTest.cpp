@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
 #include "support/GameScreenFixture.h"
 
 namespace torvane::testing {
@@ -213,6 +215,40 @@ TEST_F(GameScreenTest, ABombThatLosesItsCardToAnExtraCardDemonEndsTheTurn) {
     EXPECT_GE(Arbiter().Points, points + 50);
     EXPECT_EQ(Arbiter().RunLength, 0);
     EXPECT_EQ(ConservationFault(), "");
+}
+
+// The push-or-stop choice: the panel and the backdrop behind it stand only
+// while it is open, and the panel shows what cashing in would bank, each time.
+TEST_F(GameScreenTest, ThePushPanelAndItsBackdropStandOnlyForTheChoice) {
+    StartGame();
+    Pile& pile = BoardPile(8);
+    std::vector<int> values(8, 13);
+    values[7] = 3;
+    values[6] = 3;
+    Rig(pile, values);
+    Node* panel = Arbiter().PushAndCashInPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Parent(), nullptr);
+    const Node* backdrop = panel->Parent()->Find("PushBackdrop");
+    ASSERT_NE(backdrop, nullptr);
+    const auto shownText = [&] { return panel->FindDescendant("PtsText")->GetComponent<Label>()->Text(); };
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(backdrop->ActiveSelf());
+    Play(HandCard(14), pile);
+    ASSERT_EQ(State(), GameState::PushOrStop);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EXPECT_EQ(shownText(), "2 pts");
+    Tap("PushButton");
+    Settle();
+    ASSERT_EQ(State(), GameState::PushOrStop);
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EXPECT_EQ(shownText(), "6 pts");
+    Tap("CashInButton");
+    Settle();
+    EXPECT_EQ(State(), GameState::WaitingForPlayer);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(backdrop->ActiveSelf());
 }
 
 }  // namespace
