@@ -1,7 +1,5 @@
 #include "game/UiBits.h"
 
-#include <typeinfo>
-
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Label.h"
@@ -10,42 +8,14 @@
 
 namespace torvane::ui {
 
-namespace {
+// GetComponent finds the class asked for by its exact type first and keeps,
+// per class met, whether it is one: the table's hundreds of asks a turn cost
+// no casts.
+Graphic* GraphicOf(const Node* node) { return node ? node->GetComponent<Graphic>() : nullptr; }
 
-// The table asks for leaf classes (Label, Image, Scaler, Button) hundreds of
-// times a turn. GetComponent answers with a dynamic_cast on every component
-// that is not the one asked for, and a failing cast walks the whole class
-// tree; comparing the type's name pointer first finds the usual case for
-// almost nothing. The name of one type is one string in one image, so a
-// mismatch of pointers is not a proof: then GetComponent decides.
-template <typename T>
-T* PartOf(const Node* node) {
-    const char* wanted = typeid(T).name();
-    for (const auto& c : node->Components()) {
-        Component* part = c.get();
-        if (typeid(*part).name() == wanted) return static_cast<T*>(part);
-    }
-    return node->GetComponent<T>();
-}
+Label* LabelOf(const Node* node) { return node ? node->GetComponent<Label>() : nullptr; }
 
-}  // namespace
-
-// The first Graphic, which is an Image or a Label on the table.
-Graphic* GraphicOf(const Node* node) {
-    if (!node) return nullptr;
-    const char* image = typeid(Image).name();
-    const char* label = typeid(Label).name();
-    for (const auto& c : node->Components()) {
-        Component* part = c.get();
-        const char* name = typeid(*part).name();
-        if (name == image || name == label) return static_cast<Graphic*>(part);
-    }
-    return node->GetComponent<Graphic>();
-}
-
-Label* LabelOf(const Node* node) { return node ? PartOf<Label>(node) : nullptr; }
-
-Image* ImageOf(const Node* node) { return node ? PartOf<Image>(node) : nullptr; }
+Image* ImageOf(const Node* node) { return node ? node->GetComponent<Image>() : nullptr; }
 
 void SetText(Label* label, std::string_view text) {
     if (label && label->Text() != text) label->SetText(std::string(text));
@@ -76,7 +46,7 @@ void SetTextOutlineColor(Node* node, Color c) { SetTextOutlineColor(LabelOf(node
 void SetSprite(Node* node, std::string_view path) { SetSprite(ImageOf(node), path); }
 
 std::string GetSprite(const Node* node) {
-    const Image* image = node ? PartOf<Image>(node) : nullptr;
+    const Image* image = node ? node->GetComponent<Image>() : nullptr;
     return image ? image->Sprite() : std::string{};
 }
 
@@ -95,7 +65,7 @@ bool IsVisible(const Node* node) { return node && node->ActiveSelf(); }
 
 void Pulse(Node* node) {
     if (!node) return;
-    Scaler* s = PartOf<Scaler>(node);
+    Scaler* s = node->GetComponent<Scaler>();
     if (!s) {
         s = &node->AddComponent<Scaler>();
         s->MaxScale = 1.15f;
@@ -106,7 +76,7 @@ void Pulse(Node* node) {
 
 void Pulse(Node* node, float maxScale, float duration) {
     if (!node) return;
-    Scaler* s = PartOf<Scaler>(node);
+    Scaler* s = node->GetComponent<Scaler>();
     if (!s) s = &node->AddComponent<Scaler>();
     s->MaxScale = maxScale;
     s->PulseDuration = duration;
@@ -114,7 +84,7 @@ void Pulse(Node* node, float maxScale, float duration) {
 }
 
 void SetInteractable(Node* node, bool value) {
-    if (auto* button = node ? PartOf<Button>(node) : nullptr) button->SetInteractable(value);
+    if (auto* button = node ? node->GetComponent<Button>() : nullptr) button->SetInteractable(value);
 }
 
 }  // namespace torvane::ui
