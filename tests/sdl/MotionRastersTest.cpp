@@ -11,21 +11,13 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextMeasurer.h"
 #include "engine/sdl/TextCache.h"
+#include "support/SceneBits.h"
 #include "support/WindowFixture.h"
 
 namespace torvane {
 namespace {
 
 const std::filesystem::path kMotionPictures = std::filesystem::path(TORVANE_ASSET_DIR) / "pictures";
-
-Node& PlaceNode(World& world, const std::string& name, Rect r) {
-    Node& n = world.SceneRoot().CreateChild(name);
-    n.Rect().SetAnchors({0, 0}, {0, 0});
-    n.Rect().SetPivot({0, 0});
-    n.Rect().SetSizeDelta(r.Size());
-    n.Rect().SetAnchoredPosition(r.Min());
-    return n;
-}
 
 class MotionRastersTest : public testing::WindowTest {
 protected:
@@ -74,7 +66,7 @@ protected:
 };
 
 TEST_F(MotionRastersTest, ACardTurningOverIsDrawnFromItsRasterAndMadeOnceAtRest) {
-    Image& card = PlaceNode(world, "Card", {100, 40, 120, 160}).AddComponent<Image>();
+    Image& card = testing::PlaceBox(world, "Card", {100, 40, 120, 160}).AddComponent<Image>();
     card.SetSprite("cards/card_face");
     Frame();
     const auto made = renderer->Pictures().Loads();
@@ -93,7 +85,7 @@ TEST_F(MotionRastersTest, ACardTurningOverIsDrawnFromItsRasterAndMadeOnceAtRest)
 }
 
 TEST_F(MotionRastersTest, AGrowingPictureWithNothingLargerKeptIsStillMadeAtItsSteps) {
-    Image& chip = PlaceNode(world, "Chip", {40, 40, 30, 30}).AddComponent<Image>();
+    Image& chip = testing::PlaceBox(world, "Chip", {40, 40, 30, 30}).AddComponent<Image>();
     chip.SetSprite("icons/coin_icon_512");
     Frame();
     const auto made = renderer->Pictures().Loads();
@@ -110,7 +102,7 @@ TEST_F(MotionRastersTest, AGrowingPictureWithNothingLargerKeptIsStillMadeAtItsSt
 
 TEST_F(MotionRastersTest, AShrinkingLabelIsDrawnFromItsBlockAndComposedOnceAtRest) {
     if (!fonts.Available()) GTEST_SKIP() << "no font installed";
-    Label& label = PlaceNode(world, "Score", {20, 80, 280, 80}).AddComponent<Label>();
+    Label& label = testing::PlaceBox(world, "Score", {20, 80, 280, 80}).AddComponent<Label>();
     label.SetFontSize(48);
     label.SetBold(true);
     label.SetColor(Color::White());

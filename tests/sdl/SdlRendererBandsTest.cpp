@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextMeasurer.h"
+#include "support/SceneBits.h"
 #include "support/WindowFixture.h"
 
 namespace torvane {
@@ -66,14 +67,7 @@ protected:
             measurer = std::make_unique<SdlTextMeasurer>(fonts);
             world.GetServices().text = measurer.get();
         }
-        Node& camNode = world.SceneRoot().CreateChild("GUI Camera");
-        camNode.Rect().Place({0.5f, 0.5f}, {1, 1});
-        camera = &camNode.AddComponent<Camera>();
-        camera->SetBackgroundColor(Color{0, 0, 0.25f, 1});
-        Node& canvasNode = world.SceneRoot().CreateChild("HUDCanvas");
-        auto& canvas = canvasNode.AddComponent<Canvas>();
-        canvas.SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
-        canvas.SetRenderCamera(camera);
+        Node& canvasNode = testing::CameraCanvas(world, camera);
 
         Add(canvasNode, "Base", {0, 0, kBandW, kBandH}, Color{0.1f, 0.2f, 0.3f, 1});
         pattern = &Add(canvasNode, "Pattern", {0, 0, kBandW, kBandH}, Color{1, 1, 1, 0.55f}, "ui/button");

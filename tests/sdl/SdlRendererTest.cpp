@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlTextMeasurer.h"
+#include "support/SceneBits.h"
 #include "support/WindowFixture.h"
 
 namespace torvane {
@@ -18,18 +19,8 @@ using testing::Near;
 
 const std::filesystem::path kRendererPictures = std::filesystem::path(TORVANE_ASSET_DIR) / "pictures";
 
-// A node whose rectangle is `r` in world pixels.
-Node& Box(World& world, const std::string& name, Rect r) {
-    Node& n = world.SceneRoot().CreateChild(name);
-    n.Rect().SetAnchors({0, 0}, {0, 0});
-    n.Rect().SetPivot({0, 0});
-    n.Rect().SetSizeDelta(r.Size());
-    n.Rect().SetAnchoredPosition(r.Min());
-    return n;
-}
-
 Image& Fill(World& world, const std::string& name, Rect r, Color c, std::string sprite = {}) {
-    auto& image = Box(world, name, r).AddComponent<Image>();
+    auto& image = testing::PlaceBox(world, name, r).AddComponent<Image>();
     image.SetColor(c);
     if (!sprite.empty()) image.SetSprite(std::move(sprite));
     return image;
@@ -156,7 +147,7 @@ TEST_F(SdlRendererTest, AnItemThatComesGoesOrChangesPlaceRedrawsOnlyItsOwnRectan
         EXPECT_EQ(Screen(), partial) << what << ": the same pixels as a full redraw";
     };
     // A new item between the others: the list is longer, the rest is as it was.
-    Node& arrival = Box(world, "Arrival", {20, 20, 30, 30});
+    Node& arrival = testing::PlaceBox(world, "Arrival", {20, 20, 30, 30});
     arrival.SetSiblingIndex(3);
     arrival.AddComponent<Image>().SetColor(Color{1, 1, 0, 1});
     expectSmallAndTrue("an item came");
@@ -203,7 +194,7 @@ TEST_F(SdlRendererTest, LabelsDrawTheirColourRuns) {
     if (!fonts.Available()) GTEST_SKIP() << "no font installed";
     SdlTextMeasurer measurer(fonts);
     world.GetServices().text = &measurer;
-    auto& label = Box(world, "Text", {10, 100, 300, 60}).AddComponent<Label>();
+    auto& label = testing::PlaceBox(world, "Text", {10, 100, 300, 60}).AddComponent<Label>();
     label.SetFontSize(40);
     label.SetBold(true);
     label.SetColor(Color::White());

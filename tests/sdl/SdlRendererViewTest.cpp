@@ -9,6 +9,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "support/SceneBits.h"
 #include "support/WindowFixture.h"
 
 namespace torvane {
@@ -24,14 +25,7 @@ protected:
         testing::WindowTest::SetUp();
         if (IsSkipped()) return;
         world.SetScreenSize(video->PixelSize());
-        Node& camNode = world.SceneRoot().CreateChild("GUI Camera");
-        camNode.Rect().Place({0.5f, 0.5f}, {1, 1});
-        camera = &camNode.AddComponent<Camera>();
-        camera->SetBackgroundColor(Color{0, 0, 0.25f, 1});
-        Node& canvasNode = world.SceneRoot().CreateChild("HUDCanvas");
-        auto& canvas = canvasNode.AddComponent<Canvas>();
-        canvas.SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
-        canvas.SetRenderCamera(camera);
+        Node& canvasNode = testing::CameraCanvas(world, camera);
         // A grey table, a red square left of centre and a button picture.
         Add(canvasNode, "Table", {0, 0, 320, 240}, Color{0.3f, 0.3f, 0.3f, 1});
         Add(canvasNode, "Red", {60, 100, 40, 40}, Color{1, 0, 0, 1});

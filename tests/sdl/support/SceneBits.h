@@ -1,0 +1,38 @@
+#pragma once
+// Small scenes for the tests that draw.
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace torvane::testing {
+
+// A node whose rectangle is `r` in world pixels.
+inline Node& PlaceBox(World& world, const std::string& name, Rect r) {
+    Node& n = world.SceneRoot().CreateChild(name);
+    n.Rect().SetAnchors({0, 0}, {0, 0});
+    n.Rect().SetPivot({0, 0});
+    n.Rect().SetSizeDelta(r.Size());
+    n.Rect().SetAnchoredPosition(r.Min());
+    return n;
+}
+
+// The game screen's "GUI Camera" over the whole screen, clearing to a dark
+// blue, and a canvas of constant pixel size drawn through it: the canvas's
+// node, with `camera` set.
+inline Node& CameraCanvas(World& world, Camera*& camera) {
+    Node& camNode = world.SceneRoot().CreateChild("GUI Camera");
+    camNode.Rect().Place({0.5f, 0.5f}, {1, 1});
+    camera = &camNode.AddComponent<Camera>();
+    camera->SetBackgroundColor(Color{0, 0, 0.25f, 1});
+    Node& canvasNode = world.SceneRoot().CreateChild("HUDCanvas");
+    auto& canvas = canvasNode.AddComponent<Canvas>();
+    canvas.SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+    canvas.SetRenderCamera(camera);
+    return canvasNode;
+}
+
+}  // namespace torvane::testing
