@@ -371,6 +371,16 @@ void GameArbiter::PopulateDeck(bool useSavedDungeonData) {
 
 void GameArbiter::ShuffleCards() {
     _dealRandom.Shuffle(Cards);
+    std::vector<Node*> order;
+    order.reserve(Cards.size());
+    for (FlipCard* card : Cards)
+        if (card->GetNode().Parent() == _cardDeckParent) order.push_back(&card->GetNode());
+    // All in the deck, the common case, they go in one step; a card held
+    // elsewhere keeps its deck neighbours placed by its index, as ever.
+    if (_cardDeckParent && order.size() == Cards.size()) {
+        _cardDeckParent->ArrangeChildren(order);
+        return;
+    }
     for (std::size_t i = 0; i < Cards.size(); ++i)
         if (Cards[i]->GetNode().Parent() == _cardDeckParent) Cards[i]->GetNode().SetSiblingIndex(static_cast<int>(i));
 }
@@ -1350,13 +1360,14 @@ void GameArbiter::ResetForNextGame() {
     std::vector<const FlipCard*> played(Cards.begin(), Cards.end());
     std::sort(played.begin(), played.end());
     Cards.clear();
+    std::vector<Node*> poolOrder;
+    poolOrder.reserve(_pool.size());
     for (const ComponentRef<FlipCard>& ref : _pool) {
         FlipCard* card = ref.Get();
         if (!card) continue;
         Node& node = card->GetNode();
         if (node.Parent() != _cardDeckParent) node.SetParent(_cardDeckParent);
-        if (_cardDeckParent && _cardDeckParent->Child(Cards.size()) != &node)
-            node.SetSiblingIndex(static_cast<int>(Cards.size()));
+        poolOrder.push_back(&node);
         // The ones put aside stay dark until a deal wants them again: for a
         // deck of the same size that is never.
         if (std::binary_search(played.begin(), played.end(), card)) {
@@ -1365,6 +1376,8 @@ void GameArbiter::ResetForNextGame() {
         }
         Cards.push_back(card);
     }
+    // The deck's first places in pool order, in one step once all are back.
+    if (_cardDeckParent) _cardDeckParent->ArrangeChildren(poolOrder);
     if (_deckCountPip) _deckCountPip->SetAsLastSibling();
     for (Pile* pile : Piles) pile->ResetForNextGame();
     if (Hand) Hand->ResetForNextGame();

@@ -164,6 +164,47 @@ void Node::SetAsFirstSibling() {
     SetSiblingIndex(0);
 }
 
+void Node::ArrangeChildren(std::span<Node* const> order, std::size_t first) {
+    auto& s = children_;
+    if (first > s.size() || order.size() > s.size() - first) {
+        Log::Errorf("ArrangeChildren on {}: {} children from place {} do not fit in {}", name_, order.size(), first,
+                    s.size());
+        return;
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Node* n = order[i];
+        if (!n || n->parent_ != this || static_cast<std::size_t>(n->SiblingIndex()) < first) {
+            Log::Errorf("ArrangeChildren on {}: entry {} is not a child at or after place {}", name_, i, first);
+            return;
+        }
+        moved = moved || s[first + i].get() != n;
+    }
+    if (!moved) return;
+    // Lifted out, the rest close up towards the end, and the run drops into
+    // the gap left at its start: no sibling moves more than once.
+    std::vector<std::unique_ptr<Node>> run;
+    run.reserve(order.size());
+    for (Node* n : order) {
+        // The check above left each hint on its node's true place.
+        auto& slot = s[n->siblingHint_];
+        if (!slot) {
+            // Twice in the order: put back what was lifted, as it stood.
+            Log::Errorf("ArrangeChildren on {}: {} is named twice", name_, n->name_);
+            for (auto& lifted : run) s[lifted->siblingHint_] = std::move(lifted);
+            return;
+        }
+        run.push_back(std::move(slot));
+    }
+    std::size_t write = s.size();
+    for (std::size_t read = s.size(); read-- > first;)
+        if (s[read]) s[--write] = std::move(s[read]);
+    std::move(run.begin(), run.end(), s.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t i = first; i < s.size(); ++i) s[i]->siblingHint_ = static_cast<std::uint32_t>(i);
+    ChildrenChanged();
+    if (world_) world_->MarkDirty();
+}
+
 bool Node::IsDescendantOf(const Node& other) const {
     for (const Node* p = parent_; p; p = p->parent_)
         if (p == &other) return true;

@@ -6,6 +6,7 @@
 // deferred to the end of the frame, so a sequence may destroy its own node.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,6 +52,12 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling();
+    // Puts `order`, distinct children of this node all standing at or after
+    // place `first`, at places first, first + 1, ... in that order; the other
+    // children keep their order around them. The same tree as calling
+    // SetSiblingIndex(first + i) on each in turn, with at most one
+    // children-changed notice. Anything else is refused with an error line.
+    void ArrangeChildren(std::span<Node* const> order, std::size_t first = 0);
     bool IsDescendantOf(const Node& other) const;
 
     // Finds by a relative path "A/B/C" of child names; null when any step is missing.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "SceneTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
@@ -154,6 +158,86 @@ TEST(NodeTree, MovingASiblingShiftsOnlyThoseBetweenAndEveryIndexStaysTrue) {
         EXPECT_EQ(order(), m.after);
         for (std::size_t i = 0; i < row.ChildCount(); ++i) EXPECT_EQ(row.Child(i)->SiblingIndex(), int(i));
     }
+}
+
+// A row of eight pictures of different widths in a layout group, arranged
+// one way or the other; what it shows is compared, not how it got there.
+struct ArrangedRow {
+    Journal journal;  // outlives the world, whose probe writes into it
+    World world;
+    Node& row = world.SceneRoot().CreateChild("Row");
+    Probe& probe;
+    ArrangedRow() : probe(row.AddComponent<Probe>(journal, "row")) {
+        row.Rect().SetSizeDelta({400, 50});
+        row.AddComponent<HorizontalLayoutGroup>().SetSpacing(2);
+        const std::string names = "abcdefgh";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Node& n = row.CreateChild(std::string(1, names[i]));
+            n.Rect().SetSizeDelta({10.0f * float(i + 1), 20});
+            n.AddComponent<Image>();
+        }
+        world.Step(0.016f);
+        probe.childrenChanged = 0;
+    }
+    std::vector<Node*> Nodes(std::string_view names) {
+        std::vector<Node*> out;
+        for (char c : names) out.push_back(row.Find(std::string(1, c)));
+        return out;
+    }
+    // Names in sibling order, each with the index it reports and where the
+    // layout put it, then the order the pictures are drawn in.
+    std::string Seen() {
+        world.Step(0.016f);
+        std::string out;
+        for (std::size_t i = 0; i < row.ChildCount(); ++i) {
+            const Node& n = *row.Child(i);
+            out += n.Name() + "@" + std::to_string(n.SiblingIndex()) + ":" +
+                   std::to_string(int(n.Rect().AnchoredPosition().x)) + " ";
+        }
+        DrawList list;
+        world.Draw(list);
+        for (const DrawItem& item : list.Items()) out += item.source->GetNode().Name();
+        return out;
+    }
+};
+
+TEST(NodeTree, ArrangingChildrenAtOnceShowsWhatMovingThemOneByOneShows) {
+    std::string shuffled = "abcdefgh";
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(20261224));
+    struct Case {
+        std::string order;
+        std::size_t first;
+    };
+    const Case cases[] = {
+        {"abcdefgh", 0}, {"hgfedcba", 0}, {"defghabc", 0}, {shuffled, 0},
+        {"gdc", 2},      {"hb", 1},       {"ab", 0},       {"", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.order << " from " << c.first);
+        ArrangedRow oneByOne, atOnce;
+        std::size_t index = c.first;
+        for (Node* n : oneByOne.Nodes(c.order)) n->SetSiblingIndex(int(index++));
+        atOnce.row.ArrangeChildren(atOnce.Nodes(c.order), c.first);
+        EXPECT_EQ(atOnce.Seen(), oneByOne.Seen());
+        // A layout is told once, and not at all when nothing moved.
+        EXPECT_EQ(atOnce.probe.childrenChanged, oneByOne.probe.childrenChanged > 0 ? 1 : 0);
+    }
+}
+
+TEST(NodeTree, ArrangingChildrenRefusesWhatIsNotARunOfItsOwnChildren) {
+    ArrangedRow row;
+    const std::string before = row.Seen();
+    Node stranger("Stranger");
+    LogCapture log;
+    row.row.ArrangeChildren(row.Nodes("cac"));  // named twice
+    row.row.ArrangeChildren(row.Nodes("ab"), 1);  // a stands before the run
+    row.row.ArrangeChildren(row.Nodes("abc"), 6);  // past the end
+    std::vector<Node*> withStranger = row.Nodes("b");
+    withStranger.push_back(&stranger);
+    row.row.ArrangeChildren(withStranger);
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 4);
+    EXPECT_EQ(row.Seen(), before);
+    EXPECT_EQ(row.probe.childrenChanged, 0);
 }
 
 TEST(NodeTree, FindsByPathNameAndTag) {
