@@ -122,14 +122,17 @@ Rect RectTransform::ParentRect() const {
     return {};
 }
 
+RectTransform::Corners RectTransform::AnchorCorners() const {
+    const Rect pr = ParentRect();
+    return {pr.Min() + pr.Size().Scale(anchorMin_), pr.Min() + pr.Size().Scale(anchorMax_)};
+}
+
 const RectTransform::Cache& RectTransform::Cached() const {
     if (cache_.valid) return cache_;
-    const Rect pr = ParentRect();
-    const Vec2 amin = pr.Min() + pr.Size().Scale(anchorMin_);
-    const Vec2 amax = pr.Min() + pr.Size().Scale(anchorMax_);
-    const Vec2 size = (amax - amin) + sizeDelta_;
+    const Corners corners = AnchorCorners();
+    const Vec2 size = (corners.max - corners.min) + sizeDelta_;
     cache_.rect = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    cache_.localPosition = amin + (amax - amin).Scale(pivot_) + anchoredPosition_;
+    cache_.localPosition = PivotIn(corners);
     const Vec2 p = cache_.localPosition;
     const float rad = rotation_ * kPi / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
@@ -144,18 +147,24 @@ Rect RectTransform::LocalRect() const {
     return Cached().rect;
 }
 
+// A move to a world place asks this of a node whose layout it is about to
+// change: the full cache, rotation and world matrix, would go unused.
 Vec2 RectTransform::LocalPosition() const {
-    return Cached().localPosition;
+    return cache_.valid ? cache_.localPosition : PivotIn(AnchorCorners());
 }
 
 Affine RectTransform::LocalToWorld() const {
     return Cached().toWorld;
 }
 
-Vec3 RectTransform::Position() const {
+float RectTransform::WorldZ() const {
     float z = z_;
     for (Node* p = node_->Parent(); p; p = p->Parent()) z += p->Rect().z_;
-    return Vec3(LocalToWorld().Apply({0, 0}), z);
+    return z;
+}
+
+Vec3 RectTransform::Position() const {
+    return Vec3(LocalToWorld().Apply({0, 0}), WorldZ());
 }
 
 void RectTransform::SetPosition(Vec3 world) {
@@ -163,7 +172,7 @@ void RectTransform::SetPosition(Vec3 world) {
     float parentZ = 0;
     if (Node* parent = node_->Parent()) {
         local = parent->Rect().WorldToLocal().Apply(world.xy());
-        parentZ = parent->Rect().Position().z;
+        parentZ = parent->Rect().WorldZ();
     }
     const Vec2 moved = anchoredPosition_ + (local - LocalPosition());
     z_ = world.z - parentZ;

@@ -104,6 +104,15 @@ private:
     void Resized();
     Rect ParentRect() const;
     const Cache& Cached() const;
+    // The anchors' corners in the parent's space, and the pivot placed there:
+    // the parts of the layout that need no rotation, scale or world.
+    struct Corners {
+        Vec2 min, max;
+    };
+    Corners AnchorCorners() const;
+    Vec2 PivotIn(const Corners& c) const { return c.min + (c.max - c.min).Scale(pivot_) + anchoredPosition_; }
+    // LocalZ summed up the chain.
+    float WorldZ() const;
 
     Node* node_;
     Vec2 anchorMin_{0.5f, 0.5f};

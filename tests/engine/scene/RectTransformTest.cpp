@@ -130,6 +130,10 @@ TEST_F(RectTest, ChildrenFollowTheirParentsAndTheScreen) {
 TEST_F(RectTest, SetPositionPutsThePivotOnAWorldPoint) {
     parent.Rect().SetLocalRotation(40);
     parent.Rect().SetLocalScale({1.5f, 0.5f, 1});
+    parent.Rect().SetLocalZ(3);
+    // Stretched, so the pivot is not where the anchors meet; its layout
+    // changed just before, so nothing about it is known yet.
+    child.Rect().SetAnchors({0.1f, 0.2f}, {0.7f, 0.9f});
     child.Rect().SetPivot({0.2f, 0.9f});
     child.Rect().SetPosition({321, 123, 7});
     ExpectNear(child.Rect().Position().xy(), {321, 123}, 0.01f);
