@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FxWorld.h"
 #include "fx/Scaler.h"
 
@@ -39,6 +41,49 @@ TEST_F(ScalerTest, PulseRisesToMaxScaleAndSettlesBackExactly) {
     Frames(4);
     EXPECT_EQ(button.Rect().LocalScale(), Vec3(2, 2, 1));
     EXPECT_FALSE(h.Running());
+}
+
+// The scale shown at each frame: a smooth step up to 1.2 over a quarter
+// second, down over the next, all times the built scale 2. A pulse asked
+// again starts over from the bottom the frame after; one asked while hidden
+// stops the old, and the element comes back at scale one.
+TEST_F(ScalerTest, PulseShowsTheSameScaleAtEveryFrameFreshRestartedOrHidden) {
+    const std::vector<float> up = {2.0625f, 2.2f, 2.3375f, 2.4f};
+    const std::vector<float> down = {2.3375f, 2.2f, 2.0625f, 2.0f};
+    auto frames = [&](int count) {
+        std::vector<float> seen;
+        for (int i = 0; i < count; ++i) {
+            Frames(1);
+            seen.push_back(Scale());
+        }
+        return seen;
+    };
+    auto expectScales = [](const std::vector<float>& seen, const std::vector<float>& want) {
+        ASSERT_EQ(seen.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(seen[i], want[i], 1e-5f) << "frame " << i;
+    };
+    std::vector<float> whole = up;
+    whole.insert(whole.end(), down.begin(), down.end());
+    whole.push_back(2.0f);  // and there it stays
+
+    scaler->Pulse();
+    EXPECT_EQ(Scale(), 1.0f);  // as switching on left it, until the next frame
+    expectScales(frames(9), whole);
+
+    scaler->Pulse();
+    expectScales(frames(3), {2.0625f, 2.2f, 2.3375f});
+    scaler->Pulse();  // again, three quarters up
+    EXPECT_NEAR(Scale(), 2.3375f, 1e-5f);
+    expectScales(frames(9), whole);
+
+    scaler->Pulse();
+    Frames(2);
+    parent.SetActive(false);
+    EXPECT_FALSE(scaler->Pulse().Running());
+    expectScales(frames(3), {2.2f, 2.2f, 2.2f});
+    parent.SetActive(true);
+    expectScales(frames(2), {1.0f, 1.0f});
+    EXPECT_EQ(world.GetScheduler().LiveCount(), 0u);
 }
 
 TEST_F(ScalerTest, PulseWithMaxScaleOneEndsAtOnce) {
