@@ -69,20 +69,20 @@ protected:
         }
         Node& canvasNode = testing::CameraCanvas(world, camera);
 
-        Add(canvasNode, "Base", {0, 0, kBandW, kBandH}, Color{0.1f, 0.2f, 0.3f, 1});
-        pattern = &Add(canvasNode, "Pattern", {0, 0, kBandW, kBandH}, Color{1, 1, 1, 0.55f}, "ui/button");
+        testing::AddImage(canvasNode, "Base", {0, 0, kBandW, kBandH}, Color{0.1f, 0.2f, 0.3f, 1});
+        pattern = &testing::AddImage(canvasNode, "Pattern", {0, 0, kBandW, kBandH}, Color{1, 1, 1, 0.55f}, "ui/button");
         pattern->SetTiling({37, 29});
-        Add(canvasNode, "Table", {3, 5, kBandW - 7, kBandH - 9}, Color{0.3f, 0.3f, 0.3f, 0.5f});
-        Image& panel = Add(canvasNode, "Panel", {20, 17, 170, 121}, Color{1, 0.9f, 0.8f, 1}, "ui/panel");
+        testing::AddImage(canvasNode, "Table", {3, 5, kBandW - 7, kBandH - 9}, Color{0.3f, 0.3f, 0.3f, 0.5f});
+        Image& panel = testing::AddImage(canvasNode, "Panel", {20, 17, 170, 121}, Color{1, 0.9f, 0.8f, 1}, "ui/panel");
         panel.SetSliceBorder({24, 24, 24, 24});
-        Add(canvasNode, "Icon", {200, 31, 61, 47}, Color{0.4f, 1, 0.6f, 0.9f}, "ui/button").SetPreserveAspect(true);
-        Image& card = Add(canvasNode, "Card", {150, 100, 53, 71}, Color::White(), "ui/button");
+        testing::AddImage(canvasNode, "Icon", {200, 31, 61, 47}, Color{0.4f, 1, 0.6f, 0.9f}, "ui/button").SetPreserveAspect(true);
+        Image& card = testing::AddImage(canvasNode, "Card", {150, 100, 53, 71}, Color::White(), "ui/button");
         card.GetNode().Rect().SetLocalRotation(17);
-        Node& button = Add(canvasNode, "Button", {230, 150, 60, 41}, Color{0.9f, 0.9f, 0.2f, 1}).GetNode();
-        Image& glint = Add(button, "Glint", {-25, -10, 40, 70}, Color{1, 1, 1, 0.6f});
+        Node& button = testing::AddImage(canvasNode, "Button", {230, 150, 60, 41}, Color{0.9f, 0.9f, 0.2f, 1}).GetNode();
+        Image& glint = testing::AddImage(button, "Glint", {-25, -10, 40, 70}, Color{1, 1, 1, 0.6f});
         glint.SetClipToParent(true);
         if (measurer) {
-            auto& label = Add(canvasNode, "Title", {12, 190, 260, 40}, Color::White()).GetNode().AddComponent<Label>();
+            auto& label = testing::AddImage(canvasNode, "Title", {12, 190, 260, 40}, Color::White()).GetNode().AddComponent<Label>();
             label.SetFontSize(27);
             label.SetBold(true);
             label.SetColor(Color::White());
@@ -91,29 +91,18 @@ protected:
         // What changes every frame: a turning square, two pictures flashing
         // (each its own one-frame bitmap), one growing, and a card that
         // moves now and then.
-        spinner = &Add(canvasNode, "Spinner", {60, 150, 31, 31}, Color{1, 0.2f, 0.2f, 0.85f});
+        spinner = &testing::AddImage(canvasNode, "Spinner", {60, 150, 31, 31}, Color{1, 0.2f, 0.2f, 0.85f});
         spinner->GetNode().Rect().SetPivot({0.5f, 0.5f});
-        flashA = &Add(canvasNode, "FlashA", {100, 60, 44, 44}, Color{1, 0.5f, 0.5f, 1}, "ui/button");
-        flashB = &Add(canvasNode, "FlashB", {270, 90, 33, 57}, Color{0.5f, 0.5f, 1, 1}, "ui/panel");
+        flashA = &testing::AddImage(canvasNode, "FlashA", {100, 60, 44, 44}, Color{1, 0.5f, 0.5f, 1}, "ui/button");
+        flashB = &testing::AddImage(canvasNode, "FlashB", {270, 90, 33, 57}, Color{0.5f, 0.5f, 1, 1}, "ui/panel");
         flashB->SetSliceBorder({12, 12, 12, 12});
-        mover = &Add(canvasNode, "Mover", {30, 60, 23, 33}, Color{1, 0, 1, 0.8f});
-        pulse = &Add(canvasNode, "Pulse", {120, 150, 40, 40}, Color{1, 1, 1, 0.7f}, "ui/button");
-        veil = &Add(canvasNode, "Veil", {0, 0, kBandW, kBandH}, Color{0, 0, 0, 0});
+        mover = &testing::AddImage(canvasNode, "Mover", {30, 60, 23, 33}, Color{1, 0, 1, 0.8f});
+        pulse = &testing::AddImage(canvasNode, "Pulse", {120, 150, 40, 40}, Color{1, 1, 1, 0.7f}, "ui/button");
+        veil = &testing::AddImage(canvasNode, "Veil", {0, 0, kBandW, kBandH}, Color{0, 0, 0, 0});
     }
     void TearDown() override {
         world.GetServices().text = nullptr;
         testing::WindowTest::TearDown();
-    }
-    static Image& Add(Node& parent, const std::string& name, Rect r, Color c, std::string sprite = {}) {
-        Node& n = parent.CreateChild(name);
-        n.Rect().SetAnchors({0, 0}, {0, 0});
-        n.Rect().SetPivot({0, 0});
-        n.Rect().SetSizeDelta(r.Size());
-        n.Rect().SetAnchoredPosition(r.Min());
-        auto& image = n.AddComponent<Image>();
-        image.SetColor(c);
-        if (!sprite.empty()) image.SetSprite(std::move(sprite));
-        return image;
     }
     // Frame i of the script: what moves in it.
     void Script(int i) {

@@ -19,13 +19,6 @@ using testing::Near;
 
 const std::filesystem::path kRendererPictures = std::filesystem::path(TORVANE_ASSET_DIR) / "pictures";
 
-Image& Fill(World& world, const std::string& name, Rect r, Color c, std::string sprite = {}) {
-    auto& image = testing::PlaceBox(world, name, r).AddComponent<Image>();
-    image.SetColor(c);
-    if (!sprite.empty()) image.SetSprite(std::move(sprite));
-    return image;
-}
-
 class SdlRendererTest : public testing::WindowTest {
 protected:
     void SetUp() override {
@@ -51,12 +44,12 @@ protected:
 };
 
 TEST_F(SdlRendererTest, SolidsAndTurnedQuadsLandWhereTheWorldPutsThem) {
-    Fill(world, "Red", {10, 10, 40, 30}, Color{1, 0, 0, 1});
-    Image& turned = Fill(world, "Blue", {150, 100, 60, 60}, Color{0, 0, 1, 1});
+    testing::AddImage(world.SceneRoot(), "Red", {10, 10, 40, 30}, Color{1, 0, 0, 1});
+    Image& turned = testing::AddImage(world.SceneRoot(), "Blue", {150, 100, 60, 60}, Color{0, 0, 1, 1});
     turned.GetNode().Rect().SetPivot({0.5f, 0.5f});
     turned.GetNode().Rect().SetAnchoredPosition({180, 130});
     turned.GetNode().Rect().SetLocalRotation(45);
-    Fill(world, "HalfGreen", {250, 200, 40, 30}, Color{0, 1, 0, 0.5f});
+    testing::AddImage(world.SceneRoot(), "HalfGreen", {250, 200, 40, 30}, Color{0, 1, 0, 0.5f});
     Frame();
 
     EXPECT_TRUE(Near(Pixel(30, 25), 255, 0, 0));
@@ -70,9 +63,9 @@ TEST_F(SdlRendererTest, SolidsAndTurnedQuadsLandWhereTheWorldPutsThem) {
 }
 
 TEST_F(SdlRendererTest, PicturesAreTintedAndKeepTheirShapeWhenAsked) {
-    Fill(world, "Button", {20, 20, 120, 120}, Color{0, 1, 0, 1}, "ui/button");
+    testing::AddImage(world.SceneRoot(), "Button", {20, 20, 120, 120}, Color{0, 1, 0, 1}, "ui/button");
     // A wide, thin picture in a square box: letterboxed, not stretched.
-    Fill(world, "Divider", {160, 20, 150, 150}, Color::White(), "ui/divider").SetPreserveAspect(true);
+    testing::AddImage(world.SceneRoot(), "Divider", {160, 20, 150, 150}, Color::White(), "ui/divider").SetPreserveAspect(true);
     Frame();
 
     const SDL_Color button = Pixel(80, 80);
@@ -87,7 +80,7 @@ TEST_F(SdlRendererTest, PicturesAreTintedAndKeepTheirShapeWhenAsked) {
 TEST_F(SdlRendererTest, NineSliceBordersKeepTheirSizeWhenStretched) {
     // The panel's border is a 4-unit stroke near its edge; stretched whole to
     // three times its width it would be three times as thick.
-    Image& panel = Fill(world, "Panel", {10, 20, 300, 200}, Color::White(), "ui/panel");
+    Image& panel = testing::AddImage(world.SceneRoot(), "Panel", {10, 20, 300, 200}, Color::White(), "ui/panel");
     panel.SetSliceBorder({24, 24, 24, 24});
     Frame();
     const SDL_Color edge = Pixel(10 + 2, 120);
@@ -98,18 +91,18 @@ TEST_F(SdlRendererTest, NineSliceBordersKeepTheirSizeWhenStretched) {
 
 TEST_F(SdlRendererTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
     LogCapture log;
-    Fill(world, "Ghost", {0, 0, 100, 100}, Color::White(), "icons/no_such_picture");
+    testing::AddImage(world.SceneRoot(), "Ghost", {0, 0, 100, 100}, Color::White(), "icons/no_such_picture");
     Frame();
-    Fill(world, "Other", {200, 0, 10, 10}, Color::White());
+    testing::AddImage(world.SceneRoot(), "Other", {200, 0, 10, 10}, Color::White());
     Frame();
     EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 1);
     EXPECT_TRUE(Near(Pixel(50, 50), 0, 0, 0));
 }
 
 TEST_F(SdlRendererTest, OnlyWhatChangedIsRedrawnAndTheResultMatchesAFullDraw) {
-    for (int i = 0; i < 8; ++i) Fill(world, "Tile" + std::to_string(i), {i * 40.0f, 0, 38, 240}, Color{0.1f * i, 0.3f, 0.5f, 1});
-    Image& marker = Fill(world, "Marker", {100, 100, 20, 20}, Color{1, 1, 0, 1});
-    Fill(world, "Over", {105, 105, 40, 40}, Color{1, 0, 1, 0.5f}, "ui/button");
+    for (int i = 0; i < 8; ++i) testing::AddImage(world.SceneRoot(), "Tile" + std::to_string(i), {i * 40.0f, 0, 38, 240}, Color{0.1f * i, 0.3f, 0.5f, 1});
+    Image& marker = testing::AddImage(world.SceneRoot(), "Marker", {100, 100, 20, 20}, Color{1, 1, 0, 1});
+    testing::AddImage(world.SceneRoot(), "Over", {105, 105, 40, 40}, Color{1, 0, 1, 0.5f}, "ui/button");
     ASSERT_EQ(Frame().size(), 1u);
     EXPECT_TRUE(Frame().empty()) << "nothing changed, nothing drawn";
 
@@ -132,9 +125,9 @@ TEST_F(SdlRendererTest, OnlyWhatChangedIsRedrawnAndTheResultMatchesAFullDraw) {
 }
 
 TEST_F(SdlRendererTest, AnItemThatComesGoesOrChangesPlaceRedrawsOnlyItsOwnRectangle) {
-    for (int i = 0; i < 8; ++i) Fill(world, "Tile" + std::to_string(i), {i * 40.0f, 0, 38, 240}, Color{0.1f * i, 0.3f, 0.5f, 1});
-    Image& low = Fill(world, "Low", {100, 100, 40, 40}, Color{1, 0, 0, 1});
-    Fill(world, "High", {120, 120, 40, 40}, Color{0, 1, 0, 1});
+    for (int i = 0; i < 8; ++i) testing::AddImage(world.SceneRoot(), "Tile" + std::to_string(i), {i * 40.0f, 0, 38, 240}, Color{0.1f * i, 0.3f, 0.5f, 1});
+    Image& low = testing::AddImage(world.SceneRoot(), "Low", {100, 100, 40, 40}, Color{1, 0, 0, 1});
+    testing::AddImage(world.SceneRoot(), "High", {120, 120, 40, 40}, Color{0, 1, 0, 1});
     for (int i = 0; i < 4; ++i) Frame();
     auto expectSmallAndTrue = [&](const char* what) {
         const auto damage = Frame();
@@ -160,10 +153,10 @@ TEST_F(SdlRendererTest, AnItemThatComesGoesOrChangesPlaceRedrawsOnlyItsOwnRectan
 }
 
 TEST_F(SdlRendererTest, WhatStaysStillIsDrawnOnceIntoABackdropWithTheSameResult) {
-    Fill(world, "Back", {0, 0, 320, 240}, Color{0.1f, 0.2f, 0.3f, 1});
-    Fill(world, "Shade", {0, 0, 320, 240}, Color{0, 0, 0, 0.4f});
-    for (int i = 0; i < 6; ++i) Fill(world, "Card" + std::to_string(i), {20.0f + i * 45, 60, 40, 56}, Color::White(), "ui/button").GetNode().Rect().SetLocalRotation(i * 7.0f);
-    Image& pulse = Fill(world, "Pulse", {130, 150, 60, 40}, Color{1, 0.8f, 0.2f, 1}, "ui/button");
+    testing::AddImage(world.SceneRoot(), "Back", {0, 0, 320, 240}, Color{0.1f, 0.2f, 0.3f, 1});
+    testing::AddImage(world.SceneRoot(), "Shade", {0, 0, 320, 240}, Color{0, 0, 0, 0.4f});
+    for (int i = 0; i < 6; ++i) testing::AddImage(world.SceneRoot(), "Card" + std::to_string(i), {20.0f + i * 45, 60, 40, 56}, Color::White(), "ui/button").GetNode().Rect().SetLocalRotation(i * 7.0f);
+    Image& pulse = testing::AddImage(world.SceneRoot(), "Pulse", {130, 150, 60, 40}, Color{1, 0.8f, 0.2f, 1}, "ui/button");
     for (int i = 0; i < 40; ++i) {
         pulse.SetColor(Color{1, 0.8f, 0.2f + 0.01f * i, 1});
         Frame();
@@ -180,7 +173,7 @@ TEST_F(SdlRendererTest, WhatStaysStillIsDrawnOnceIntoABackdropWithTheSameResult)
 }
 
 TEST_F(SdlRendererTest, AResizingPictureStepsThroughAFewRastersNotOnePerFrame) {
-    Image& grow = Fill(world, "Grow", {10, 10, 100, 60}, Color::White(), "ui/button");
+    Image& grow = testing::AddImage(world.SceneRoot(), "Grow", {10, 10, 100, 60}, Color::White(), "ui/button");
     Frame();
     const auto before = renderer->Pictures().Loads();
     for (int i = 1; i <= 40; ++i) {
@@ -242,7 +235,7 @@ class GrowingPanelTest : public SdlRendererTest {
 protected:
     Image& Panel() {
         // Shown at twice its units, so its raster is too large to be made inline.
-        Image& panel = Fill(world, "Panel", {40, 30, 120, 90}, Color::White(), "ui/panel");
+        Image& panel = testing::AddImage(world.SceneRoot(), "Panel", {40, 30, 120, 90}, Color::White(), "ui/panel");
         panel.SetSliceBorder({24, 24, 24, 24});
         return panel;
     }

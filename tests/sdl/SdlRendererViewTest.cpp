@@ -27,9 +27,9 @@ protected:
         world.SetScreenSize(video->PixelSize());
         Node& canvasNode = testing::CameraCanvas(world, camera);
         // A grey table, a red square left of centre and a button picture.
-        Add(canvasNode, "Table", {0, 0, 320, 240}, Color{0.3f, 0.3f, 0.3f, 1});
-        Add(canvasNode, "Red", {60, 100, 40, 40}, Color{1, 0, 0, 1});
-        Add(canvasNode, "Button", {180, 60, 100, 100}, Color::White(), "ui/button");
+        testing::AddImage(canvasNode, "Table", {0, 0, 320, 240}, Color{0.3f, 0.3f, 0.3f, 1});
+        testing::AddImage(canvasNode, "Red", {60, 100, 40, 40}, Color{1, 0, 0, 1});
+        testing::AddImage(canvasNode, "Button", {180, 60, 100, 100}, Color::White(), "ui/button");
         renderer = std::make_unique<SdlRenderer>(fonts, kViewPictures);
         renderer->SetTarget(video->Surface());
         world.Step(1.0f / 60);
@@ -37,16 +37,6 @@ protected:
     void TearDown() override {
         renderer.reset();
         testing::WindowTest::TearDown();
-    }
-    static void Add(Node& parent, const std::string& name, Rect r, Color c, std::string sprite = {}) {
-        Node& n = parent.CreateChild(name);
-        n.Rect().SetAnchors({0, 0}, {0, 0});
-        n.Rect().SetPivot({0, 0});
-        n.Rect().SetSizeDelta(r.Size());
-        n.Rect().SetAnchoredPosition(r.Min());
-        auto& image = n.AddComponent<Image>();
-        image.SetColor(c);
-        if (!sprite.empty()) image.SetSprite(std::move(sprite));
     }
     void Frame() {
         world.Step(1.0f / 60);
@@ -144,8 +134,8 @@ TEST_F(MovedViewTest, WhatChangesDuringAShakeIsStillThereWhenItEnds) {
 TEST_F(MovedViewTest, AShakeOverAScrollingPatternEndsAsAFrameDrawnFromScratch) {
     // The theme's layout under a see-through table: a fill, a pattern over it.
     Node& canvasNode = *world.SceneRoot().FindDescendant("HUDCanvas");
-    Add(canvasNode, "Base", {0, 0, 320, 240}, Color{0.1f, 0.2f, 0.3f, 1});
-    Add(canvasNode, "Pattern", {0, 0, 320, 240}, Color{1, 1, 1, 0.55f}, "ui/button");
+    testing::AddImage(canvasNode, "Base", {0, 0, 320, 240}, Color{0.1f, 0.2f, 0.3f, 1});
+    testing::AddImage(canvasNode, "Pattern", {0, 0, 320, 240}, Color{1, 1, 1, 0.55f}, "ui/button");
     canvasNode.FindDescendant("Pattern")->SetAsFirstSibling();
     canvasNode.FindDescendant("Base")->SetAsFirstSibling();
     Image& pattern = *canvasNode.FindDescendant("Pattern")->GetComponent<Image>();
