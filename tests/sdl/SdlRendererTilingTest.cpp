@@ -8,6 +8,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "support/SceneBits.h"
 #include "support/TempFiles.h"
 #include "support/WindowFixture.h"
 
@@ -35,14 +36,6 @@ protected:
         renderer.reset();
         testing::WindowTest::TearDown();
     }
-    Node& Box(Node& parent, const char* name, Rect r) {
-        Node& n = parent.CreateChild(name);
-        n.Rect().SetAnchors({0, 0}, {0, 0});
-        n.Rect().SetPivot({0, 0});
-        n.Rect().SetSizeDelta(r.Size());
-        n.Rect().SetAnchoredPosition(r.Min());
-        return n;
-    }
     void Frame() {
         world.Draw(list);
         renderer->Render(list);
@@ -55,7 +48,7 @@ protected:
 };
 
 TEST_F(TilingTest, ATiledPictureRepeatsInsideItsRectangleAndScrollsByItsOffset) {
-    auto& tiles = Box(world.SceneRoot(), "Pattern", {10, 10, 100, 40}).AddComponent<Image>();
+    auto& tiles = testing::PlaceBox(world.SceneRoot(), "Pattern", {10, 10, 100, 40}).AddComponent<Image>();
     tiles.SetSprite("halves");
     tiles.SetTiling({20, 20});
     Frame();
@@ -72,8 +65,8 @@ TEST_F(TilingTest, ATiledPictureRepeatsInsideItsRectangleAndScrollsByItsOffset) 
 }
 
 TEST_F(TilingTest, APictureClippedToItsParentStopsAtTheParentsEdges) {
-    Node& button = Box(world.SceneRoot(), "Button", {100, 100, 60, 40});
-    auto& shine = Box(button, "Glint", {-30, -10, 50, 60}).AddComponent<Image>();
+    Node& button = testing::PlaceBox(world.SceneRoot(), "Button", {100, 100, 60, 40});
+    auto& shine = testing::PlaceBox(button, "Glint", {-30, -10, 50, 60}).AddComponent<Image>();
     shine.SetColor(Color{0, 1, 0, 1});
     shine.SetClipToParent(true);
     Frame();
@@ -93,15 +86,15 @@ protected:
         TilingTest::SetUp();
         if (IsSkipped()) return;
         const Vec2 size = video->PixelSize();
-        Node& background = Box(world.SceneRoot(), "Pattern", {0, 0, size.x, size.y});
+        Node& background = testing::PlaceBox(world.SceneRoot(), "Pattern", {0, 0, size.x, size.y});
         if (GetParam()) background.AddComponent<Image>().SetColor(Color{0.1f, 0.2f, 0.3f, 1});
-        tiles = &Box(background, "Surface", {0, 0, size.x, size.y}).AddComponent<Image>();
+        tiles = &testing::PlaceBox(background, "Surface", {0, 0, size.x, size.y}).AddComponent<Image>();
         tiles->SetSprite("halves");
         tiles->SetTiling({20, 20});
         tiles->SetColor(Color{1, 1, 1, 0.55f});
-        Box(world.SceneRoot(), "Panel", {40, 40, 120, 100}).AddComponent<Image>().SetColor(Color{0.9f, 0.9f, 0.8f, 1});
-        Box(world.SceneRoot(), "Felt", {100, 60, 150, 120}).AddComponent<Image>().SetColor(Color{0, 0.5f, 0.2f, 0.6f});
-        moving = &Box(world.SceneRoot(), "Card", {20, 150, 30, 40});
+        testing::PlaceBox(world.SceneRoot(), "Panel", {40, 40, 120, 100}).AddComponent<Image>().SetColor(Color{0.9f, 0.9f, 0.8f, 1});
+        testing::PlaceBox(world.SceneRoot(), "Felt", {100, 60, 150, 120}).AddComponent<Image>().SetColor(Color{0, 0.5f, 0.2f, 0.6f});
+        moving = &testing::PlaceBox(world.SceneRoot(), "Card", {20, 150, 30, 40});
         moving->AddComponent<Image>().SetColor(Color{1, 0, 1, 0.8f});
     }
     // What a renderer that never saw an earlier frame draws of the same list.
@@ -152,7 +145,7 @@ TEST_P(PatternBeatTest, ABeatRedrawsOnlyThePatternAndShowsWhatAFullRedrawShows) 
 
 TEST_P(PatternBeatTest, AVeilFadingOverTheTableRedrawsOnlyTheVeilOverTheComposedFrame) {
     const Vec2 size = video->PixelSize();
-    auto& veil = Box(world.SceneRoot(), "Veil", {0, 0, size.x, size.y}).AddComponent<Image>();
+    auto& veil = testing::PlaceBox(world.SceneRoot(), "Veil", {0, 0, size.x, size.y}).AddComponent<Image>();
     Vec2 offset{};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
