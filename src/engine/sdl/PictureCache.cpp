@@ -1,5 +1,6 @@
 #include "engine/sdl/PictureCache.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -56,6 +57,18 @@ std::optional<std::string> Attribute(const std::string& tag, const char* name) {
     return std::nullopt;
 }
 
+// The four numbers of a view box ("x y w h", spaces or commas between).
+std::optional<std::array<float, 4>> ViewBoxOf(std::string_view s) {
+    std::array<float, 4> v{};
+    for (float& f : v) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == ',')) s.remove_prefix(1);
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+        if (ec != std::errc()) return std::nullopt;
+        s.remove_prefix(static_cast<std::size_t>(p - s.data()));
+    }
+    return v;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(fs::path pictureDir, CacheBudget& budget) : dir_(std::move(pictureDir)), rasters_(budget) {}
@@ -76,15 +89,9 @@ std::optional<Vec2> PictureCache::SvgDesignSize(std::string_view svg) {
         if (fw && fh && *fw > 0 && *fh > 0) return Vec2{*fw, *fh};
     }
     if (auto vb = Attribute(tag, "viewBox")) {
-        float v[4];
-        std::string_view s(*vb);
-        for (float& f : v) {
-            while (!s.empty() && (s.front() == ' ' || s.front() == ',')) s.remove_prefix(1);
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
-            if (ec != std::errc()) return std::nullopt;
-            s.remove_prefix(static_cast<std::size_t>(p - s.data()));
-        }
-        if (v[2] > 0 && v[3] > 0) return Vec2{v[2], v[3]};
+        const auto v = ViewBoxOf(*vb);
+        if (!v) return std::nullopt;
+        if ((*v)[2] > 0 && (*v)[3] > 0) return Vec2{(*v)[2], (*v)[3]};
     }
     return std::nullopt;
 }
@@ -195,15 +202,11 @@ std::optional<std::string> SvgBand(const std::string& svg, Vec2 design, float sc
     const auto close = svg.find('>', start);
     if (close == std::string::npos) return std::nullopt;
     std::string tag = svg.substr(start, close - start);
-    float box[4] = {0, 0, design.x, design.y};
+    std::array<float, 4> box = {0, 0, design.x, design.y};
     if (auto vb = Attribute(tag, "viewBox")) {
-        std::string_view rest(*vb);
-        for (float& f : box) {
-            while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
-            auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), f);
-            if (ec != std::errc()) return std::nullopt;
-            rest.remove_prefix(static_cast<std::size_t>(p - rest.data()));
-        }
+        const auto read = ViewBoxOf(*vb);
+        if (!read) return std::nullopt;
+        box = *read;
         if (box[2] <= 0 || box[3] <= 0 || std::fabs(box[2] / box[3] - design.x / design.y) > 1e-3f * design.x / design.y)
             return std::nullopt;
     }
